@@ -1,0 +1,1 @@
+# Game engine targets (cards, rules, game, board, theme).
