@@ -1,0 +1,5 @@
+#include "scheme/builtins.h"
+
+namespace scheme {
+void install_builtins(Interp&) {}
+}  // namespace scheme
