@@ -1,0 +1,407 @@
+;;; api.scm: the library every game script is built on.
+;;;
+;;; The engine loads this script first and then the game's own script; all
+;;; scripts share one global environment, so a game may use, and replace,
+;;; anything defined here. A game script sets its feature word (if any), binds
+;;; its callbacks with set-lambda, and keeps to the vocabulary below.
+;;;
+;;; Data
+;;;   card    (rank suit face-up?): rank 1 (ace) to 13 (king), 14 for a high
+;;;           ace, 0 for a joker; suit club 0, diamond 1, heart 2, spade 3.
+;;;   cards   a list of cards, TOP CARD FIRST, as every host procedure gives
+;;;           and takes them.
+;;;   slot    a pile on the table, named by its id: add-pile hands out
+;;;           0, 1, 2, ... in order after clear-table.
+;;;   move    (from count to): the top count cards of slot from onto slot to.
+;;;
+;;; What the engine calls here
+;;;   start-game                 after every deal
+;;;   undo-func                  after undo and redo, with a saved state
+;;;   get-score FLIP-COUNTER STATUSBAR-MESSAGE save-variables variable-list
+;;;                              read before every move to save the state
+;;;
+;;; Vocabulary, by section
+;;;   Features     droppable-feature scores-disabled dealable-feature
+;;;                set-features
+;;;   Ranks/suits  ace jack queen king club diamond heart spade red black
+;;;   Cards        make-card get-rank get-suit face-up? make-visible
+;;;                make-face-down get-color red? black? same-suit?
+;;;                same-color? alternate-color? fits-down? fits-down-in-suit?
+;;;                fits-down-alternate? fits-up-in-suit? all-face-up?
+;;;                run? alternating-run? same-suit-run? run-length
+;;;   Decks        make-deck make-standard-deck make-double-deck shuffle-deck
+;;;                DECK deal-face-down! deal-face-up! deal-rest-face-down!
+;;;   Table        clear-table add-pile add-pile-row add-pile-column
+;;;   Slots        get-cards set-cards! card-count empty-slot? top-card
+;;;                add-card! add-cards! remove-card! remove-cards!
+;;;                move-cards! flip-top-card! flip-tops! face-down-count
+;;;                empty-slots total-cards
+;;;   Foundations  foundation-accepts? foundation-for all-cards-on?
+;;;                auto-play!
+;;;   Moves        make-move move-from move-count move-to move-cards
+;;;                apply-move! find-move
+;;;   Score        SCORE get-score set-score! add-to-score!
+;;;                set-statusbar-message
+;;;   Saved state  def-save-var save-variables restore-variables
+;;;   Options      check-option radio-options option-value
+;;;   Hints        rank-name suit-name card-name hint-text hint-move
+;;;                hint-for-move
+;;;   Lists        count-if position sum
+
+(fluid-set! %default-port-encoding "UTF-8")
+
+;;; Features ------------------------------------------------------------------
+
+;; Bits of the feature word. A game sets them before it calls set-lambda.
+(define droppable-feature 1)   ; set-lambda takes a droppable callback
+(define scores-disabled 2)     ; the window hides the score
+(define dealable-feature 4)    ; set-lambda takes a dealable callback
+
+;; Adds each value that is not set yet to the feature word.
+(define (set-features . values)
+  (for-each (lambda (v)
+              (if (= (logand (get-feature-word) v) 0)
+                  (set-feature-word! (+ (get-feature-word) v))))
+            values))
+
+;;; Ranks, suits, colours -----------------------------------------------------
+
+(define joker 0)
+(define ace 1)
+(define jack 11)
+(define queen 12)
+(define king 13)
+
+(define club 0)
+(define diamond 1)
+(define heart 2)
+(define spade 3)
+
+(define red 'red)
+(define black 'black)
+
+;;; Cards ---------------------------------------------------------------------
+
+(define (make-card rank suit) (list rank suit #f))
+(define (get-rank card) (car card))
+(define (get-suit card) (cadr card))
+(define (face-up? card) (and (pair? (cddr card)) (caddr card)))
+(define (make-visible card) (list (car card) (cadr card) #t))
+(define (make-face-down card) (list (car card) (cadr card) #f))
+
+(define (get-color card)
+  (if (or (= (get-suit card) diamond) (= (get-suit card) heart)) red black))
+(define (red? card) (eq? (get-color card) red))
+(define (black? card) (eq? (get-color card) black))
+(define (same-suit? a b) (= (get-suit a) (get-suit b)))
+(define (same-color? a b) (eq? (get-color a) (get-color b)))
+(define (alternate-color? a b) (not (same-color? a b)))
+
+;; Building rules: may card lie on the card onto?
+(define (fits-down? card onto) (= (get-rank card) (- (get-rank onto) 1)))
+(define (fits-down-in-suit? card onto)
+  (and (fits-down? card onto) (same-suit? card onto)))
+(define (fits-down-alternate? card onto)
+  (and (fits-down? card onto) (alternate-color? card onto)))
+(define (fits-up-in-suit? card onto)
+  (and (= (get-rank card) (+ (get-rank onto) 1)) (same-suit? card onto)))
+
+(define (all-face-up? cards) (every face-up? cards))
+
+;; True when cards (top first) are face up and each lies on the card below it
+;; by (fits? upper lower).
+(define (run? cards fits?)
+  (cond ((null? cards) #t)
+        ((not (face-up? (car cards))) #f)
+        ((null? (cdr cards)) #t)
+        ((fits? (car cards) (cadr cards)) (run? (cdr cards) fits?))
+        (else #f)))
+(define (alternating-run? cards) (run? cards fits-down-alternate?))
+(define (same-suit-run? cards) (run? cards fits-down-in-suit?))
+
+;; How many cards from the top of cards form a run by fits?.
+(define (run-length cards fits?)
+  (let loop ((cards cards) (n 0))
+    (cond ((null? cards) n)
+          ((not (face-up? (car cards))) n)
+          ((null? (cdr cards)) (+ n 1))
+          ((fits? (car cards) (cadr cards)) (loop (cdr cards) (+ n 1)))
+          (else (+ n 1)))))
+
+;;; Decks ---------------------------------------------------------------------
+
+;; Face-down cards of every rank in ranks for every suit in suits.
+(define (make-deck suits ranks)
+  (append-map (lambda (suit) (map (lambda (rank) (make-card rank suit)) ranks))
+              suits))
+(define (make-standard-deck)
+  (make-deck (list club diamond heart spade) (iota 13 1)))
+(define (make-double-deck)
+  (append (make-standard-deck) (make-standard-deck)))
+
+;; A shuffled copy of cards. All randomness comes from marrowick-random, which
+;; the engine seeds at every deal, so a seed always gives the same deal.
+(define (shuffle-deck cards)
+  (let ((v (list->vector cards)))
+    (do ((i (- (vector-length v) 1) (- i 1)))
+        ((< i 1) (vector->list v))
+      (let* ((j (marrowick-random (+ i 1)))
+             (card (vector-ref v i)))
+        (vector-set! v i (vector-ref v j))
+        (vector-set! v j card)))))
+
+;; The cards still to be dealt, top first; new-game fills it and the deal
+;; procedures below take from it.
+(define DECK '())
+
+(define (take-from-deck! n)
+  (let ((cards (list-head DECK (min n (length DECK)))))
+    (set! DECK (list-tail DECK (length cards)))
+    cards))
+(define (deal-face-down! slot n)
+  (add-cards! slot (reverse (map make-face-down (take-from-deck! n)))))
+(define (deal-face-up! slot n)
+  (add-cards! slot (reverse (map make-visible (take-from-deck! n)))))
+(define (deal-rest-face-down! slot) (deal-face-down! slot (length DECK)))
+
+;;; Table ---------------------------------------------------------------------
+
+(define SLOT-COUNT 0)
+
+;; Empties the table and starts a fresh deal's score, counter and message.
+;; new-game calls it first.
+(define (clear-table)
+  (reset-surface)
+  (set! SLOT-COUNT 0)
+  (set! DECK '())
+  (set-score! 0)
+  (set! FLIP-COUNTER 0)
+  (set-statusbar-message ""))
+
+;; Adds an empty pile at column x, row y (in card cells) and returns its id.
+;; placement is normal (top card only), expanded (fanned down), expanded-right,
+;; or (partially-expanded n) / (partially-expanded-right n) to fan the top n.
+;; The optional type is a symbol naming the pile's role (stock, waste,
+;; foundation, tableau, reserve, freecell); the engine does not use it.
+(define (add-pile x y placement . type)
+  (let ((id SLOT-COUNT)
+        (word (if (pair? placement) (car placement) placement))
+        (visible (if (pair? placement) (cadr placement) 0)))
+    (add-slot (list id '() (list word (list x y) visible)
+                    (if (pair? type) (car type) 'tableau)))
+    (set! SLOT-COUNT (+ id 1))
+    id))
+
+;; n piles side by side from (x, y) rightwards, or downwards; returns their ids.
+(define (add-pile-row n x y placement type)
+  (map (lambda (i) (add-pile (+ x i) y placement type)) (iota n)))
+(define (add-pile-column n x y placement type)
+  (map (lambda (i) (add-pile x (+ y i) placement type)) (iota n)))
+
+;;; Slots ---------------------------------------------------------------------
+
+(define (get-cards slot) (cadr (get-slot slot)))
+(define (set-cards! slot cards) (set-cards-c! slot cards))
+(define (card-count slot) (length (get-cards slot)))
+(define (empty-slot? slot) (null? (get-cards slot)))
+(define (top-card slot)
+  (let ((cards (get-cards slot))) (if (null? cards) #f (car cards))))
+
+(define (add-card! slot card) (set-cards! slot (cons card (get-cards slot))))
+(define (add-cards! slot cards) (set-cards! slot (append cards (get-cards slot))))
+
+;; Takes the top card off slot and returns it; #f when the slot is empty.
+(define (remove-card! slot)
+  (let ((cards (get-cards slot)))
+    (if (null? cards)
+        #f
+        (begin (set-cards! slot (cdr cards)) (car cards)))))
+
+;; Takes the top n cards off slot (fewer when it holds fewer), top first.
+(define (remove-cards! slot n)
+  (let* ((cards (get-cards slot))
+         (n (min n (length cards))))
+    (set-cards! slot (list-tail cards n))
+    (list-head cards n)))
+
+(define (move-cards! from to n) (add-cards! to (remove-cards! from n)))
+
+;; Turns the top card of slot face up; #t when it was face down.
+(define (flip-top-card! slot)
+  (let ((card (top-card slot)))
+    (if (and card (not (face-up? card)))
+        (begin (set-cards! slot (cons (make-visible card) (cdr (get-cards slot))))
+               #t)
+        #f)))
+(define (flip-tops! slots) (for-each flip-top-card! slots))
+
+(define (face-down-count slot)
+  (count-if (lambda (card) (not (face-up? card))) (get-cards slot)))
+(define (empty-slots slots) (filter empty-slot? slots))
+(define (total-cards slots) (sum (map card-count slots)))
+
+;;; Foundations ---------------------------------------------------------------
+
+;; The usual foundation: an ace on an empty pile, then up in suit, no wrap.
+(define (foundation-accepts? slot card)
+  (let ((top (top-card slot)))
+    (if top
+        (fits-up-in-suit? card top)
+        (= (get-rank card) ace))))
+
+;; The first of foundations that takes card, or #f.
+(define (foundation-for card foundations)
+  (find (lambda (f) (foundation-accepts? f card)) foundations))
+
+(define (all-cards-on? slots n) (= (total-cards slots) n))
+
+;; Moves top cards of sources onto foundations, one at a time, while some top
+;; card fits and (safe? card) allows it. Returns #t when a card moved.
+(define (auto-play! sources foundations safe?)
+  (let loop ((moved #f))
+    (let ((from (find (lambda (s)
+                        (let ((card (top-card s)))
+                          (and card (face-up? card) (safe? card)
+                               (foundation-for card foundations))))
+                      sources)))
+      (if from
+          (begin (move-cards! from (foundation-for (top-card from) foundations) 1)
+                 (loop #t))
+          moved))))
+
+;;; Moves ---------------------------------------------------------------------
+
+(define (make-move from count to) (list from count to))
+(define (move-from move) (car move))
+(define (move-count move) (cadr move))
+(define (move-to move) (caddr move))
+;; The cards a move would carry, top first.
+(define (move-cards move) (list-head (get-cards (move-from move)) (move-count move)))
+(define (apply-move! move) (move-cards! (move-from move) (move-to move) (move-count move)))
+
+;; The first move (from count to), trying sources, then counts, then targets
+;; in order, for which (legal? from cards to) and (good? move) hold; or #f.
+;; counts is a procedure giving, for a source slot, the counts to try.
+(define (find-move sources counts targets legal? good?)
+  (let try-sources ((sources sources))
+    (if (null? sources)
+        #f
+        (let* ((from (car sources))
+               (found
+                (let try-counts ((ns (counts from)))
+                  (if (null? ns)
+                      #f
+                      (let* ((cards (list-head (get-cards from) (car ns)))
+                             (to (find (lambda (to)
+                                         (and (not (= to from))
+                                              (legal? from cards to)
+                                              (good? (make-move from (car ns) to))))
+                                       targets)))
+                        (if to
+                            (make-move from (car ns) to)
+                            (try-counts (cdr ns))))))))
+          (or found (try-sources (cdr sources)))))))
+
+;;; Score and status message --------------------------------------------------
+
+(define SCORE 0)
+(define FLIP-COUNTER 0)          ; a counter games use for passes or redeals
+(define STATUSBAR-MESSAGE "")
+
+(define (get-score) SCORE)
+(define (set-score! n) (set! SCORE n) (update-score n))
+(define (add-to-score! n) (set-score! (+ SCORE n)))
+(define (set-statusbar-message text)
+  (set! STATUSBAR-MESSAGE text)
+  (set-statusbar-message-c text))
+
+;;; Saved state ---------------------------------------------------------------
+
+;; Names of the game variables that undo and redo save and restore.
+(define variable-list '())
+
+;; (def-save-var name value) defines a global whose value belongs to the
+;; position: it is saved before every move and restored by undo and redo.
+(defmacro-public def-save-var (name value)
+  `(begin (define-public ,name ,value)
+          (if (not (memq ',name variable-list))
+              (set! variable-list (append variable-list (list ',name))))))
+
+;; Copies, so that a later change by the game cannot reach a saved state.
+(define (save-variables names)
+  (map (lambda (name) (copy-tree (eval name (current-module)))) names))
+(define (restore-variables names values)
+  (for-each (lambda (name value)
+              (eval (list 'set! name (list 'quote (copy-tree value)))
+                    (current-module)))
+            names values))
+
+;; data is what the engine saved: (score flip-counter message variables).
+(define (undo-func data)
+  (set-score! (car data))
+  (set! FLIP-COUNTER (cadr data))
+  (set-statusbar-message (caddr data))
+  (restore-variables variable-list (cadddr data)))
+
+(define (start-game)
+  (update-score SCORE)
+  (set-statusbar-message-c STATUSBAR-MESSAGE))
+
+;;; Options -------------------------------------------------------------------
+
+;; get-options returns a list of entries: (label value) is a check box;
+;; entries between begin-exclusive and end-exclusive form a radio group.
+(define (check-option label value) (list label value))
+(define (radio-options . entries)
+  (append (list 'begin-exclusive) entries (list 'end-exclusive)))
+
+;; The value of the entry labelled label in an options list; #f when absent.
+(define (option-value options label)
+  (let ((entry (find (lambda (e) (and (pair? e) (equal? (car e) label)
+                                      (pair? (cdr e))))
+                     options)))
+    (and entry (not (eq? (cadr entry) #f)))))
+
+;;; Hints ---------------------------------------------------------------------
+
+(define rank-names
+  '("joker" "ace" "two" "three" "four" "five" "six" "seven" "eight" "nine"
+    "ten" "jack" "queen" "king" "ace"))
+(define suit-names '("clubs" "diamonds" "hearts" "spades"))
+
+(define (rank-name rank)
+  (if (and (>= rank 0) (< rank (length rank-names))) (list-ref rank-names rank) "card"))
+(define (suit-name suit) (list-ref suit-names suit))
+(define (card-name card)
+  (if (= (get-rank card) joker)
+      "the joker"
+      (string-append "the " (rank-name (get-rank card)) " of "
+                     (suit-name (get-suit card)))))
+
+;; The hint forms the engine reads: a sentence, or "Move what onto where."
+(define (hint-text text) (list 0 text))
+(define (hint-move what where) (list 1 what where))
+
+;; A hint for a move: names the lowest moving card and the target's top card,
+;; or (slot-name target) when the target is empty.
+(define (hint-for-move move slot-name)
+  (let ((to (move-to move)))
+    (hint-move (card-name (last (move-cards move)))
+               (if (empty-slot? to) (slot-name to) (card-name (top-card to))))))
+
+;;; Lists ---------------------------------------------------------------------
+
+(define (count-if pred items)
+  (let loop ((items items) (n 0))
+    (cond ((null? items) n)
+          ((pred (car items)) (loop (cdr items) (+ n 1)))
+          (else (loop (cdr items) n)))))
+
+;; Index of the first element equal? to item, or #f.
+(define (position item items)
+  (let loop ((items items) (i 0))
+    (cond ((null? items) #f)
+          ((equal? (car items) item) i)
+          (else (loop (cdr items) (+ i 1))))))
+
+(define (sum numbers) (apply + numbers))

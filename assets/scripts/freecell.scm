@@ -1,0 +1,180 @@
+;;; FreeCell: all cards are dealt face up to eight tableau piles; four free
+;;; cells hold one card each; build the four suits up from the aces. The
+;;; tableau builds down in alternating colours; a run moves as a unit when the
+;;; free cells and empty piles would allow moving it one card at a time.
+;;;
+;;; Other games load this script and change it by redefining the procedures
+;;; the callbacks call: freecell-layout, cell-count, tableau-accepts?,
+;;; supermove-limit, safe-to-play? and freecell-status. After redefining a
+;;; callback itself they bind it again with set-lambda!.
+
+;;; Layout (ids are set by new-game).
+(define cells '(0 1 2 3))
+(define foundations '(4 5 6 7))
+(define tableau '(8 9 10 11 12 13 14 15))
+
+(define (cell-count) 4)
+
+(define (freecell-layout)
+  (set! cells (add-pile-row (cell-count) 0 0 'normal 'freecell))
+  (set! foundations (add-pile-row 4 4 0 'normal 'foundation))
+  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
+
+;; Deals the whole deck face up, one card per pile from left to right.
+(define (deal-round-robin piles)
+  (do ((i 0 (+ i 1)))
+      ((null? DECK))
+    (deal-face-up! (list-ref piles (modulo i (length piles))) 1)))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (freecell-layout)
+  (deal-round-robin tableau)
+  (freecell-after-move)
+  (list 8 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; How many cards may move as a unit onto slot: (free cells + 1) doubled for
+;; every empty tableau pile other than the target.
+(define (supermove-limit to)
+  (let ((free (length (empty-slots cells)))
+        (empty (length (filter (lambda (p) (not (eqv? p to))) (empty-slots tableau)))))
+    (* (+ free 1) (expt 2 empty))))
+
+(define (tableau-accepts? slot cards)
+  (and (alternating-run? cards)
+       (<= (length cards) (supermove-limit slot))
+       (or (empty-slot? slot)
+           (fits-down-alternate? (last cards) (top-card slot)))))
+
+(define (freecell-movable? slot cards)
+  (cond ((member slot foundations) #f)
+        ((member slot cells) (= (length cards) 1))
+        (else (and (alternating-run? cards)
+                   (<= (length cards) (supermove-limit #f))))))
+
+(define (freecell-legal? from cards to)
+  (and (not (= from to))
+       (freecell-movable? from cards)
+       (cond ((member to foundations)
+              (and (= (length cards) 1) (foundation-accepts? to (car cards))))
+             ((member to cells) (and (= (length cards) 1) (empty-slot? to)))
+             ((member to tableau) (tableau-accepts? to cards))
+             (else #f))))
+
+;; The highest rank of suit on the foundations, 0 when none.
+(define (foundation-rank suit)
+  (let ((pile (find (lambda (f) (let ((card (top-card f)))
+                                  (and card (= (get-suit card) suit))))
+                    foundations)))
+    (if pile (get-rank (top-card pile)) 0)))
+
+;; A card no other card can need any more: aces and twos, and cards whose
+;; lower cards of the other colour are all home.
+(define (safe-to-play? card)
+  (or (<= (get-rank card) 2)
+      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
+             (if (red? card) (list club spade) (list diamond heart)))))
+
+(define (freecell-after-move)
+  (auto-play! (append cells tableau) foundations safe-to-play?)
+  (set-score! (total-cards foundations))
+  (freecell-status))
+
+(define (freecell-status)
+  (set-statusbar-message
+   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (freecell-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (freecell-legal? from cards to)
+       (begin (add-cards! to cards)
+              (freecell-after-move)
+              #t)))
+
+(define (droppable from cards to) (freecell-legal? from cards to))
+
+(define (button-clicked slot) #f)
+
+;; A double click sends the top card home, or else into a free cell.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (target (and card (not (member slot foundations))
+                      (or (foundation-for card foundations)
+                          (and (member slot tableau)
+                               (find empty-slot? cells))))))
+    (and target
+         (begin (move-cards! slot target 1)
+                (freecell-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no card can move anywhere.
+(define (game-over)
+  (and (not (game-won?))
+       (freecell-any-move)
+       #t))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+(define (tableau-counts slot)
+  (reverse (iota (run-length (get-cards slot) fits-down-alternate?) 1)))
+
+(define (any-move? move) #t)
+
+(define (freecell-any-move)
+  (or (find-move (append cells tableau) top-one (append foundations tableau cells)
+                 freecell-legal? any-move?)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (to-nonempty? move) (not (empty-slot? (move-to move))))
+
+;; The card the move turns up could go home next, or the move empties a pile.
+(define (uncovers-low-card? move)
+  (let ((rest (rest-after move)))
+    (or (null? rest) (foundation-for (car rest) foundations))))
+
+;; The move takes a whole run, so it does not just shift cards back and forth.
+(define (whole-run? move)
+  (= (move-count move)
+     (run-length (get-cards (move-from move)) fits-down-alternate?)))
+
+(define (freecell-slot-name slot)
+  (cond ((member slot cells) "an empty free cell")
+        ((member slot tableau) "an empty tableau pile")
+        (else "an empty foundation")))
+
+(define (hint)
+  (let ((move (or (find-move (append cells tableau) top-one foundations
+                             freecell-legal? any-move?)
+                  (find-move cells top-one tableau freecell-legal? to-nonempty?)
+                  (find-move tableau tableau-counts tableau freecell-legal?
+                             (lambda (m) (and (to-nonempty? m) (uncovers-low-card? m))))
+                  (find-move tableau tableau-counts tableau freecell-legal?
+                             (lambda (m) (and (to-nonempty? m) (whole-run? m))))
+                  (find-move (append cells tableau) tableau-counts (empty-slots tableau)
+                             freecell-legal?
+                             (lambda (m) (pair? (rest-after m))))
+                  (find-move tableau top-one cells freecell-legal? any-move?))))
+    (if move
+        (hint-for-move move freecell-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+(set-features droppable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)

@@ -1,0 +1,238 @@
+;;; Klondike: build four suits up from the aces; the seven tableau piles build
+;;; down in alternating colours; the stock deals one or three cards at a time.
+;;;
+;;; Other games load this script and change it by redefining the procedures
+;;; the callbacks call: klondike-layout, tableau-accepts?, empty-tableau-accepts?,
+;;; redeal-allowed?, deal-size and klondike-status. After redefining a callback
+;;; itself they bind it again with set-lambda!.
+
+;;; Options: kept across deals, not saved with the position.
+(define deal-three #f)      ; three cards per deal instead of one
+(define limit-passes #f)    ; one pass when dealing one, three when dealing three
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define foundations '(2 3 4 5))
+(define tableau '(6 7 8 9 10 11 12))
+
+(define (klondike-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 (if deal-three '(partially-expanded-right 3) 'normal) 'waste))
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! tableau (add-pile-row 7 0 1 'expanded 'tableau)))
+
+;; Pile n of the tableau (from 0) gets n face-down cards and one face up.
+(define (deal-tableau piles)
+  (for-each (lambda (pile n)
+              (deal-face-down! pile n)
+              (deal-face-up! pile 1))
+            piles (iota (length piles))))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (klondike-layout)
+  (deal-tableau tableau)
+  (deal-rest-face-down! stock)
+  (klondike-after-move)
+  (list 7 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (deal-size) (if deal-three 3 1))
+
+;; Passes through the stock allowed: unlimited, unless limited by the option.
+(define (redeal-allowed?)
+  (or (not limit-passes)
+      (< FLIP-COUNTER (if deal-three 2 0))))
+
+(define (tableau-accepts? slot cards)
+  (let ((bottom (last cards)))
+    (if (empty-slot? slot)
+        (empty-tableau-accepts? bottom)
+        (fits-down-alternate? bottom (top-card slot)))))
+(define (empty-tableau-accepts? card) (= (get-rank card) king))
+
+;; May cards (top first) be picked up from slot?
+(define (klondike-movable? slot cards)
+  (cond ((= slot stock) #f)
+        ((or (= slot waste) (member slot foundations)) (= (length cards) 1))
+        (else (alternating-run? cards))))
+
+(define (klondike-legal? from cards to)
+  (and (not (= from to))
+       (klondike-movable? from cards)
+       (cond ((member to foundations)
+              (and (= (length cards) 1) (foundation-accepts? to (car cards))))
+             ((member to tableau) (tableau-accepts? to cards))
+             (else #f))))
+
+;; Face-down cards on top of the tableau turn over; the score and the message
+;; follow the table.
+(define (klondike-after-move)
+  (flip-tops! tableau)
+  (set-score! (total-cards foundations))
+  (klondike-status))
+
+(define (klondike-status)
+  (set-statusbar-message
+   (string-append "Stock left: " (number->string (card-count stock))
+                  (if limit-passes
+                      (string-append "   Redeals left: "
+                                     (number->string (max 0 (- (if deal-three 2 0)
+                                                               FLIP-COUNTER))))
+                      ""))))
+
+;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
+(define (klondike-deal)
+  (cond ((not (empty-slot? stock))
+         (add-cards! waste (reverse (map make-visible (remove-cards! stock (deal-size)))))
+         (klondike-after-move)
+         #t)
+        ((and (not (empty-slot? waste)) (redeal-allowed?))
+         (set-cards! stock (map make-face-down (reverse (get-cards waste))))
+         (set-cards! waste '())
+         (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
+         (klondike-after-move)
+         #t)
+        (else #f)))
+
+(define (do-deal-next-cards) (klondike-deal))
+
+(define (klondike-dealable?)
+  (or (not (empty-slot? stock))
+      (and (not (empty-slot? waste)) (redeal-allowed?))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (klondike-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (klondike-legal? from cards to)
+       (begin (add-cards! to cards)
+              (klondike-after-move)
+              #t)))
+
+(define (droppable from cards to) (klondike-legal? from cards to))
+
+(define (button-clicked slot)
+  (and (= slot stock) (klondike-deal)))
+
+;; A double click sends the top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (face-up? card) (not (member slot foundations))
+                    (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (klondike-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or nothing useful is left to do.
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move) (useful-tableau-move) (stock-card-playable?))
+       #t))
+
+(define (get-options)
+  (append (radio-options (check-option "Deal one" (not deal-three))
+                         (check-option "Deal three" deal-three))
+          (list (check-option "Limit passes through the stock" limit-passes))))
+
+(define (apply-options options)
+  (set! deal-three (option-value options "Deal three"))
+  (set! limit-passes (option-value options "Limit passes through the stock")))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+;; Counts of face-up cards that may be lifted off a tableau pile, longest first.
+(define (tableau-counts slot)
+  (let ((n (run-length (get-cards slot) fits-down-alternate?)))
+    (reverse (iota n 1))))
+
+(define (play-sources) (cons waste tableau))
+
+;; Does the move take the last face-up cards off a tableau pile, turning up a
+;; card or emptying the pile?
+(define (uncovers? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (member (move-from move) tableau)
+         (or (null? rest) (not (face-up? (car rest)))))))
+
+(define (reveals? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (member (move-from move) tableau)
+         (pair? rest) (not (face-up? (car rest))))))
+
+;; Would the move turn up a card, or empty a pile without just moving a king
+;; from one empty place to another?
+(define (useful-tableau-move? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (if (null? rest)
+        (not (empty-slot? (move-to move)))
+        (not (face-up? (car rest))))))
+
+(define (foundation-move . good)
+  (find-move (play-sources) top-one foundations klondike-legal?
+             (if (pair? good) (car good) (lambda (m) #t))))
+
+(define (useful-tableau-move)
+  (find-move tableau tableau-counts tableau klondike-legal? useful-tableau-move?))
+
+;; Could some card of the stock or the waste be played? Every such card comes
+;; up sooner or later while passes are left.
+(define (stock-card-playable?)
+  (let ((cards (if (klondike-dealable?)
+                   (append (get-cards waste) (get-cards stock))
+                   (if (empty-slot? waste) '() (list (top-card waste))))))
+    (any (lambda (card)
+           (let ((card (make-visible card)))
+             (or (foundation-for card foundations)
+                 (any (lambda (pile) (tableau-accepts? pile (list card))) tableau))))
+         cards)))
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (klondike-slot-name slot)
+  (cond ((member slot foundations) "an empty foundation")
+        ((member slot tableau) "an empty tableau pile")
+        (else "an empty pile")))
+
+(define (low-card? move) (<= (get-rank (car (move-cards move))) 2))
+
+;; Tableau moves that turn up a card, the pile with most face-down cards first.
+(define (revealing-move)
+  (let ((sources (sort tableau (lambda (a b) (> (face-down-count a) (face-down-count b))))))
+    (find-move sources tableau-counts (filter (lambda (s) (not (empty-slot? s))) tableau)
+               klondike-legal? reveals?)))
+
+(define (king-to-empty-move)
+  (find-move tableau tableau-counts (empty-slots tableau) klondike-legal? reveals?))
+
+(define (waste-to-tableau-move)
+  (find-move (list waste) top-one tableau klondike-legal? (lambda (m) #t)))
+
+(define (hint)
+  (let ((move (or (foundation-move low-card?)
+                  (foundation-move uncovers?)
+                  (foundation-move)
+                  (revealing-move)
+                  (king-to-empty-move)
+                  (waste-to-tableau-move))))
+    (cond (move (hint-for-move move klondike-slot-name))
+          ((klondike-dealable?) (hint-text "Deal a new card from the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable klondike-dealable?)
