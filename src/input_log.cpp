@@ -1,0 +1,140 @@
+#include "input_log.h"
+
+#include "settings.h"
+
+#include <charconv>
+
+#ifndef VORNELLE_VERSION
+#error "the build passes the program's version as VORNELLE_VERSION"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system and processor names in the usual lower-case target spelling.
+#if defined(__APPLE__)
+constexpr const char* system_name = "macos";
+#elif defined(__linux__)
+constexpr const char* system_name = "linux";
+#elif defined(_WIN32)
+constexpr const char* system_name = "windows";
+#elif defined(__FreeBSD__)
+constexpr const char* system_name = "freebsd";
+#else
+constexpr const char* system_name = "unknown";
+#endif
+
+#if defined(__x86_64__)
+constexpr const char* processor_name = "x86_64";
+#elif defined(__aarch64__)
+constexpr const char* processor_name = "aarch64";
+#elif defined(__i386__)
+constexpr const char* processor_name = "x86";
+#elif defined(__arm__)
+constexpr const char* processor_name = "arm";
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr const char* processor_name = "riscv64";
+#else
+constexpr const char* processor_name = "unknown";
+#endif
+
+// A position as a whole number; "%.0f" rounds a tie to the even neighbour.
+std::string whole(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+std::string position(float x, float y) {
+    return whole(x) + ',' + whole(y);
+}
+
+}  // namespace
+
+void InputLog::open(double scale_factor) {
+    if (auto log_path = input_log::path()) open_at(*log_path, scale_factor);
+}
+
+void InputLog::open_at(const fs::path& log_path, double scale_factor) {
+    std::error_code ignored;
+    fs::create_directories(log_path.parent_path(), ignored);
+    std::FILE* opened = std::fopen(log_path.c_str(), "a");
+    if (opened == nullptr) return;
+    file.reset(opened);
+    write(input_log::header());
+    std::fprintf(stderr, "logging input to %s\n", log_path.c_str());
+    write(input_log::scale_factor(scale_factor));
+}
+
+void InputLog::write(std::string_view message) {
+    std::string line = input_log::format_line(std::chrono::steady_clock::now() - start, message);
+    // Flushed per line so the log is complete even when the program dies;
+    // a failed write is dropped and the next line tries again.
+    if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
+        std::fflush(file.get()) != 0)
+        std::clearerr(file.get());
+}
+
+namespace input_log {
+
+std::optional<fs::path> path() {
+    auto dir = settings::config_dir();
+    if (!dir) return std::nullopt;
+    return *dir / "input-log.txt";
+}
+
+std::string format_line(std::chrono::nanoseconds since_start, std::string_view message) {
+    auto whole_seconds = std::chrono::duration_cast<std::chrono::seconds>(since_start);
+    auto nanoseconds = since_start - whole_seconds;
+    float seconds = static_cast<float>(whole_seconds.count()) +
+                    static_cast<float>(nanoseconds.count()) / 1e9f;
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%9.3f  ", static_cast<double>(seconds));
+    std::string line = stamp;
+    line += message;
+    line += '\n';
+    return line;
+}
+
+std::string header() {
+    return std::string("Vornelle Solitaire " VORNELLE_VERSION " on ") + system_name + ' ' +
+           processor_name;
+}
+
+std::string scale_factor(double scale) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, scale);  // shortest exact form
+    return "scale factor " + std::string(text, result.ptr);
+}
+
+std::string press(bool touch, int button, float x, float y) {
+    return std::string("press   ") + (touch ? "finger" : "mouse ") + " button " +
+           std::to_string(button) + " at " + position(x, y);
+}
+
+std::string release(float x, float y) {
+    return "release at " + position(x, y);
+}
+
+std::string motion(float x, float y) {
+    return "move    to " + position(x, y);
+}
+
+std::string key(std::string_view name, bool shift, bool control) {
+    std::string text = "key ";
+    text += name;
+    if (shift) text += " +shift";
+    if (control) text += " +ctrl";
+    return text;
+}
+
+std::string action(std::string_view command) {
+    return "action " + std::string(command);
+}
+
+std::string dialog_response(std::string_view response) {
+    return "dialog response " + std::string(response);
+}
+
+}  // namespace input_log

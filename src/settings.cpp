@@ -1,0 +1,219 @@
+#include "settings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// Decodes the code point at text[pos] and its length in bytes. A byte that
+// starts no valid sequence decodes as itself, one byte long, so scanning
+// never stops or loops on bad input.
+struct CodePoint {
+    char32_t value;
+    std::size_t length;
+};
+
+CodePoint decode_at(std::string_view text, std::size_t pos) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(pos);
+    std::size_t length;
+    char32_t value;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead < 0x80) {
+        return {lead, 1};
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return {lead, 0};
+    }
+    if (pos + length > text.size()) return {lead, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        unsigned char next = byte(pos + i);
+        unsigned char min = i == 1 ? low : 0x80, max = i == 1 ? high : 0xBF;
+        if (next < min || next > max) return {lead, 0};
+        value = (value << 6) | (next & 0x3F);
+    }
+    return {value, length};
+}
+
+// Unicode's White_Space property.
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// Reads a regular file whole; false when it cannot be read.
+bool read_file(const fs::path& file, std::string& text) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[8192];
+    while (ok) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+namespace settings {
+
+std::optional<fs::path> config_dir_for(const char* xdg_config_home, const char* home) {
+    if (home == nullptr || *home == '\0') return std::nullopt;
+    // A relative XDG value is invalid by the XDG rules and is ignored.
+    bool use_xdg = xdg_config_home != nullptr && fs::path(xdg_config_home).is_absolute();
+    fs::path base = use_xdg ? fs::path(xdg_config_home) : fs::path(home) / ".config";
+    return base / "vornelle-solitaire";
+}
+
+std::optional<fs::path> config_dir() {
+    return config_dir_for(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::optional<fs::path> config_path() {
+    auto dir = config_dir();
+    if (!dir) return std::nullopt;
+    return *dir / "settings.ini";
+}
+
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = decode_at(text, pos).length;
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        CodePoint c = decode_at(text, begin);
+        if (c.length == 0 || !is_white_space(c.value)) break;
+        begin += c.length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;  // back to the first byte of the last code point
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        CodePoint c = decode_at(text, start);
+        if (c.length != end - start || !is_white_space(c.value)) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+Settings parse(std::string_view text) {
+    // Editors on some systems put a byte order mark in front; it is no part
+    // of the first key.
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    Settings settings;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string key(trim(line.substr(0, equals)));
+        settings.values.insert_or_assign(std::move(key), std::string(trim(line.substr(equals + 1))));
+    }
+    return settings;
+}
+
+std::string serialise(const Settings& settings) {
+    std::string text;
+    for (const auto& [key, value] : settings.values) {
+        text += key;
+        text += '=';
+        text += value;
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace settings
+
+Settings Settings::load() {
+    auto file = settings::config_path();
+    return file ? load_from(*file) : Settings{};
+}
+
+Settings Settings::load_from(const fs::path& file) {
+    std::error_code error;
+    fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return {};
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    std::string text;
+    if (status.type() == fs::file_type::regular && read_file(file, text) &&
+        settings::is_valid_utf8(text))
+        return settings::parse(text);
+    // The file is there but useless to us. It may still be the player's only
+    // copy of their statistics, so it moves aside instead of being replaced.
+    Settings empty;
+    fs::path aside = file;
+    aside += ".bad";
+    fs::rename(file, aside, error);
+    empty.keep_file = static_cast<bool>(error);
+    return empty;
+}
+
+void Settings::save() const {
+    if (auto file = settings::config_path()) save_to(*file);
+}
+
+void Settings::save_to(const fs::path& file) const {
+    if (keep_file) return;
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    QSaveFile out(QFile::decodeName(file.c_str()));
+    if (!out.open(QIODevice::WriteOnly)) return;
+    std::string text = settings::serialise(*this);
+    out.write(text.data(), static_cast<qint64>(text.size()));
+    out.commit();  // drops the temporary file when a write failed
+}
+
+void Settings::set_string(std::string_view key, std::string_view value) {
+    values.insert_or_assign(std::string(key), std::string(value));
+}
+
+void Settings::set_bool(std::string_view key, bool flag) {
+    set_string(key, flag ? "true" : "false");
+}
+
+const std::string* Settings::find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+bool Settings::is_true(std::string_view key, bool absent) const {
+    const std::string* value = find(key);
+    return value ? *value == "true" : absent;
+}

@@ -1,0 +1,247 @@
+#include "settings.h"
+#include "temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Map = std::map<std::string, std::string, std::less<>>;
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    Map expected;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, ReadsKeysAndValues) {
+    EXPECT_EQ(settings::parse(GetParam().text).values, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ParseTable,
+    ::testing::Values(
+        ParseCase{"spaces_around_key_and_value", "  sound =  false  \n", {{"sound", "false"}}},
+        ParseCase{"tabs", "\tgame\t=\tklondike\t\n", {{"game", "klondike"}}},
+        ParseCase{"equals_in_value", "game=a=b\n", {{"game", "a=b"}}},
+        ParseCase{"empty_key", "=x\n", {{"", "x"}}},
+        ParseCase{"empty_value", "sound=\n", {{"sound", ""}}},
+        ParseCase{"line_without_equals_dropped", "# a comment\nsound=true\n", {{"sound", "true"}}},
+        ParseCase{"last_duplicate_wins", "card-theme=a.svgz\ncard-theme=b.svgz\n", {{"card-theme", "b.svgz"}}},
+        ParseCase{"crlf", "game=klondike\r\nsound=false\r\n", {{"game", "klondike"}, {"sound", "false"}}},
+        ParseCase{"stray_carriage_returns", "sound=true\r\r\ngame=\rx\r", {{"sound", "true"}, {"game", "x"}}},
+        ParseCase{"no_final_line_feed", "game=klondike", {{"game", "klondike"}}},
+        ParseCase{"blank_lines", "\n\ngame=x\n\n", {{"game", "x"}}},
+        ParseCase{"empty_text", "", {}},
+        ParseCase{"byte_order_mark", "\xEF\xBB\xBFgame=klondike\n", {{"game", "klondike"}}},
+        // U+00A0, U+3000, U+2003, U+0085 and U+2028 are white space ...
+        ParseCase{"unicode_white_space",
+                  "\xC2\xA0game\xE3\x80\x80=\xE2\x80\x83klondike\xC2\x85\n"
+                  "\xE2\x80\xA8sound=true\n",
+                  {{"game", "klondike"}, {"sound", "true"}}},
+        // ... U+200B (zero width space) and U+00E9 are not.
+        ParseCase{"other_characters_kept", "\xE2\x80\x8Bk\xC3\xA9y=\xC3\xA9\xE2\x80\x8B\n",
+                  {{"\xE2\x80\x8Bk\xC3\xA9y", "\xC3\xA9\xE2\x80\x8B"}}},
+        ParseCase{"all_white_space_line", " \t = \xC2\xA0\n", {{"", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsText, SerialisesInByteOrder) {
+    Settings settings;
+    for (const char* key : {"sound", "show-toolbar", "show-statusbar", "recent-games", "klondike.statistics",
+                            "klondike.options", "game", "click-to-move", "card-theme"})
+        settings.set_string(key, "v");
+    settings.set_string("\xC3\xA9", "after every ASCII key");
+    settings.set_string("Z", "before lower case");
+    settings.set_string("", "x");
+    EXPECT_EQ(settings::serialise(settings),
+              "=x\n"
+              "Z=before lower case\n"
+              "card-theme=v\nclick-to-move=v\ngame=v\nklondike.options=v\nklondike.statistics=v\n"
+              "recent-games=v\nshow-statusbar=v\nshow-toolbar=v\nsound=v\n"
+              "\xC3\xA9=after every ASCII key\n");
+}
+
+TEST(SettingsText, RoundTripNormalisesLines) {
+    Settings settings = settings::parse("  sound =  false  \r\n=x\nno equals\ngame=a=b\r\nsound=\n");
+    EXPECT_EQ(settings::serialise(settings), "=x\ngame=a=b\nsound=\n");
+}
+
+TEST(SettingsText, Utf8Validation) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii", true},
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x82\xA1", true},  // é € 🂡
+        {"\xF4\x8F\xBF\xBF", true},                      // U+10FFFF
+        {std::string("nul\0byte", 8), true},
+        {"\xFF", false},
+        {"\x80", false},                 // continuation without a lead
+        {"\xC0\xAF", false},             // overlong "/"
+        {"\xE0\x80\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},         // surrogate
+        {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+        {"\xE2\x82", false},             // cut short at the end
+        {"\xE2\x82game=x", false},       // cut short in the middle
+        {"game=klondike\n\xFE\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settings::is_valid_utf8(c.text), c.valid) << c.text;
+}
+
+TEST(SettingsValues, SwitchIsOnOnlyForTrue) {
+    Settings settings = settings::parse("a=true\nb=True\nc=1\nd=\ne=yes\nf=false\n");
+    EXPECT_TRUE(settings.is_true("a", false));
+    for (const char* key : {"b", "c", "d", "e", "f"}) EXPECT_FALSE(settings.is_true(key, true)) << key;
+    EXPECT_TRUE(settings.is_true("absent", true));
+    EXPECT_FALSE(settings.is_true("absent", false));
+    settings.set_bool("b", true);
+    settings.set_bool("a", false);
+    EXPECT_EQ(*settings.find("b"), "true");
+    EXPECT_EQ(*settings.find("a"), "false");
+    EXPECT_EQ(settings.find("absent"), nullptr);
+}
+
+TEST(SettingsLocation, FromEnvironment) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {nullptr, "/home/ann", fs::path("/home/ann/.config/vornelle-solitaire")},
+        {"/cfg", "/home/ann", fs::path("/cfg/vornelle-solitaire")},
+        {"", "/home/ann", fs::path("/home/ann/.config/vornelle-solitaire")},
+        {"relative/cfg", "/home/ann", fs::path("/home/ann/.config/vornelle-solitaire")},
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "", std::nullopt},
+        {"/cfg", nullptr, std::nullopt},
+        {"/cfg", "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::config_dir_for(c.xdg, c.home), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+class SettingsFile : public TempHome {
+protected:
+    fs::path file() const { return config / "settings.ini"; }
+    fs::path aside() const { return config / "settings.ini.bad"; }
+};
+
+TEST_F(SettingsFile, MissingFileIsEmptyAndSaveCreatesIt) {
+    Settings settings = Settings::load();
+    EXPECT_TRUE(settings.values.empty());
+    EXPECT_FALSE(settings.keep_file);
+    EXPECT_FALSE(fs::exists(config));
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(file()), "game=klondike\n");
+    // Nothing else is left in the folder (no temporary file).
+    EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFile, XdgConfigHomeIsUsedWhenAbsolute) {
+    fs::path xdg = home / "xdg";
+    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    Settings settings;
+    settings.set_string("game", "spider");
+    settings.save();
+    EXPECT_EQ(read(xdg / "vornelle-solitaire" / "settings.ini"), "game=spider\n");
+    EXPECT_EQ(Settings::load().values, settings.values);
+}
+
+TEST_F(SettingsFile, LoadThenSaveRewritesWhole) {
+    write(file(), "\xEF\xBB\xBF  sound =  false  \r\nzz=unknown key kept\r\n# comment\r\ncard-theme=a\r\ncard-theme=b");
+    Settings settings = Settings::load();
+    settings.set_bool("show-toolbar", false);
+    settings.save();
+    EXPECT_EQ(read(file()), "card-theme=b\nshow-toolbar=false\nsound=false\nzz=unknown key kept\n");
+    EXPECT_FALSE(fs::exists(aside()));
+}
+
+TEST_F(SettingsFile, SaveReplacesLongerContent) {
+    write(file(), std::string(10000, 'x') + "=y\n");
+    Settings settings;
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(file()), "game=klondike\n");
+}
+
+TEST_F(SettingsFile, InvalidUtf8IsKeptAside) {
+    const std::string original = "klondike.statistics=12,40,95,600\ngame=\xC0\xAF\n";
+    write(file(), original);
+    Settings settings = Settings::load();
+    EXPECT_TRUE(settings.values.empty());
+    EXPECT_FALSE(settings.keep_file);
+    EXPECT_EQ(read(aside()), original);
+    EXPECT_FALSE(fs::exists(file()));
+    // The save that every start makes no longer destroys the old file.
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(file()), "game=klondike\n");
+    EXPECT_EQ(read(aside()), original);
+}
+
+TEST_F(SettingsFile, UnreadableFileIsKeptAside) {
+    // A folder where the file should be cannot be read as text.
+    fs::create_directories(file() / "inside");
+    Settings settings = Settings::load();
+    EXPECT_TRUE(settings.values.empty());
+    EXPECT_FALSE(settings.keep_file);
+    EXPECT_TRUE(fs::is_directory(aside() / "inside"));
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(file()), "game=klondike\n");
+}
+
+TEST_F(SettingsFile, FileThatCannotBeMovedAsideIsNeverSavedOver) {
+    const std::string original = "game=\xFF\n";
+    write(file(), original);
+    fs::create_directories(aside() / "blocks the rename");
+    Settings settings = Settings::load();
+    EXPECT_TRUE(settings.values.empty());
+    EXPECT_TRUE(settings.keep_file);
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(file()), original);
+}
+
+TEST_F(SettingsFile, WriteFailureIsSilent) {
+    // The folder's place is taken by a file: neither folder nor file can be made.
+    write(home / ".config" / "vornelle-solitaire", "not a folder");
+    Settings settings;
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_EQ(read(home / ".config" / "vornelle-solitaire"), "not a folder");
+    EXPECT_EQ(settings.values.size(), 1u);
+}
+
+TEST_F(SettingsFile, NoHomeMeansNoFile) {
+    unsetenv("HOME");
+    EXPECT_EQ(settings::config_path(), std::nullopt);
+    Settings settings = Settings::load();
+    EXPECT_TRUE(settings.values.empty());
+    settings.set_string("game", "klondike");
+    settings.save();
+    EXPECT_FALSE(fs::exists(home / ".config"));
+    setenv("XDG_CONFIG_HOME", (home / "xdg").c_str(), 1);
+    settings.save();
+    setenv("HOME", "", 1);
+    settings.save();
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_FALSE(fs::exists(".config/vornelle-solitaire/settings.ini"));
+}
+
+}  // namespace

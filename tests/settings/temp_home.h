@@ -1,0 +1,63 @@
+#pragma once
+// A fresh HOME for one test, with XDG_CONFIG_HOME unset, so the settings
+// file and the input log go to <home>/.config/vornelle-solitaire/. The
+// environment is restored and the folder removed afterwards.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+class TempHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_home = saved("HOME");
+        saved_xdg = saved("XDG_CONFIG_HOME");
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornelle-home-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        config = home / ".config" / "vornelle-solitaire";
+    }
+
+    void TearDown() override {
+        restore("HOME", saved_home);
+        restore("XDG_CONFIG_HOME", saved_xdg);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    std::filesystem::path home;
+    std::filesystem::path config;
+
+private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    std::optional<std::string> saved_home;
+    std::optional<std::string> saved_xdg;
+};
