@@ -1,0 +1,787 @@
+#include "scheme/mod.h"
+
+#include <algorithm>
+
+#include "scheme/builtins.h"
+#include "scheme/reader.h"
+#include "scheme/stack.h"
+
+namespace scheme {
+
+namespace {
+// Special forms, numbered as they appear in `Forms`.
+enum Form : uint8_t {
+    kQuote,
+    kQuasiquote,
+    kUnquote,
+    kUnquoteSplicing,
+    kIf,
+    kDefine,
+    kDefinePublic,
+    kSet,
+    kLambda,
+    kLet,
+    kLetStar,
+    kLetrec,
+    kLetrecStar,
+    kBegin,
+    kCond,
+    kCase,
+    kAnd,
+    kOr,
+    kWhen,
+    kUnless,
+    kDo,
+    kWhile,
+    kElse,
+    kArrow,
+    kDefmacro,
+    kDefmacroPublic,
+    kDefineMacro,
+    kDefineModule,
+    kUseModules,
+    kFormCount
+};
+
+constexpr const char* kFormNames[kFormCount] = {
+    "quote", "quasiquote", "unquote", "unquote-splicing", "if", "define", "define-public", "set!",
+    "lambda", "let", "let*", "letrec", "letrec*", "begin", "cond", "case", "and", "or", "when",
+    "unless", "do", "while", "else", "=>", "defmacro", "defmacro-public", "define-macro",
+    "define-module", "use-modules"};
+
+// Collect cycles once this many containers were made since the last run (or
+// as many as were live after it, whichever is more).
+constexpr size_t kCollectMin = 20000;
+
+Error stack_overflow() { return Error{"Stack overflow (recursion too deep)"}; }
+
+struct Bindings {
+    SmallVec<Sym, 6> names;
+    SmallVec<Value, 6> inits;
+};
+
+// The names and initial-value forms of a let-style binding list.
+Expected<Bindings> split_bindings(const Value& list) {
+    Bindings out;
+    ListIter it = list.iter();
+    while (auto b = it.next()) {
+        if (b->is_symbol()) {
+            out.names.push_back(b->as_sym());
+            out.inits.push_back(Value::unspecified());
+            continue;
+        }
+        if (!b->is_pair() || !b->as_pair()->car.is_symbol()) return Error{"bad binding"};
+        out.names.push_back(b->as_pair()->car.as_sym());
+        out.inits.push_back(nth(*b, 1).value_or(Value::unspecified()));
+    }
+    return out;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// List helpers
+
+std::optional<Value> nth(const Value& list, size_t index) {
+    ListIter it = list.iter();
+    for (size_t i = 0;; ++i) {
+        auto v = it.next();
+        if (!v || i == index) return v;
+    }
+}
+
+Result arg(const Value& list, size_t index) {
+    if (auto v = nth(list, index)) return *v;
+    return error("missing form argument {} in {}", index, list);
+}
+
+Value tail(const Value& v) { return v.is_pair() ? v.as_pair()->cdr : Value(); }
+
+Value name_lambda(const Value& v, Sym name) {
+    if (!v.is_lambda() || v.as_lambda()->name) return v;
+    const Lambda& old = *v.as_lambda();
+    auto copy = Ref<Lambda>::make();
+    copy->params = old.params;
+    copy->rest = old.rest;
+    copy->body = old.body;
+    copy->env = old.env;
+    copy->name = name;
+    return Value::lambda(std::move(copy));
+}
+
+// ---------------------------------------------------------------------------
+// Interp: construction, globals, environments
+
+Interp::Interp(Loader loader, std::unique_ptr<HostObject> host) : loader(std::move(loader)), host_(std::move(host)) {
+    Sym* slots = &forms.quote;
+    uint32_t top = 0;
+    for (int i = 0; i < kFormCount; ++i) {
+        slots[i] = Sym::intern(kFormNames[i]);
+        top = std::max(top, slots[i].id());
+    }
+    keyword_.assign(top + 1, 0);
+    for (int i = 0; i < kFormCount; ++i) {
+        if (i == kUnquote || i == kUnquoteSplicing || i == kElse || i == kArrow) continue;
+        keyword_[slots[i].id()] = static_cast<uint8_t>(i + 1);
+    }
+    install_builtins(*this);
+}
+
+Interp::~Interp() {
+    globals.clear();
+    macros.clear();
+    host_.reset();
+    collect_cycles();
+}
+
+void Interp::set_global(Sym s, Value v) {
+    if (s.id() >= globals.size()) globals.resize(s.id() + 1);
+    globals[s.id()] = std::move(v);
+}
+
+std::optional<Value> Interp::global(std::string_view name) {
+    Sym s = Sym::intern(name);
+    if (s.id() < globals.size()) return globals[s.id()];
+    return std::nullopt;
+}
+
+void Interp::register_builtin(std::string_view name, BuiltinFn fn, uint32_t min_args,
+                              std::optional<uint32_t> max_args) {
+    set_global(Sym::intern(name), Value::builtin(Ref<Builtin>::make(name, fn, min_args, max_args)));
+}
+
+void Interp::define(Sym s, Value v, const Env& env) {
+    if (!env) {
+        set_global(s, std::move(v));
+        return;
+    }
+    if (Value* slot = env->find(s)) {
+        *slot = std::move(v);
+        return;
+    }
+    env->vars.push_back(Binding{s, std::move(v)});
+}
+
+Result Interp::lookup(Sym s, const Env& env) const {
+    for (Frame* f = env.get(); f; f = f->parent.get())
+        if (Value* slot = f->find(s)) return *slot;
+    if (s.id() < globals.size() && globals[s.id()]) return *globals[s.id()];
+    return error("Unbound variable: {}", s);
+}
+
+Result Interp::set(Sym s, Value v, const Env& env) {
+    for (Frame* f = env.get(); f; f = f->parent.get())
+        if (Value* slot = f->find(s)) {
+            *slot = std::move(v);
+            return Value::unspecified();
+        }
+    if (s.id() < globals.size() && globals[s.id()]) {
+        set_global(s, std::move(v));
+        return Value::unspecified();
+    }
+    return error("Unbound variable in set!: {}", s);
+}
+
+// ---------------------------------------------------------------------------
+// Procedures
+
+Result Interp::make_lambda(std::optional<Sym> name, const Value& params, const Value& body, const Env& env) {
+    auto fn = Ref<Lambda>::make();
+    ListIter it = params.iter();
+    while (auto p = it.next()) {
+        if (!p->is_symbol()) return Error{"bad parameter list"};
+        fn->params.push_back(p->as_sym());
+    }
+    if (it.circular()) return Error{"bad parameter list"};
+    if (it.rest().is_symbol())
+        fn->rest = it.rest().as_sym();
+    else if (!it.rest().is_nil())
+        return Error{"bad parameter list"};
+    auto forms = body.to_vec();
+    if (!forms) return Error{"bad lambda body"};
+    fn->body = Ref<ValueArray>::make(std::move(*forms));
+    fn->env = env;
+    fn->name = name;
+    return Value::lambda(std::move(fn));
+}
+
+Expected<Env> Interp::bind(const Lambda& fn, Args& args) {
+    size_t n = fn.params.size(), m = args.size();
+    if (!(m == n || (fn.rest && m >= n))) {
+        if (fn.name) return error("Wrong number of arguments to {}: expected {}, got {}", *fn.name, n, m);
+        return error("Wrong number of arguments to {}: expected {}, got {}", "#<lambda>", n, m);
+    }
+    auto frame = Ref<Frame>::make(fn.env);
+    frame->vars.reserve(n + (fn.rest ? 1 : 0));
+    for (size_t i = 0; i < n; ++i) frame->vars.push_back(Binding{fn.params[i], std::move(args[i])});
+    if (fn.rest) frame->vars.push_back(Binding{*fn.rest, Value::list(args.begin() + n, args.end())});
+    return Env(std::move(frame));
+}
+
+Result Interp::call_builtin(const Builtin& fn, Args& args) {
+    if (args.size() < fn.min_args || (fn.max_args && args.size() > *fn.max_args))
+        return error("Wrong number of arguments to {}", fn.name);
+    return fn.func(*this, args);
+}
+
+Result Interp::apply(const Value& proc, Args args) {
+    ++active_;
+    Result r = stack::maybe_grow([&]() -> Result {
+        if (proc.is_builtin()) return call_builtin(*proc.as_builtin(), args);
+        if (!proc.is_lambda()) return error("Wrong type to apply: {}", proc);
+        Value hold = proc;
+        const Lambda& fn = *proc.as_lambda();
+        auto frame = bind(fn, args);
+        if (!frame) return frame.error();
+        Value last = Value::unspecified();
+        for (const Value& form : fn.body->items) {
+            Result v = eval(form, frame.value());
+            if (!v) return v;
+            last = v.take();
+        }
+        return last;
+    });
+    --active_;
+    maybe_collect();
+    return r;
+}
+
+Result Interp::apply(const Value& proc, std::initializer_list<Value> args) {
+    Args a;
+    for (const Value& v : args) a.push_back(v);
+    return apply(proc, std::move(a));
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation entry points
+
+Result Interp::eval(const Value& expr, const Env& env) {
+    if (!expr.is_pair() && depth < kMaxDepth) {  // atoms cannot nest
+        if (expr.is_symbol()) return lookup(expr.as_sym(), env);
+        if (expr.is_nil()) return Error{"Missing procedure in application ()"};
+        return expr;
+    }
+    if (++depth > kMaxDepth) {
+        --depth;
+        return stack_overflow();
+    }
+    ++active_;
+    auto left = stack::remaining();
+    Result r = (left && *left >= stack::kRedZone)
+                   ? eval_inner(expr, env)
+                   : stack::maybe_grow([&]() -> Result { return eval_inner(expr, env); });
+    --depth;
+    --active_;
+    maybe_collect();
+    return r;
+}
+
+Result Interp::eval_body(const Value& forms, const Env& env) {
+    Value last = Value::unspecified();
+    ListIter it = forms.iter();
+    while (auto form = it.next()) {
+        Result v = eval(*form, env);
+        if (!v) return v;
+        last = v.take();
+    }
+    return last;
+}
+
+Result Interp::eval_str(std::string_view text) {
+    Reader reader(text, "<eval>");
+    auto data = reader.read_all();
+    if (!data) return data.error();
+    ++active_;
+    Result last = Value::unspecified();
+    for (const Value& d : data.value()) {
+        last = eval(d);
+        if (!last) break;
+    }
+    --active_;
+    maybe_collect();
+    return last;
+}
+
+Result Interp::load_file(std::string_view name) {
+    std::optional<std::string> text;
+    if (loader) text = loader(name);
+    if (!text) return error("cannot find {}", name);
+    Reader reader(*text, std::string(name));
+    auto data = reader.read_all();
+    if (!data) return data.error();
+    ++active_;
+    Result out = Value::unspecified();
+    for (const Value& d : data.value()) {
+        Result r = eval(d);
+        if (!r) {
+            out = error("{}: {}", name, r.message());
+            break;
+        }
+    }
+    --active_;
+    maybe_collect();
+    return out;
+}
+
+void Interp::collect() {
+    collect_cycles();
+    collect_mark_ = containers_made();
+}
+
+void Interp::maybe_collect() {
+    if (active_ != 0) return;
+    if (containers_made() - collect_mark_ < std::max(kCollectMin, collect_live_)) return;
+    collect();
+    collect_live_ = live_containers();
+}
+
+// ---------------------------------------------------------------------------
+// The evaluator loop
+
+namespace {
+// Evaluates all but the last form of a body; returns the last form.
+Result body_tail_list(Interp& in, const Value& body, const Env& env) {
+    if (!body.is_list()) return Error{"bad body"};
+    if (body.is_nil()) return Value::unspecified();
+    Value cur = body;
+    while (cur.as_pair()->cdr.is_pair()) {
+        Result r = in.eval(cur.as_pair()->car, env);
+        if (!r) return r;
+        cur = Value(cur.as_pair()->cdr);
+    }
+    return cur.as_pair()->car;
+}
+
+// Evaluates a closure body but its last form, which it returns for the caller
+// to evaluate in tail position.
+Result closure_tail(Interp& in, const Lambda& fn, const Env& env) {
+    const auto& forms = fn.body->items;
+    if (forms.empty()) return Value::unspecified();
+    for (size_t i = 0; i + 1 < forms.size(); ++i) {
+        Result r = in.eval(forms[i], env);
+        if (!r) return r;
+    }
+    return forms.back();
+}
+}  // namespace
+
+// The evaluator loop. Special forms either return a result or set the next
+// `expr` (and maybe `env`) to evaluate in tail position.
+Result Interp::eval_inner(Value expr, Env env) {
+    for (;;) {
+        switch (expr.type()) {
+        case Value::Symbol: return lookup(expr.as_sym(), env);
+        case Value::Nil: return Error{"Missing procedure in application ()"};
+        case Value::Pair: break;
+        default: return expr;
+        }
+        Value head = expr.as_pair()->car;
+        Value args = expr.as_pair()->cdr;
+
+        if (head.is_symbol()) {
+            uint32_t id = head.as_sym().id();
+            if (id < keyword_.size() && keyword_[id]) {
+                switch (static_cast<Form>(keyword_[id] - 1)) {
+                case kQuote: return arg(args, 0);
+
+                case kIf: {
+                    SCHEME_TRY(test, arg(args, 0));
+                    SCHEME_TRY(t, eval(test, env));
+                    if (t.truthy()) {
+                        SCHEME_TRY(then, arg(args, 1));
+                        expr = std::move(then);
+                    } else {
+                        auto alt = nth(args, 2);
+                        if (!alt) return Value::unspecified();
+                        expr = std::move(*alt);
+                    }
+                    continue;
+                }
+
+                case kDefine:
+                case kDefinePublic: {
+                    SCHEME_TRY(target, arg(args, 0));
+                    if (target.is_symbol()) {
+                        Value v = Value::unspecified();
+                        if (auto form = nth(args, 1)) {
+                            Result r = eval(*form, env);
+                            if (!r) return r;
+                            v = name_lambda(r.value(), target.as_sym());
+                        }
+                        define(target.as_sym(), std::move(v), env);
+                        return Value::unspecified();
+                    }
+                    if (target.is_pair() && target.as_pair()->car.is_symbol()) {
+                        Sym name = target.as_pair()->car.as_sym();
+                        SCHEME_TRY(fn, make_lambda(name, target.as_pair()->cdr, tail(args), env));
+                        define(name, std::move(fn), env);
+                        return Value::unspecified();
+                    }
+                    return Error{"bad define"};
+                }
+
+                case kSet: {
+                    SCHEME_TRY(target, arg(args, 0));
+                    if (!target.is_symbol()) return Error{"bad set!"};
+                    SCHEME_TRY(form, arg(args, 1));
+                    SCHEME_TRY(v, eval(form, env));
+                    return set(target.as_sym(), std::move(v), env);
+                }
+
+                case kLambda: {
+                    SCHEME_TRY(params, arg(args, 0));
+                    return make_lambda(std::nullopt, params, tail(args), env);
+                }
+
+                case kBegin: {
+                    if (!args.is_list()) return Error{"bad begin"};
+                    if (args.is_nil()) return Value::unspecified();
+                    SCHEME_TRY(last, body_tail_list(*this, args, env));
+                    expr = std::move(last);
+                    continue;
+                }
+
+                case kLet: {
+                    SCHEME_TRY(first, arg(args, 0));
+                    if (first.is_symbol()) {
+                        SCHEME_TRY(list, arg(args, 1));
+                        auto b = split_bindings(list);
+                        if (!b) return b.error();
+                        Args values;
+                        for (const Value& init : b.value().inits) {
+                            SCHEME_TRY(v, eval(init, env));
+                            values.push_back(std::move(v));
+                        }
+                        auto loop_frame = Env(Ref<Frame>::make(env));
+                        std::vector<Value> names;
+                        for (Sym s : b.value().names) names.push_back(Value::symbol(s));
+                        SCHEME_TRY(fn, make_lambda(first.as_sym(), Value::list(std::move(names)),
+                                                   tail(tail(args)), loop_frame));
+                        define(first.as_sym(), fn, loop_frame);
+                        auto frame = bind(*fn.as_lambda(), values);
+                        if (!frame) return frame.error();
+                        env = frame.take();
+                        SCHEME_TRY(last, closure_tail(*this, *fn.as_lambda(), env));
+                        expr = std::move(last);
+                        continue;
+                    }
+                    auto b = split_bindings(first);
+                    if (!b) return b.error();
+                    auto frame = Ref<Frame>::make(env);
+                    const Bindings& bs = b.value();
+                    frame->vars.reserve(bs.names.size());
+                    for (size_t i = 0; i < bs.names.size(); ++i) {
+                        SCHEME_TRY(v, eval(bs.inits[i], env));
+                        frame->vars.push_back(Binding{bs.names[i], std::move(v)});
+                    }
+                    env = std::move(frame);
+                    SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
+                    expr = std::move(last);
+                    continue;
+                }
+
+                case kLetStar:
+                case kLetrec:
+                case kLetrecStar: {
+                    SCHEME_TRY(list, arg(args, 0));
+                    auto b = split_bindings(list);
+                    if (!b) return b.error();
+                    const Bindings& bs = b.value();
+                    Env frame(Ref<Frame>::make(env));
+                    if (keyword_[id] - 1 != kLetStar)
+                        for (Sym s : bs.names) define(s, Value::unspecified(), frame);
+                    for (size_t i = 0; i < bs.names.size(); ++i) {
+                        SCHEME_TRY(v, eval(bs.inits[i], frame));
+                        define(bs.names[i], name_lambda(v, bs.names[i]), frame);
+                    }
+                    env = std::move(frame);
+                    SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
+                    expr = std::move(last);
+                    continue;
+                }
+
+                case kAnd:
+                case kOr: {
+                    bool is_and = keyword_[id] - 1 == kAnd;
+                    if (!args.is_list() || args.is_nil()) return Value::boolean(is_and);
+                    Value cur = args;
+                    while (cur.as_pair()->cdr.is_pair()) {
+                        SCHEME_TRY(v, eval(cur.as_pair()->car, env));
+                        if (is_and && v.is_false()) return v;
+                        if (!is_and && v.truthy()) return v;
+                        cur = Value(cur.as_pair()->cdr);
+                    }
+                    expr = Value(cur.as_pair()->car);
+                    continue;
+                }
+
+                case kCond: {
+                    ListIter clauses = args.iter();
+                    bool selected = false;
+                    while (auto clause = clauses.next()) {
+                        if (!clause->is_pair()) return Error{"bad cond clause"};
+                        Value test = clause->as_pair()->car;
+                        Value value;
+                        if (test.is_symbol(forms.else_)) {
+                            value = Value::boolean(true);
+                        } else {
+                            SCHEME_TRY(v, eval(test, env));
+                            if (v.is_false()) continue;
+                            value = std::move(v);
+                        }
+                        Value rest = clause->as_pair()->cdr;
+                        if (rest.is_nil()) return value;
+                        if (rest.as_pair()->car.is_symbol(forms.arrow)) {
+                            SCHEME_TRY(receiver, arg(rest, 1));
+                            SCHEME_TRY(fn, eval(receiver, env));
+                            return apply(fn, {value});
+                        }
+                        SCHEME_TRY(last, body_tail_list(*this, rest, env));
+                        expr = std::move(last);
+                        selected = true;
+                        break;
+                    }
+                    if (!selected) return Value::unspecified();
+                    continue;
+                }
+
+                case kCase: {
+                    SCHEME_TRY(key_form, arg(args, 0));
+                    SCHEME_TRY(key, eval(key_form, env));
+                    ListIter clauses = tail(args).iter();
+                    bool selected = false;
+                    while (auto clause = clauses.next()) {
+                        if (!clause->is_pair()) return Error{"bad case clause"};
+                        const Value& data = clause->as_pair()->car;
+                        bool match = data.is_symbol(forms.else_);
+                        ListIter it = data.iter();
+                        while (!match)
+                            if (auto d = it.next())
+                                match = value::eqv(*d, key);
+                            else
+                                break;
+                        if (!match) continue;
+                        SCHEME_TRY(last, body_tail_list(*this, clause->as_pair()->cdr, env));
+                        expr = std::move(last);
+                        selected = true;
+                        break;
+                    }
+                    if (!selected) return Value::unspecified();
+                    continue;
+                }
+
+                case kWhen:
+                case kUnless: {
+                    SCHEME_TRY(test, arg(args, 0));
+                    SCHEME_TRY(t, eval(test, env));
+                    if (t.truthy() != (keyword_[id] - 1 == kWhen)) return Value::unspecified();
+                    SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
+                    expr = std::move(last);
+                    continue;
+                }
+
+                case kDefineModule:
+                case kUseModules: return Value::unspecified();
+
+                case kDo: return eval_do(args, env);
+
+                case kWhile: {
+                    SCHEME_TRY(test, arg(args, 0));
+                    Value body = tail(args);
+                    if (!body.is_list()) body = Value();
+                    for (;;) {
+                        SCHEME_TRY(t, eval(test, env));
+                        if (t.is_false()) return Value::unspecified();
+                        Result r = eval_body(body, env);
+                        if (!r) return r;
+                    }
+                }
+
+                case kQuasiquote: {
+                    SCHEME_TRY(tmpl, arg(args, 0));
+                    return quasi(tmpl, env, 1);
+                }
+
+                case kDefmacro:
+                case kDefmacroPublic: {
+                    SCHEME_TRY(name, arg(args, 0));
+                    if (!name.is_symbol()) return Error{"bad defmacro"};
+                    SCHEME_TRY(params, arg(args, 1));
+                    SCHEME_TRY(fn, make_lambda(name.as_sym(), params, tail(tail(args)), env));
+                    if (name.as_sym().id() >= macros.size()) macros.resize(name.as_sym().id() + 1);
+                    macros[name.as_sym().id()] = Ref<Lambda>(fn.as_lambda());
+                    return Value::unspecified();
+                }
+
+                case kDefineMacro: {
+                    SCHEME_TRY(target, arg(args, 0));
+                    if (!target.is_pair() || !target.as_pair()->car.is_symbol()) return Error{"bad define-macro"};
+                    Sym name = target.as_pair()->car.as_sym();
+                    SCHEME_TRY(fn, make_lambda(name, target.as_pair()->cdr, tail(args), env));
+                    if (name.id() >= macros.size()) macros.resize(name.id() + 1);
+                    macros[name.id()] = Ref<Lambda>(fn.as_lambda());
+                    return Value::unspecified();
+                }
+
+                default: break;  // not reached: only special forms are marked
+                }
+            }
+
+            if (id < macros.size() && macros[id]) {
+                Ref<Lambda> macro = macros[id];
+                auto forms_vec = args.to_vec();
+                if (!forms_vec) return Error{"bad macro call"};
+                Args argv;
+                for (Value& f : *forms_vec) argv.push_back(std::move(f));
+                auto frame = bind(*macro, argv);
+                if (!frame) return frame.error();
+                Value expansion = Value::unspecified();
+                for (const Value& form : macro->body->items) {
+                    SCHEME_TRY(v, eval(form, frame.value()));
+                    expansion = std::move(v);
+                }
+                expr = std::move(expansion);
+                continue;
+            }
+        }
+
+        // A procedure call.
+        Value fn;
+        if (head.is_symbol()) {
+            SCHEME_TRY(v, lookup(head.as_sym(), env));
+            fn = std::move(v);
+        } else {
+            SCHEME_TRY(v, eval(head, env));
+            fn = std::move(v);
+        }
+        Args argv;
+        ListIter it = args.iter();
+        while (auto a = it.next()) {
+            SCHEME_TRY(v, eval(*a, env));
+            argv.push_back(std::move(v));
+        }
+        if (fn.is_lambda()) {
+            const Lambda& lam = *fn.as_lambda();
+            auto frame = bind(lam, argv);
+            if (!frame) return frame.error();
+            env = frame.take();
+            SCHEME_TRY(last, closure_tail(*this, lam, env));
+            expr = std::move(last);
+            continue;
+        }
+        if (fn.is_builtin()) return call_builtin(*fn.as_builtin(), argv);
+        return error("Wrong type to apply: {} in {}", fn, expr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// do and quasiquote
+
+Result Interp::eval_do(const Value& args, const Env& env) {
+    SCHEME_TRY(specs_list, arg(args, 0));
+    SCHEME_TRY(test_clause, arg(args, 1));
+    Value body = tail(tail(args));
+    if (!body.is_list()) body = Value();
+    std::vector<Value> specs = specs_list.to_vec().value_or(std::vector<Value>{});
+
+    auto frame = Ref<Frame>::make(env);
+    for (const Value& spec : specs) {
+        if (!spec.is_pair() || !spec.as_pair()->car.is_symbol()) return Error{"bad do"};
+        SCHEME_TRY(init, arg(spec, 1));
+        SCHEME_TRY(v, eval(init, env));
+        frame->vars.push_back(Binding{spec.as_pair()->car.as_sym(), std::move(v)});
+    }
+    Env current(std::move(frame));
+    auto test = nth(test_clause, 0);
+    if (!test) return error("missing form argument {} in {}", 0, test_clause);
+    Value results = tail(test_clause);
+    if (!results.is_list()) results = Value();
+
+    for (;;) {
+        SCHEME_TRY(t, eval(*test, current));
+        if (t.truthy()) return eval_body(results, current);
+        Result r = eval_body(body, current);
+        if (!r) return r;
+        auto next = Ref<Frame>::make(env);
+        next->vars.reserve(specs.size());
+        for (const Value& spec : specs) {
+            Sym var = spec.as_pair()->car.as_sym();
+            Result v = [&]() -> Result {
+                if (auto step = nth(spec, 2)) return eval(*step, current);
+                return lookup(var, current);
+            }();
+            if (!v) return v;
+            next->vars.push_back(Binding{var, v.take()});
+        }
+        current = Env(std::move(next));
+    }
+}
+
+Result Interp::quasi(const Value& tmpl, const Env& env, uint32_t qdepth) {
+    return stack::maybe_grow([&]() -> Result {
+        if (tmpl.is_vector()) {
+            const auto& items = tmpl.as_vector()->items;
+            Value list = Value::list(items.data(), items.data() + items.size());
+            SCHEME_TRY(out, quasi(list, env, qdepth));
+            return Value::vector(out.to_vec().value_or(std::vector<Value>{}));
+        }
+        if (!tmpl.is_pair()) return tmpl;
+        const Value& head = tmpl.as_pair()->car;
+        if (head.is_symbol(forms.unquote)) {
+            SCHEME_TRY(operand, arg(tmpl.as_pair()->cdr, 0));
+            if (qdepth == 1) return eval(operand, env);
+            SCHEME_TRY(inner, quasi(operand, env, qdepth - 1));
+            return Value::list({Value::symbol(forms.unquote), inner});
+        }
+        if (head.is_symbol(forms.quasiquote)) {
+            SCHEME_TRY(operand, arg(tmpl.as_pair()->cdr, 0));
+            SCHEME_TRY(inner, quasi(operand, env, qdepth + 1));
+            return Value::list({Value::symbol(forms.quasiquote), inner});
+        }
+        // A list: walk its spine in a loop, expanding each element, until the
+        // tail is no pair or is itself an unquote or quasiquote form.
+        struct Item {
+            Value value;
+            bool splice;
+        };
+        std::vector<Item> items;
+        Value cur = tmpl;
+        Value slow = tmpl;  // a circular spine ends the walk; its rest is kept as it is
+        bool slow_step = false, circular = false;
+        while (cur.is_pair()) {
+            Value car = cur.as_pair()->car;
+            if (!items.empty() && (car.is_symbol(forms.unquote) || car.is_symbol(forms.quasiquote))) break;
+            if (qdepth == 1 && car.is_pair() && car.as_pair()->car.is_symbol(forms.unquote_splicing)) {
+                SCHEME_TRY(operand, arg(car.as_pair()->cdr, 0));
+                SCHEME_TRY(v, eval(operand, env));
+                items.push_back({std::move(v), true});
+            } else {
+                SCHEME_TRY(v, quasi(car, env, qdepth));
+                items.push_back({std::move(v), false});
+            }
+            cur = Value(cur.as_pair()->cdr);
+            if (slow_step) slow = Value(slow.as_pair()->cdr);
+            slow_step = !slow_step;
+            if (cur.is_pair() && cur.obj() == slow.obj()) {
+                circular = true;
+                break;
+            }
+        }
+        Value out = cur;
+        if (!circular) {
+            SCHEME_TRY(rest, quasi(cur, env, qdepth));
+            out = std::move(rest);
+        }
+        for (size_t i = items.size(); i-- > 0;) {
+            if (!items[i].splice) {
+                out = Value::cons(std::move(items[i].value), std::move(out));
+                continue;
+            }
+            auto elems = items[i].value.to_vec();
+            if (!elems) return Error{"unquote-splicing: not a list"};
+            out = Value::list(elems->data(), elems->data() + elems->size(), std::move(out));
+        }
+        return out;
+    });
+}
+
+}  // namespace scheme

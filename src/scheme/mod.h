@@ -1,0 +1,118 @@
+#pragma once
+// The interpreter: globals, environments, closures, the evaluator with its
+// special forms, and loading scripts through a loader.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scheme/value.h"
+
+namespace scheme {
+
+// The embedding application's object (the rules host's Host derives from it).
+// The interpreter owns it and never looks inside.
+struct HostObject {
+    virtual ~HostObject() = default;
+};
+
+// Gives the text of a script by name, or nothing when there is no such script.
+using Loader = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The interned special-form keywords, in this order.
+struct Forms {
+    Sym quote, quasiquote, unquote, unquote_splicing, if_, define, define_public, set, lambda, let, let_star,
+        letrec, letrec_star, begin, cond, case_, and_, or_, when, unless, do_, while_, else_, arrow, defmacro,
+        defmacro_public, define_macro, define_module, use_modules;
+};
+
+struct Interp {
+    // Makes an interpreter with every built-in procedure bound.
+    explicit Interp(Loader loader = nullptr, std::unique_ptr<HostObject> host = nullptr);
+    ~Interp();
+    Interp(const Interp&) = delete;
+    Interp& operator=(const Interp&) = delete;
+
+    // --- globals
+    void set_global(Sym s, Value v);
+    // The global's value, absent when unbound (the name is interned).
+    std::optional<Value> global(std::string_view name);
+    // Binds `name` to a new Builtin record.
+    void register_builtin(std::string_view name, BuiltinFn fn, uint32_t min_args,
+                          std::optional<uint32_t> max_args);
+
+    // --- environments
+    // Binds in the innermost frame of `env` only, or globally for no frame.
+    void define(Sym s, Value v, const Env& env);
+    Result lookup(Sym s, const Env& env) const;
+    // set!: replaces the nearest binding; Unspecified or an error.
+    Result set(Sym s, Value v, const Env& env);
+
+    // --- procedures
+    Result make_lambda(std::optional<Sym> name, const Value& params, const Value& body, const Env& env);
+    // A new frame binding the lambda's parameters to `args`, or the arity error.
+    Expected<Env> bind(const scheme::Lambda& fn, Args& args);
+    Result call_builtin(const scheme::Builtin& fn, Args& args);
+    // Calls a procedure value with evaluated arguments.
+    Result apply(const Value& proc, Args args);
+    Result apply(const Value& proc, std::initializer_list<Value> args);
+
+    // --- evaluation
+    // Every nested evaluation goes through here: depth limit and stack growth.
+    Result eval(const Value& expr, const Env& env = Env());
+    // Evaluates the forms of a list in order; the last value (Unspecified for none).
+    Result eval_body(const Value& forms, const Env& env);
+    // Reads the whole text ("<eval>"), then evaluates each datum globally.
+    Result eval_str(std::string_view text);
+    // Loads a script through the loader; Unspecified on success.
+    Result load_file(std::string_view name);
+
+    // --- the host object
+    template <class T>
+    T* host() {
+        return dynamic_cast<T*>(host_.get());
+    }
+    HostObject* host_object() { return host_.get(); }
+
+    // Reclaims unreachable cycles now (also done between top-level calls).
+    void collect();
+
+    // --- forms used by the evaluator (also reachable for special builtins)
+    Result eval_do(const Value& args, const Env& env);
+    Result quasi(const Value& tmpl, const Env& env, uint32_t depth);
+
+    std::vector<std::optional<Value>> globals;
+    // Macros by Sym index; null: no macro of that name.
+    std::vector<Ref<scheme::Lambda>> macros;
+    Loader loader;
+    uint32_t depth = 0;
+    Forms forms;
+
+private:
+    friend struct Evaluator;
+    Result eval_inner(Value expr, Env env);
+    void maybe_collect();
+
+    std::unique_ptr<HostObject> host_;
+    std::vector<uint8_t> keyword_;  // by Sym index: 1 + special form number, 0 otherwise
+    uint32_t active_ = 0;           // evaluations and applications running
+    size_t collect_mark_ = 0;       // containers_made() at the last collection
+    size_t collect_live_ = 0;       // live containers after it
+};
+
+// The nesting limit of Interp::eval.
+inline constexpr uint32_t kMaxDepth = 200000;
+
+// The element at `index` of a list, absent when the list is shorter.
+std::optional<Value> nth(const Value& list, size_t index);
+// nth, or "missing form argument {} in {}".
+Result arg(const Value& list, size_t index);
+// The cdr of a pair, Nil for anything else.
+Value tail(const Value& v);
+// An unnamed Lambda becomes a named copy; anything else is returned unchanged.
+Value name_lambda(const Value& v, Sym name);
+
+}  // namespace scheme

@@ -1,0 +1,181 @@
+#include "scheme/stack.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#define SCHEME_ASAN 1
+#endif
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define SCHEME_VALGRIND 1
+#endif
+
+namespace scheme::stack {
+
+namespace {
+
+size_t page_size() {
+    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// A mapped stack segment: one guard page at the low end, then the stack.
+struct Segment {
+    char* base = nullptr;  // start of the mapping (the guard page)
+    size_t length = 0;     // whole mapping
+    unsigned valgrind_id = 0;
+
+    char* low() const { return base + page_size(); }
+    size_t usable() const { return length - page_size(); }
+};
+
+struct ThreadStack {
+    bool known = false;      // the bounds of the thread's own stack were looked up
+    char* thread_low = nullptr;  // null: cannot be told
+    char* limit = nullptr;   // low end of the stack running now (null: unknown)
+    Segment spare;           // one cached segment for the next switch
+
+    ~ThreadStack() { release(spare); }
+
+    static void release(Segment& s) {
+        if (!s.base) return;
+#ifdef SCHEME_VALGRIND
+        VALGRIND_STACK_DEREGISTER(s.valgrind_id);
+#endif
+        munmap(s.base, s.length);
+        s = Segment{};
+    }
+};
+
+ThreadStack& state() {
+    thread_local ThreadStack t;
+    if (!t.known) {
+        t.known = true;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+                // Leave the guard area of the thread's stack alone.
+                size_t guard = 0;
+                pthread_attr_getguardsize(&attr, &guard);
+                t.thread_low = static_cast<char*>(addr) + guard;
+            }
+            pthread_attr_destroy(&attr);
+        }
+        t.limit = t.thread_low;
+    }
+    return t;
+}
+
+__attribute__((noinline)) Segment acquire(size_t size) {
+    ThreadStack& t = state();
+    size_t page = page_size();
+    size_t usable = (size + page - 1) / page * page;
+    if (t.spare.base && t.spare.usable() >= usable) {
+        Segment s = std::exchange(t.spare, Segment{});
+#ifdef SCHEME_ASAN
+        // Frames left poisoned by the segment's previous run.
+        ASAN_UNPOISON_MEMORY_REGION(s.low(), s.usable());
+#endif
+        return s;
+    }
+    Segment s;
+    s.length = usable + page;
+    void* p = mmap(nullptr, s.length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    s.base = static_cast<char*>(p);
+    mprotect(s.base, page, PROT_NONE);
+#ifdef SCHEME_VALGRIND
+    s.valgrind_id = VALGRIND_STACK_REGISTER(s.low(), s.base + s.length);
+#endif
+    return s;
+}
+
+__attribute__((noinline)) void give_back(Segment s) {
+    ThreadStack& t = state();
+    if (!t.spare.base)
+        t.spare = s;
+    else
+        ThreadStack::release(s);
+}
+
+// What the segment's entry function needs; passed through a pointer split into
+// two ints, as makecontext only passes ints.
+struct Switch {
+    void (*fn)(void*);
+    void* ctx;
+    ucontext_t caller;
+    ucontext_t callee;
+    std::exception_ptr failure;
+#ifdef SCHEME_ASAN
+    const void* caller_bottom = nullptr;
+    size_t caller_size = 0;
+#endif
+};
+
+void entry(unsigned hi, unsigned lo) {
+    auto* sw = reinterpret_cast<Switch*>((static_cast<uintptr_t>(hi) << 32) | lo);
+#ifdef SCHEME_ASAN
+    __sanitizer_finish_switch_fiber(nullptr, &sw->caller_bottom, &sw->caller_size);
+#endif
+    try {
+        sw->fn(sw->ctx);
+    } catch (...) {
+        sw->failure = std::current_exception();
+    }
+#ifdef SCHEME_ASAN
+    // This fiber ends: no fake stack to keep.
+    __sanitizer_start_switch_fiber(nullptr, sw->caller_bottom, sw->caller_size);
+#endif
+    swapcontext(&sw->callee, &sw->caller);
+}
+
+}  // namespace
+
+std::optional<size_t> remaining() {
+    ThreadStack& t = state();
+    if (!t.limit) return std::nullopt;
+    char* here = static_cast<char*>(__builtin_frame_address(0));
+    if (here <= t.limit) return 0;
+    return static_cast<size_t>(here - t.limit);
+}
+
+void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx) {
+    ThreadStack& t = state();
+    Segment seg = acquire(size);
+    Switch sw;
+    sw.fn = fn;
+    sw.ctx = ctx;
+    getcontext(&sw.callee);
+    sw.callee.uc_stack.ss_sp = seg.low();
+    sw.callee.uc_stack.ss_size = seg.usable();
+    sw.callee.uc_link = nullptr;
+    auto bits = reinterpret_cast<uintptr_t>(&sw);
+    makecontext(&sw.callee, reinterpret_cast<void (*)()>(&entry), 2, static_cast<unsigned>(bits >> 32),
+                static_cast<unsigned>(bits & 0xffffffffu));
+
+    char* saved_limit = t.limit;
+    t.limit = seg.low();
+#ifdef SCHEME_ASAN
+    void* fake_stack = nullptr;
+    __sanitizer_start_switch_fiber(&fake_stack, seg.low(), seg.usable());
+#endif
+    swapcontext(&sw.caller, &sw.callee);
+#ifdef SCHEME_ASAN
+    __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
+#endif
+    t.limit = saved_limit;
+    give_back(seg);
+    if (sw.failure) std::rethrow_exception(sw.failure);
+}
+
+}  // namespace scheme::stack

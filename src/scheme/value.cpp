@@ -1,0 +1,701 @@
+#include "scheme/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <unordered_set>
+
+namespace scheme {
+
+// ---------------------------------------------------------------------------
+// Symbols
+
+namespace {
+struct SymbolTable {
+    std::deque<std::string> names;  // a deque never moves its elements
+    std::unordered_map<std::string_view, uint32_t> ids;
+};
+
+SymbolTable& symbols() {
+    thread_local SymbolTable table;
+    return table;
+}
+}  // namespace
+
+Sym Sym::intern(std::string_view name) {
+    SymbolTable& t = symbols();
+    auto it = t.ids.find(name);
+    if (it != t.ids.end()) return Sym(it->second);
+    auto id = static_cast<uint32_t>(t.names.size());
+    const std::string& stored = t.names.emplace_back(name);
+    t.ids.emplace(std::string_view(stored), id);
+    return Sym(id);
+}
+
+const std::string& Sym::name() const { return symbols().names[id_]; }
+
+size_t symbol_count() { return symbols().names.size(); }
+
+// ---------------------------------------------------------------------------
+// Object lifetime
+
+namespace {
+struct Heap {
+    size_t live = 0;
+    size_t live_containers = 0;
+    size_t containers_made = 0;
+    Container* containers = nullptr;  // every live container, newest first
+    std::vector<Obj*> pending;        // objects waiting to be freed
+    bool draining = false;
+};
+
+Heap& heap() {
+    thread_local Heap h;
+    return h;
+}
+
+bool is_container(ObjKind k) {
+    switch (k) {
+    case ObjKind::Pair:
+    case ObjKind::Vector:
+    case ObjKind::Lambda:
+    case ObjKind::HashTable:
+    case ObjKind::Values:
+    case ObjKind::Frame:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void free_object(Obj* o) {
+    switch (o->kind) {
+    case ObjKind::Str: delete static_cast<Str*>(o); break;
+    case ObjKind::Pair: delete static_cast<Pair*>(o); break;
+    case ObjKind::Vector: delete static_cast<Vector*>(o); break;
+    case ObjKind::Lambda: delete static_cast<Lambda*>(o); break;
+    case ObjKind::Builtin: delete static_cast<Builtin*>(o); break;
+    case ObjKind::HashTable: delete static_cast<HashTable*>(o); break;
+    case ObjKind::Values: delete static_cast<ValueArray*>(o); break;
+    case ObjKind::Frame: delete static_cast<Frame*>(o); break;
+    case ObjKind::Error: delete static_cast<ErrorObj*>(o); break;
+    }
+}
+}  // namespace
+
+Obj::Obj(ObjKind k) : kind(k) { ++heap().live; }
+Obj::~Obj() { --heap().live; }
+
+Container::Container(ObjKind k) : Obj(k) {
+    Heap& h = heap();
+    ++h.live_containers;
+    ++h.containers_made;
+    gc_next = h.containers;
+    if (gc_next) gc_next->gc_prev = this;
+    h.containers = this;
+}
+
+Container::~Container() {
+    --heap().live_containers;
+    if (gc_prev)
+        gc_prev->gc_next = gc_next;
+    else
+        heap().containers = gc_next;
+    if (gc_next) gc_next->gc_prev = gc_prev;
+}
+
+// Freeing an object releases its fields, which may free further objects; they
+// are queued instead of freed recursively, so long chains cost no stack.
+void destroy(Obj* o) {
+    Heap& h = heap();
+    h.pending.push_back(o);
+    if (h.draining) return;
+    h.draining = true;
+    while (!h.pending.empty()) {
+        Obj* next = h.pending.back();
+        h.pending.pop_back();
+        free_object(next);
+    }
+    h.draining = false;
+}
+
+size_t live_objects() { return heap().live; }
+size_t live_containers() { return heap().live_containers; }
+size_t containers_made() { return heap().containers_made; }
+
+namespace {
+template <class F>
+void for_each_child(Container* c, F&& f) {
+    auto visit = [&](const Value& v) {
+        if (Obj* o = v.obj()) f(o);
+    };
+    switch (c->kind) {
+    case ObjKind::Pair: {
+        auto* p = static_cast<Pair*>(c);
+        visit(p->car);
+        visit(p->cdr);
+        break;
+    }
+    case ObjKind::Vector:
+        for (const Value& v : static_cast<Vector*>(c)->items) visit(v);
+        break;
+    case ObjKind::Values:
+        for (const Value& v : static_cast<ValueArray*>(c)->items) visit(v);
+        break;
+    case ObjKind::HashTable:
+        for (const auto& kv : static_cast<HashTable*>(c)->map) visit(kv.second);
+        break;
+    case ObjKind::Frame: {
+        auto* fr = static_cast<Frame*>(c);
+        for (const Binding& b : fr->vars) visit(b.value);
+        if (fr->parent) f(fr->parent.get());
+        break;
+    }
+    case ObjKind::Lambda: {
+        auto* l = static_cast<Lambda*>(c);
+        if (l->body) f(l->body.get());
+        if (l->env) f(l->env.get());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void clear_children(Container* c) {
+    switch (c->kind) {
+    case ObjKind::Pair: {
+        auto* p = static_cast<Pair*>(c);
+        p->car = Value();
+        p->cdr = Value();
+        break;
+    }
+    case ObjKind::Vector: static_cast<Vector*>(c)->items.clear(); break;
+    case ObjKind::Values: static_cast<ValueArray*>(c)->items.clear(); break;
+    case ObjKind::HashTable: static_cast<HashTable*>(c)->map.clear(); break;
+    case ObjKind::Frame: {
+        auto* fr = static_cast<Frame*>(c);
+        fr->vars.clear();
+        fr->parent = nullptr;
+        break;
+    }
+    case ObjKind::Lambda: {
+        auto* l = static_cast<Lambda*>(c);
+        l->body = nullptr;
+        l->env = nullptr;
+        break;
+    }
+    default:
+        break;
+    }
+}
+}  // namespace
+
+// Trial deletion: a container whose references all come from other containers
+// is kept only if some externally referenced container reaches it.
+void collect_cycles() {
+    Heap& h = heap();
+    for (Container* c = h.containers; c; c = c->gc_next) {
+        c->gc_refs = c->refs;
+        c->gc_mark = 0;
+    }
+    for (Container* c = h.containers; c; c = c->gc_next)
+        for_each_child(c, [](Obj* o) {
+            if (is_container(o->kind)) --o->gc_refs;
+        });
+    std::vector<Container*> work;
+    for (Container* c = h.containers; c; c = c->gc_next)
+        if (c->gc_refs > 0) {
+            c->gc_mark = 1;
+            work.push_back(c);
+        }
+    while (!work.empty()) {
+        Container* c = work.back();
+        work.pop_back();
+        for_each_child(c, [&](Obj* o) {
+            if (is_container(o->kind) && !o->gc_mark) {
+                o->gc_mark = 1;
+                work.push_back(static_cast<Container*>(o));
+            }
+        });
+    }
+    std::vector<Container*> garbage;
+    for (Container* c = h.containers; c; c = c->gc_next)
+        if (!c->gc_mark) garbage.push_back(c);
+    for (Container* c : garbage) retain(c);
+    for (Container* c : garbage) clear_children(c);
+    for (Container* c : garbage) release(c);
+}
+
+// ---------------------------------------------------------------------------
+// Value
+
+Value Value::string(std::string text) { return adopt(Str, new scheme::Str(std::move(text))); }
+Value Value::cons(Value car, Value cdr) { return adopt(Pair, new scheme::Pair(std::move(car), std::move(cdr))); }
+Value Value::vector(std::vector<Value> items) { return adopt(Vector, new scheme::Vector(std::move(items))); }
+Value Value::values(std::vector<Value> items) { return adopt(Values, new ValueArray(std::move(items))); }
+Value Value::hash_table() { return adopt(HashTable, new scheme::HashTable()); }
+Value Value::lambda(Ref<scheme::Lambda> l) { return adopt(Lambda, l.get()); }
+Value Value::builtin(Ref<scheme::Builtin> b) { return adopt(Builtin, b.get()); }
+
+Value Value::from_obj(Obj* o) {
+    switch (o->kind) {
+    case ObjKind::Str: return adopt(Str, o);
+    case ObjKind::Pair: return adopt(Pair, o);
+    case ObjKind::Vector: return adopt(Vector, o);
+    case ObjKind::Lambda: return adopt(Lambda, o);
+    case ObjKind::Builtin: return adopt(Builtin, o);
+    case ObjKind::HashTable: return adopt(HashTable, o);
+    case ObjKind::Values: return adopt(Values, o);
+    default: return Value::unspecified();
+    }
+}
+
+Value Value::list(const Value* first, const Value* last, Value tail) {
+    Value out = std::move(tail);
+    while (last != first) {
+        --last;
+        out = cons(*last, std::move(out));
+    }
+    return out;
+}
+
+Value Value::list(std::vector<Value> items) {
+    Value out;
+    for (size_t i = items.size(); i-- > 0;) out = cons(std::move(items[i]), std::move(out));
+    return out;
+}
+
+Value Value::list(std::initializer_list<Value> items) { return list(items.begin(), items.end()); }
+
+const std::string& Value::as_str() const { return static_cast<scheme::Str*>(u_.obj)->text; }
+scheme::Pair* Value::as_pair() const { return static_cast<scheme::Pair*>(u_.obj); }
+scheme::Vector* Value::as_vector() const { return static_cast<scheme::Vector*>(u_.obj); }
+scheme::Lambda* Value::as_lambda() const { return static_cast<scheme::Lambda*>(u_.obj); }
+scheme::Builtin* Value::as_builtin() const { return static_cast<scheme::Builtin*>(u_.obj); }
+scheme::HashTable* Value::as_hash_table() const { return static_cast<scheme::HashTable*>(u_.obj); }
+ValueArray* Value::as_values() const { return static_cast<ValueArray*>(u_.obj); }
+
+std::optional<Value> Value::car() const {
+    if (!is_pair()) return std::nullopt;
+    return as_pair()->car;
+}
+
+std::optional<Value> Value::cdr() const {
+    if (!is_pair()) return std::nullopt;
+    return as_pair()->cdr;
+}
+
+namespace {
+// Floyd's walk along a cdr chain: calls `each` for every element and returns
+// the final tail, or absent when the chain is circular.
+template <class F>
+std::optional<Value> walk_chain(const Value& list, F&& each) {
+    const Value* fast = &list;
+    const Value* slow = &list;
+    bool move_slow = false;
+    while (fast->is_pair()) {
+        each(fast->as_pair()->car);
+        fast = &fast->as_pair()->cdr;
+        if (move_slow) slow = &slow->as_pair()->cdr;
+        move_slow = !move_slow;
+        if (fast->is_pair() && fast->obj() == slow->obj()) return std::nullopt;
+    }
+    return *fast;
+}
+}  // namespace
+
+std::optional<std::vector<Value>> Value::to_vec() const {
+    std::vector<Value> out;
+    auto end = walk_chain(*this, [&](const Value& v) { out.push_back(v); });
+    if (!end || !end->is_nil()) return std::nullopt;
+    return out;
+}
+
+bool Value::is_list() const {
+    auto end = walk_chain(*this, [](const Value&) {});
+    return end && end->is_nil();
+}
+
+std::string Value::repr() const {
+    std::string out;
+    value::write_value(out, *this, true);
+    return out;
+}
+
+std::string Value::display() const {
+    std::string out;
+    value::write_value(out, *this, false);
+    return out;
+}
+
+std::optional<Value> ListIter::next() {
+    if (circular_ || !rest_.is_pair()) return std::nullopt;
+    scheme::Pair* p = rest_.as_pair();
+    Value item = p->car;
+    rest_ = Value(p->cdr);
+    if (rest_.is_pair()) {
+        if (rest_.obj() == saved_.obj()) {
+            circular_ = true;
+        } else if (++steps_ == limit_) {
+            saved_ = rest_;
+            steps_ = 0;
+            limit_ *= 2;
+        }
+    }
+    return item;
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+std::string Error::debug() const {
+    std::string out = "Error { message: ";
+    value::write_value(out, Value::string(message), true);
+    out += " }";
+    return out;
+}
+
+namespace detail {
+void append_arg(std::string& out, double d) { value::write_real(out, d); }
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Printer
+
+namespace value {
+
+void write_real(std::string& out, double d) {
+    if (std::isnan(d)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(d)) {
+        out += d < 0 ? "-inf" : "inf";
+        return;
+    }
+    char buf[64];
+    if (std::fabs(d) < 1e15 && d == std::trunc(d)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 1);
+        out.append(buf, r.ptr);
+        return;
+    }
+    // Shortest round-trip digits, then laid out without an exponent.
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+    if (s.front() == '-') {
+        out += '-';
+        s.remove_prefix(1);
+    }
+    size_t e = s.find('e');
+    std::string digits;
+    for (char c : s.substr(0, e))
+        if (c != '.') digits += c;
+    int exp = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
+    int n = static_cast<int>(digits.size());
+    if (exp < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exp - 1), '0');
+        out += digits;
+    } else if (exp >= n - 1) {
+        out += digits;
+        out.append(static_cast<size_t>(exp - (n - 1)), '0');
+    } else {
+        out.append(digits, 0, static_cast<size_t>(exp + 1));
+        out += '.';
+        out.append(digits, static_cast<size_t>(exp + 1));
+    }
+}
+
+namespace {
+constexpr size_t kMaxPrint = 16u << 20;  // bytes one call may add
+
+void write_atom(std::string& out, const Value& v, bool write) {
+    switch (v.type()) {
+    case Value::Nil: out += "()"; break;
+    case Value::Bool: out += v.as_bool() ? "#t" : "#f"; break;
+    case Value::Int: {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.as_int());
+        out.append(buf, r.ptr);
+        break;
+    }
+    case Value::Real: write_real(out, v.as_real()); break;
+    case Value::Str:
+        if (!write) {
+            out += v.as_str();
+            break;
+        }
+        out += '"';
+        for (char c : v.as_str()) {
+            if (c == '\n')
+                out += "\\n";
+            else if (c == '"')
+                out += "\\\"";
+            else if (c == '\\')
+                out += "\\\\";
+            else
+                out += c;
+        }
+        out += '"';
+        break;
+    case Value::Symbol: out += v.as_sym().name(); break;
+    case Value::Lambda: {
+        out += "#<procedure ";
+        const auto& name = v.as_lambda()->name;
+        if (name) out += name->name();
+        out += '>';
+        break;
+    }
+    case Value::Builtin:
+        out += "#<primitive ";
+        out += v.as_builtin()->name;
+        out += '>';
+        break;
+    case Value::HashTable: out += "#<hash-table>"; break;
+    case Value::Unspecified: break;
+    default: break;
+    }
+}
+
+// One container being printed: a list (its next pair or final tail) or an
+// array (vector or values, by index).
+struct PrintTask {
+    Value container;  // keeps it alive and identifies it for cycle checks
+    Value next;       // list: the rest of the chain
+    Value slow;       // list: Floyd's slow walker
+    size_t index = 0;
+    bool first = true;
+    bool slow_step = false;
+    bool closing = false;  // list: the dotted tail has been printed
+};
+
+struct Printer {
+    std::string& out;
+    bool write;
+    std::vector<PrintTask> stack;
+    std::unordered_set<const Obj*> active;  // used once the stack is deep
+
+    bool on_stack(const Obj* o) const {
+        if (stack.size() <= 16) {
+            for (const PrintTask& t : stack)
+                if (t.container.obj() == o) return true;
+            return false;
+        }
+        return active.count(o) != 0;
+    }
+    void push(const Value& v) {
+        PrintTask t;
+        t.container = v;
+        if (v.is_pair()) {
+            t.next = v;
+            t.slow = v;
+        }
+        stack.push_back(std::move(t));
+        if (stack.size() == 17)
+            for (const PrintTask& s : stack) active.insert(s.container.obj());
+        else if (stack.size() > 17)
+            active.insert(v.obj());
+    }
+    void pop() {
+        if (stack.size() > 16) active.erase(stack.back().container.obj());
+        stack.pop_back();
+        if (stack.size() == 16) active.clear();
+    }
+    // Prints an atom, or opens a container (printed by later steps).
+    void emit(const Value& v) {
+        switch (v.type()) {
+        case Value::Pair:
+        case Value::Vector:
+        case Value::Values:
+            if (on_stack(v.obj())) {
+                out += "...";
+                return;
+            }
+            if (v.is_pair()) out += '(';
+            if (v.is_vector()) out += "#(";
+            push(v);
+            return;
+        default:
+            write_atom(out, v, write);
+        }
+    }
+    // Advances the top task by one element.
+    void step() {
+        PrintTask& t = stack.back();
+        if (t.container.is_pair()) {
+            if (t.closing) {
+                out += ')';
+                pop();
+                return;
+            }
+            if (t.next.is_pair()) {
+                if (!t.first && t.next.obj() == t.slow.obj()) {  // came round a circular chain
+                    out += " ...)";
+                    pop();
+                    return;
+                }
+                if (!t.first) out += ' ';
+                t.first = false;
+                Value item = t.next.as_pair()->car;
+                t.next = Value(t.next.as_pair()->cdr);
+                if (t.slow_step) t.slow = Value(t.slow.as_pair()->cdr);
+                t.slow_step = !t.slow_step;
+                emit(item);
+                return;
+            }
+            if (t.next.is_nil()) {
+                out += ')';
+                pop();
+                return;
+            }
+            out += " . ";
+            t.closing = true;
+            Value tail = t.next;
+            emit(tail);
+            return;
+        }
+        const std::vector<Value>& items =
+            t.container.is_vector() ? t.container.as_vector()->items : t.container.as_values()->items;
+        if (t.index >= items.size()) {
+            if (t.container.is_vector()) out += ')';
+            pop();
+            return;
+        }
+        if (t.index > 0) out += ' ';
+        Value item = items[t.index++];
+        emit(item);
+    }
+};
+}  // namespace
+
+void write_value(std::string& out, const Value& v, bool write) {
+    Printer p{out, write, {}, {}};
+    size_t limit = out.size() + kMaxPrint;
+    p.emit(v);
+    while (!p.stack.empty()) {
+        if (out.size() > limit) {
+            out += "...";
+            return;
+        }
+        p.step();
+    }
+}
+
+bool eqv(const Value& a, const Value& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Value::Nil:
+    case Value::Unspecified: return true;
+    case Value::Bool: return a.as_bool() == b.as_bool();
+    case Value::Int: return a.as_int() == b.as_int();
+    case Value::Real: {
+        double x = a.as_real(), y = b.as_real();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case Value::Str: return a.obj() == b.obj() || (a.as_str().empty() && b.as_str().empty());
+    case Value::Symbol: return a.as_sym() == b.as_sym();
+    case Value::Values: return false;
+    default: return a.obj() == b.obj();
+    }
+}
+
+namespace {
+struct PtrPairHash {
+    size_t operator()(const std::pair<const Obj*, const Obj*>& p) const {
+        return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+};
+}  // namespace
+
+bool equal(const Value& a, const Value& b) {
+    std::vector<std::pair<Value, Value>> work;
+    work.emplace_back(a, b);
+    // Past a number of steps, pairs of containers already compared (or being
+    // compared) are skipped, so circular structures end.
+    constexpr size_t kTrackAfter = 100000;
+    size_t steps = 0;
+    std::unordered_set<std::pair<const Obj*, const Obj*>, PtrPairHash> seen;
+    while (!work.empty()) {
+        auto [x, y] = std::move(work.back());
+        work.pop_back();
+        if (x.is_str() && y.is_str()) {
+            if (x.as_str() != y.as_str()) return false;
+            continue;
+        }
+        bool pairs = x.is_pair() && y.is_pair();
+        bool vectors = x.is_vector() && y.is_vector();
+        if (!pairs && !vectors) {
+            if (!eqv(x, y)) return false;
+            continue;
+        }
+        if (x.obj() == y.obj()) continue;
+        if (++steps > kTrackAfter && !seen.emplace(x.obj(), y.obj()).second) continue;
+        if (pairs) {
+            work.emplace_back(x.as_pair()->cdr, y.as_pair()->cdr);
+            work.emplace_back(x.as_pair()->car, y.as_pair()->car);
+            continue;
+        }
+        const auto& xs = x.as_vector()->items;
+        const auto& ys = y.as_vector()->items;
+        if (xs.size() != ys.size()) return false;
+        for (size_t i = xs.size(); i-- > 0;) work.emplace_back(xs[i], ys[i]);
+    }
+    return true;
+}
+
+Value copy_tree(const Value& v) {
+    if (!v.is_pair() && !v.is_vector()) return v;
+    // Tasks: copy `src` into `*slot`, or (slot null) finish `src`. A container
+    // being copied maps to its copy, so a circular source gives a circular
+    // copy; after very many copies finished entries are kept too, which bounds
+    // the work on hugely shared structures.
+    struct Task {
+        Value src;
+        Value* slot;
+    };
+    constexpr size_t kShareAfter = size_t(1) << 22;
+    size_t copies = 0;
+    std::unordered_map<const Obj*, Value> active;
+    Value result;
+    std::vector<Task> work;
+    work.push_back({v, &result});
+    while (!work.empty()) {
+        Task t = std::move(work.back());
+        work.pop_back();
+        if (!t.slot) {
+            if (copies < kShareAfter) active.erase(t.src.obj());
+            continue;
+        }
+        if (!t.src.is_pair() && !t.src.is_vector()) {
+            *t.slot = t.src;
+            continue;
+        }
+        auto it = active.find(t.src.obj());
+        if (it != active.end()) {
+            *t.slot = it->second;
+            continue;
+        }
+        ++copies;
+        work.push_back({t.src, nullptr});
+        if (t.src.is_pair()) {
+            *t.slot = Value::cons(Value(), Value());
+            scheme::Pair* np = t.slot->as_pair();
+            active.emplace(t.src.obj(), *t.slot);
+            work.push_back({t.src.as_pair()->cdr, &np->cdr});
+            work.push_back({t.src.as_pair()->car, &np->car});
+        } else {
+            const auto& items = t.src.as_vector()->items;
+            *t.slot = Value::vector(std::vector<Value>(items.size(), Value::unspecified()));
+            scheme::Vector* nv = t.slot->as_vector();
+            active.emplace(t.src.obj(), *t.slot);
+            for (size_t i = items.size(); i-- > 0;) work.push_back({items[i], &nv->items[i]});
+        }
+    }
+    return result;
+}
+
+}  // namespace value
+}  // namespace scheme
