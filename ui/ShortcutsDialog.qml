@@ -1,0 +1,8 @@
+import QtQuick
+import Vornelle
+
+// Host of the keyboard-shortcuts sheet: covers the whole window and swallows every pointer
+// event and hover, so nothing below reacts while it is shown. It never
+// takes the keyboard focus; the window's key routing answers its keys.
+DialogBlocker {
+}

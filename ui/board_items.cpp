@@ -1,0 +1,166 @@
+#include "board_items.h"
+
+#include "window_records.h"
+
+#include <QCursor>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+ImageItem::ImageItem(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
+}
+
+void ImageItem::set_image(const QImage& image) {
+    // A QImage is shared data: compare the pixels only when the buffer differs.
+    if (image.cacheKey() == image_.cacheKey())
+        return;
+    image_ = image;
+    image_dirty_ = true;
+    emit image_changed();
+    update();
+}
+
+QSGNode* ImageItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (image_.isNull() || width() <= 0 || height() <= 0) {
+        delete node;
+        image_dirty_ = true;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        image_dirty_ = true;
+    }
+    if (image_dirty_) {
+        node->setTexture(window()->createTextureFromImage(image_));
+        ++texture_uploads_;
+        image_dirty_ = false;
+    }
+    node->setRect(boundingRect());
+    node->setSourceRect(QRectF(QPointF(0, 0), image_.size()));
+    return node;
+}
+
+void ImageItem::releaseResources() {
+    image_dirty_ = true;
+}
+
+namespace {
+
+int button_number(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::MiddleButton: return 2;
+        default: return 3;
+    }
+}
+
+}  // namespace
+
+BoardPointerArea::BoardPointerArea(QQuickItem* parent) : QQuickItem(parent) {
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptHoverEvents(true);
+    setAcceptTouchEvents(true);
+}
+
+void BoardPointerArea::set_cursor_shape(int shape) {
+    if (shape == cursor_shape_)
+        return;
+    cursor_shape_ = shape;
+    switch (static_cast<BoardCursor>(shape)) {
+        case BoardCursor::Grab: setCursor(Qt::OpenHandCursor); break;
+        case BoardCursor::Grabbing: setCursor(Qt::ClosedHandCursor); break;
+        default: setCursor(Qt::ArrowCursor); break;
+    }
+    emit cursor_shape_changed();
+}
+
+void BoardPointerArea::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (gesture_ == Gesture::None) {
+        gesture_ = Gesture::Mouse;
+        gesture_button_ = event->button();
+    }
+    const QPointF p = event->position();
+    emit pressed(float(p.x()), float(p.y()), button_number(event->button()), false);
+}
+
+void BoardPointerArea::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const QPointF p = event->position();
+    emit moved(float(p.x()), float(p.y()));
+}
+
+void BoardPointerArea::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    // Only the button that opened the gesture ends it: letting go of a second
+    // button must not drop the cards being dragged.
+    if (gesture_ != Gesture::Mouse || event->button() != gesture_button_)
+        return;
+    gesture_ = Gesture::None;
+    gesture_button_ = Qt::NoButton;
+    const QPointF p = event->position();
+    emit released(float(p.x()), float(p.y()));
+}
+
+void BoardPointerArea::mouseUngrabEvent() {
+    if (gesture_ == Gesture::Mouse)
+        cancel_gesture();
+}
+
+void BoardPointerArea::hoverEnterEvent(QHoverEvent* event) {
+    hoverMoveEvent(event);
+}
+
+void BoardPointerArea::hoverMoveEvent(QHoverEvent* event) {
+    // While a button is held the same motion also comes as a mouse move.
+    if (gesture_ != Gesture::None)
+        return;
+    const QPointF p = event->position();
+    emit moved(float(p.x()), float(p.y()));
+}
+
+void BoardPointerArea::touchEvent(QTouchEvent* event) {
+    event->accept();
+    for (const QEventPoint& point : event->points()) {
+        const QPointF p = point.position();
+        switch (point.state()) {
+            case QEventPoint::Pressed:
+                if (gesture_ == Gesture::None) {
+                    gesture_ = Gesture::Touch;
+                    touch_id_ = point.id();
+                }
+                emit pressed(float(p.x()), float(p.y()), 1, true);
+                break;
+            case QEventPoint::Updated:
+                if (gesture_ == Gesture::Touch && point.id() == touch_id_)
+                    emit moved(float(p.x()), float(p.y()));
+                break;
+            case QEventPoint::Released:
+                if (gesture_ == Gesture::Touch && point.id() == touch_id_) {
+                    gesture_ = Gesture::None;
+                    touch_id_ = -1;
+                    emit released(float(p.x()), float(p.y()));
+                }
+                break;
+            default: break;
+        }
+    }
+    if (event->type() == QEvent::TouchCancel && gesture_ == Gesture::Touch)
+        cancel_gesture();
+}
+
+void BoardPointerArea::touchUngrabEvent() {
+    if (gesture_ == Gesture::Touch)
+        cancel_gesture();
+}
+
+void BoardPointerArea::cancel_gesture() {
+    gesture_ = Gesture::None;
+    gesture_button_ = Qt::NoButton;
+    touch_id_ = -1;
+    emit canceled();
+}
