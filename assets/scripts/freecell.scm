@@ -136,8 +136,8 @@
 (define (any-move? move) #t)
 
 (define (freecell-any-move)
-  (or (find-move (append cells tableau) top-one (append foundations tableau cells)
-                 freecell-legal? any-move?)))
+  (find-move (append cells tableau) top-one (append foundations tableau cells)
+             freecell-legal? any-move?))
 
 (define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
@@ -168,7 +168,8 @@
                              (lambda (m) (and (to-nonempty? m) (whole-run? m))))
                   (find-move (append cells tableau) tableau-counts (empty-slots tableau)
                              freecell-legal?
-                             (lambda (m) (pair? (rest-after m))))
+                             (lambda (m) (or (member (move-from m) cells)
+                                             (pair? (rest-after m)))))
                   (find-move tableau top-one cells freecell-legal? any-move?))))
     (if move
         (hint-for-move move freecell-slot-name)
