@@ -1,0 +1,463 @@
+// The evaluator: special forms, procedure calls, errors, tail calls, limits,
+// loading and memory.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support.h"
+
+namespace scheme {
+namespace {
+
+struct Case {
+    const char* text;
+    const char* expected;  // write form, or "ERROR: " and the message
+};
+
+class EvalTest : public ::testing::Test {
+protected:
+    EvalTest() { test::install_core_builtins(interp); }
+    std::string run(std::string_view text) { return test::run(interp, text); }
+    void check(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            Interp fresh;
+            test::install_core_builtins(fresh);
+            EXPECT_EQ(test::run(fresh, c.text), c.expected) << "for " << c.text;
+        }
+    }
+    Interp interp;
+};
+
+TEST_F(EvalTest, ConstantsVariablesAndApplication) {
+    check({
+        {"5", "5"},
+        {"\"s\"", "\"s\""},
+        {"#(1 x)", "#(1 x)"},
+        {"'()", "()"},
+        {"()", "ERROR: Missing procedure in application ()"},
+        {"undefined-thing", "ERROR: Unbound variable: undefined-thing"},
+        {"(5 1 2)", "ERROR: Wrong type to apply: 5 in (5 1 2)"},
+        {"(\"f\" 1)", "ERROR: Wrong type to apply: \"f\" in (\"f\" 1)"},
+        {"(define (f . a) a) (f 1 . 2)", "(1)"},
+        {"(define (f x y) x) (f 1 2 3)", "ERROR: Wrong number of arguments to f: expected 2, got 3"},
+        {"((lambda (x y) x) 1)", "ERROR: Wrong number of arguments to #<lambda>: expected 2, got 1"},
+        {"(define (f a . rest) rest) (f 1)", "()"},
+        {"(define (f a . rest) rest) (f)", "ERROR: Wrong number of arguments to f: expected 1, got 0"},
+        {"(car 1 2)", "ERROR: Wrong number of arguments to car"},
+        {"((lambda args args) 1 2)", "(1 2)"},
+        {"((lambda (x x) x) 1 2)", "2"},
+        {"((lambda ()))", ""},
+        {"(lambda (1) 1)", "ERROR: bad parameter list"},
+        {"(lambda (a . 5) 1)", "ERROR: bad parameter list"},
+        {"(lambda (a) . 5)", "ERROR: bad lambda body"},
+        {"(lambda)", "ERROR: missing form argument 0 in ()"},
+        {"(car (undefined-thing) (car 5))", "ERROR: Unbound variable: undefined-thing"},
+    });
+}
+
+TEST_F(EvalTest, IfDefineSetBegin) {
+    check({
+        {"(if #f #f)", ""},
+        {"(if #t)", "ERROR: missing form argument 1 in (#t)"},
+        {"(if #f)", ""},
+        {"(if)", "ERROR: missing form argument 0 in ()"},
+        {"(if '() 1 2)", "1"},
+        {"(if 0 1 2)", "1"},
+        {"(define x) x", ""},
+        {"(define 5 1)", "ERROR: bad define"},
+        {"(define (\"f\" x) x)", "ERROR: bad define"},
+        {"(define)", "ERROR: missing form argument 0 in ()"},
+        {"(define (f . args) args) (f 1 2)", "(1 2)"},
+        {"(define f (lambda (x) x)) f", "#<procedure f>"},
+        {"(define f (lambda (x) x)) (define g f) g", "#<procedure f>"},
+        {"(let ((g (lambda (x) x))) g)", "#<procedure >"},
+        {"(let* ((g (lambda (x) x))) g)", "#<procedure g>"},
+        {"(define x 1) (set! x (lambda () 1)) x", "#<procedure >"},
+        {"(define x 5) (define (f) (define x 1) x) (list (f) x)", "(1 5)"},
+        {"(define (f) (define x 1) (define x 2) x) (f)", "2"},
+        {"(set! never-defined (car 5))", "ERROR: car: expected pair, got 5"},
+        {"(set! never-defined 1)", "ERROR: Unbound variable in set!: never-defined"},
+        {"(set! never-defined 1) never-defined", "ERROR: Unbound variable in set!: never-defined"},
+        {"(set! 5 1)", "ERROR: bad set!"},
+        {"(define x 1) (set! x)", "ERROR: missing form argument 1 in (x)"},
+        {"(begin)", ""},
+        {"(begin 1 2 3)", "3"},
+        {"(begin . 1)", "ERROR: bad begin"},
+        {"(begin (define top 7)) top", "7"},
+        {"(define f 1) (define (f) 2) (f)", "2"},
+    });
+}
+
+TEST_F(EvalTest, AndOrWhenUnless) {
+    check({
+        {"(and)", "#t"},
+        {"(or)", "#f"},
+        {"(and 1 2 3)", "3"},
+        {"(and 1 #f (car 5))", "#f"},
+        {"(or #f 2 (car '()))", "2"},
+        {"(or #f #f)", "#f"},
+        {"(and . 5)", "#t"},
+        {"(or . 5)", "#f"},
+        {"(when #t 1 2)", "2"},
+        {"(when #f 1)", ""},
+        {"(when #t)", ""},
+        {"(unless #f 1 2)", "2"},
+        {"(unless 0 1)", ""},
+        {"(when)", "ERROR: missing form argument 0 in ()"},
+        {"(when #t . 5)", "ERROR: bad body"},
+    });
+}
+
+TEST_F(EvalTest, Let) {
+    check({
+        {"(let ((x 1)) (let ((x 2) (y x)) y))", "1"},
+        {"(let ((x 1)) (let* ((x 2) (y x)) y))", "2"},
+        {"(let ((x)) x)", ""},
+        {"(let (x) x)", ""},
+        {"(let ((5 1)) 5)", "ERROR: bad binding"},
+        {"(let (\"a\") 1)", "ERROR: bad binding"},
+        {"(let 5 7)", "7"},
+        {"(let ((x 1 2 3)) x)", "1"},
+        {"(let ((x 1)))", ""},
+        {"(let ((x 1)) . 2)", "ERROR: bad body"},
+        {"(let)", "ERROR: missing form argument 0 in ()"},
+        {"(let loop ((i 0)) (if (< i 1000000) (loop (+ i 1)) i))", "1000000"},
+        {"(let loop)", "ERROR: missing form argument 1 in (loop)"},
+        {"(let loop ((i 0)))", ""},
+        {"(let f ((i 0)) f)", "#<procedure f>"},
+        {"(let f ((g (lambda () 1))) g)", "#<procedure >"},
+        {"(define (f) 'outer) (let f ((x (f))) x)", "outer"},
+        {"(letrec ((even? (lambda (n) (if (= n 0) #t (odd? (- n 1)))))"
+         "         (odd? (lambda (n) (if (= n 0) #f (even? (- n 1))))))"
+         "  (even? 10))",
+         "#t"},
+        {"(letrec ((a (lambda () (b))) (b (lambda () 1))) (a))", "1"},
+        {"(letrec ((a (b)) (b (lambda () 1))) a)", "ERROR: Wrong type to apply:  in (b)"},
+        {"(letrec* ((f (lambda () 1))) f)", "#<procedure f>"},
+        {"(let* ((x 1) (x (+ x 1))) x)", "2"},
+    });
+}
+
+TEST_F(EvalTest, CondAndCase) {
+    check({
+        {"(cond (#f 1))", ""},
+        {"(cond)", ""},
+        {"(cond (else))", "#t"},
+        {"(cond (5))", "5"},
+        {"(cond (#f 1) (else 2) (#t 3))", "2"},
+        {"(cond (else 1) (car 5))", "1"},
+        {"(cond (7 => (lambda (x) (* x 2))))", "14"},
+        {"(cond (else => (lambda (x) x)))", "#t"},
+        {"(cond (7 =>))", "ERROR: missing form argument 1 in (=>)"},
+        {"(cond (7 => 5))", "ERROR: Wrong type to apply: 5"},
+        {"(cond 5)", "ERROR: bad cond clause"},
+        {"(cond (#f 1) 5)", "ERROR: bad cond clause"},
+        {"(cond (1 2 3))", "3"},
+        {"(case 'b ((a) 1) ((b c) 2) (else 3))", "2"},
+        {"(case \"s\" ((\"s\") 'same) (else 'other))", "other"},
+        {"(case \"\" ((\"\") 'same) (else 'other))", "same"},
+        {"(case 5 (5 'no))", ""},
+        {"(case 2 ((2.0) 'real) ((2) 'int))", "int"},
+        {"(case '() ((()) 'nil))", "nil"},
+        {"(case 1 ((1)))", ""},
+        {"(case 1 5)", "ERROR: bad case clause"},
+        {"(case)", "ERROR: missing form argument 0 in ()"},
+        {"(case 9 ((1) 1) (else 'e) ((9) 9))", "e"},
+    });
+}
+
+TEST_F(EvalTest, KeywordsAndModules) {
+    check({
+        {"(define-module (a b))", ""},
+        {"(use-modules (x y))", ""},
+        {"(else 1)", "ERROR: Unbound variable: else"},
+        {"(=> 1)", "ERROR: Unbound variable: =>"},
+        {"(unquote 1)", "ERROR: Unbound variable: unquote"},
+        {"(define (if x) x) (if 1)", "ERROR: missing form argument 1 in (1)"},
+        {"(define else 5) (cond (else 1))", "1"},
+        {"(define quote 5) quote", "5"},
+        {"(defmacro car (x) 7) (list (car 1) (apply car '((3))))", "(7 3)"},
+    });
+}
+
+TEST_F(EvalTest, DoAndWhile) {
+    check({
+        {"(do ((i 0 (+ i 1))) ((= i 3) 'done))", "done"},
+        {"(do ((i 0 (+ i 1)) (acc '() (cons i acc))) ((= i 3) acc))", "(2 1 0)"},
+        {"(do ((i 0 (+ i 1)) (x 0)) ((= i 3) x) (set! x (+ x 10)))", "30"},
+        {"(do ((a 1 b) (b 2 a) (n 0 (+ n 1))) ((= n 1) (list a b)))", "(2 1)"},
+        {"(define fs '())"
+         "(do ((i 0 (+ i 1))) ((= i 3)) (set! fs (cons (lambda () i) fs)))"
+         "(list ((car fs)) ((car (cdr fs))) ((car (cdr (cdr fs)))))",
+         "(2 1 0)"},
+        {"(do ((i 0)) (#t))", ""},
+        {"(do ((i 0 (+ i 1))) () i)", "ERROR: missing form argument 0 in ()"},
+        {"(do ((i)) (#t))", "ERROR: missing form argument 1 in (i)"},
+        {"(do (5) (#t))", "ERROR: bad do"},
+        {"(do)", "ERROR: missing form argument 0 in ()"},
+        {"(do ())", "ERROR: missing form argument 1 in (())"},
+        {"(do 5 (#t 1))", "1"},
+        {"(do ((i 0 (+ i 1))) ((= i 2) (define z i) z))", "2"},
+        {"(do ((i 0 (+ i 1))) ((= i 1000000) i))", "1000000"},
+        {"(do ((x 0 y)) (#f) 1)", "ERROR: Unbound variable: y"},
+        {"(while #f 1)", ""},
+        {"(define i 0) (while (< i 3) (set! i (+ i 1)))", ""},
+        {"(define i 0) (while (< i 3) (set! i (+ i 1))) i", "3"},
+        {"(while)", "ERROR: missing form argument 0 in ()"},
+        {"(define i 0) (while (< i 3) (set! i (+ i 1)) (car i))", "ERROR: car: expected pair, got 1"},
+    });
+}
+
+TEST_F(EvalTest, Quasiquote) {
+    check({
+        {"(define x 2) `(1 ,x ,@(list 3 4))", "(1 2 3 4)"},
+        {"(define x 2) `(1 . ,x)", "(1 . 2)"},
+        {"(define x 2) `#(1 ,x)", "#(1 2)"},
+        {"`#(1 ,@(list 2 3) 4)", "#(1 2 3 4)"},
+        {"`(1 ,@'() 2)", "(1 2)"},
+        {"`(1 ,@5)", "ERROR: unquote-splicing: not a list"},
+        {"`(1 ,@(cons 1 2))", "ERROR: unquote-splicing: not a list"},
+        {"(define x 5) `(a `(b ,(c ,x)))", "(a (quasiquote (b (unquote (c 5)))))"},
+        {"(define x 5) `(1 `(2 ,@(3 ,x)))", "(1 (quasiquote (2 (unquote-splicing (3 (unquote x))))))"},
+        {"(define x 5) `(a unquote-splicing x)", "(a unquote-splicing x)"},
+        {"`,@(list 1)", "(unquote-splicing (list 1))"},
+        {"`x", "x"},
+        {"`5", "5"},
+        {"(quasiquote)", "ERROR: missing form argument 0 in ()"},
+        {"`(1 (unquote))", "ERROR: missing form argument 0 in ()"},
+        {"`(1 ,(car 5))", "ERROR: car: expected pair, got 5"},
+        {"(define n 0) `(,(begin (set! n (+ n 1)) n) ,@(begin (set! n (* n 10)) (list n)) ,n)", "(1 10 10)"},
+        {"(define x 1) `(,x . ,x)", "(1 . 1)"},
+        {"`(1 ,@(list 2) . 3)", "(1 2 . 3)"},
+    });
+}
+
+TEST_F(EvalTest, QuasiquoteNeverSharesTheTemplateOrTheSplicedList) {
+    EXPECT_EQ(run("(define l (list 1 2)) (define r `(0 ,@l)) (set-car! (cdr r) 9) (list l r)"),
+              "((1 2) (0 9 2))");
+    EXPECT_EQ(run("(define (f) `(a b)) (set-car! (f) 'z) (f)"), "(a b)");
+    // A list inserted by unquote is inserted itself, not copied.
+    EXPECT_EQ(run("(define l (list 1)) (define r `(0 ,l)) (eq? (car (cdr r)) l)"), "#t");
+}
+
+TEST_F(EvalTest, Macros) {
+    check({
+        {"(defmacro my-if (test a b) (list 'cond (list test a) (list 'else b))) (my-if #f 1 2)", "2"},
+        {"(defmacro m (x) x)", ""},
+        {"(define n 0) (define-macro (twice e) (list 'begin e e)) (twice (set! n (+ n 1))) n", "2"},
+        {"(defmacro m (a) a) (m 1 2)", "ERROR: Wrong number of arguments to m: expected 1, got 2"},
+        {"(defmacro m (a) a) (m . 5)", "ERROR: bad macro call"},
+        {"(defmacro 5 (x) x)", "ERROR: bad defmacro"},
+        {"(defmacro)", "ERROR: missing form argument 0 in ()"},
+        {"(defmacro m)", "ERROR: missing form argument 1 in (m)"},
+        {"(define-macro m 1)", "ERROR: bad define-macro"},
+        {"(define-macro (5 x) x)", "ERROR: bad define-macro"},
+        {"(define-macro)", "ERROR: missing form argument 0 in ()"},
+        {"(defmacro-public swap! (a b) `(let ((t ,a)) (set! ,a ,b) (set! ,b t)))"
+         "(define p 1) (define q 2) (swap! p q) (list p q)",
+         "(2 1)"},
+        {"(define (f) (defmacro inner (x) `(list ,x ,x))) (f) (inner 3)", "(3 3)"},
+        {"(define (g) (later 4)) (defmacro later (x) `(+ ,x 1)) (g)", "5"},
+        {"(defmacro m args `(list ,@args)) (m 1 2 3)", "(1 2 3)"},
+        {"(defmacro m (x) (car 5)) (m 1)", "ERROR: car: expected pair, got 5"},
+        {"(defmacro m (x) x) m", "ERROR: Unbound variable: m"},
+        {"(define m 1) (defmacro m (x) 2) (list m (m 0))", "(1 2)"},
+    });
+}
+
+TEST_F(EvalTest, MacrosExpandAtEveryUse) {
+    EXPECT_EQ(run("(define count 0)"
+                  "(defmacro counted (x) (set! count (+ count 1)) x)"
+                  "(do ((i 0 (+ i 1))) ((= i 3)) (counted i))"
+                  "count"),
+              "3");
+}
+
+TEST_F(EvalTest, ApplyAndGlobals) {
+    auto check_apply = [&](const Value& proc, Args args, const std::string& expected) {
+        Result r = interp.apply(proc, std::move(args));
+        EXPECT_EQ(r ? r.value().repr() : "ERROR: " + r.message(), expected);
+    };
+    check_apply(Value::integer(5), {}, "ERROR: Wrong type to apply: 5");
+    check_apply(Value::string("s"), {}, "ERROR: Wrong type to apply: \"s\"");
+    ASSERT_TRUE(interp.eval_str("(define (add a b) (+ a b)) (define (none))").ok());
+    check_apply(*interp.global("add"), {Value::integer(1), Value::integer(2)}, "3");
+    check_apply(*interp.global("add"), {Value::integer(1)},
+                "ERROR: Wrong number of arguments to add: expected 2, got 1");
+    check_apply(*interp.global("none"), {}, "");
+    check_apply(*interp.global("car"), {Value::integer(1), Value::integer(2)},
+                "ERROR: Wrong number of arguments to car");
+    EXPECT_FALSE(interp.global("a-name-never-used-anywhere").has_value());
+    EXPECT_EQ(run("(define car cdr) (car '(1 2))"), "(2)");
+}
+
+TEST_F(EvalTest, EvalStrReadsEverythingBeforeEvaluating) {
+    EXPECT_TRUE(interp.eval_str("").value().is_unspecified());
+    EXPECT_EQ(run("(define a 1) (define b 2) (car 5) (define c 3)"), "ERROR: car: expected pair, got 5");
+    EXPECT_EQ(run("(list a b)"), "(1 2)");
+    EXPECT_EQ(run("c"), "ERROR: Unbound variable: c");
+    EXPECT_EQ(run("(define d 1) ("), "ERROR: <eval>:1: unterminated list");
+    EXPECT_EQ(run("d"), "ERROR: Unbound variable: d");
+}
+
+TEST_F(EvalTest, DeepRecursionFailsAndTheInterpreterStaysUsable) {
+    ASSERT_TRUE(interp.eval_str("(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1)))))").ok());
+    EXPECT_EQ(run("(deep 1000000)"), "ERROR: Stack overflow (recursion too deep)");
+    EXPECT_EQ(interp.depth, 0u);
+    EXPECT_EQ(run("(deep 10000)"), "10000");
+    EXPECT_EQ(run("(define (loop n) (if (= n 0) 'done (loop (- n 1)))) (loop 1000000)"), "done");
+    EXPECT_EQ(interp.depth, 0u);
+}
+
+TEST_F(EvalTest, RecursionJustBelowTheLimitSucceeds) {
+    // Each level nests one evaluation (the argument of +) besides the call.
+    ASSERT_TRUE(interp.eval_str("(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1)))))").ok());
+    EXPECT_EQ(run("(deep 190000)"), "190000");
+}
+
+TEST_F(EvalTest, DeeplyNestedSourceDoesNotOverflow) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "(car ";
+    text += "'(1)";
+    for (int i = 0; i < 300000; ++i) text += ')';
+    EXPECT_EQ(run(text), "ERROR: Stack overflow (recursion too deep)");
+    EXPECT_EQ(run("(+ 1 2)"), "3");
+}
+
+TEST_F(EvalTest, MutatingTheRunningCodeIsSafe) {
+    // The first argument cuts the argument list it belongs to; the walk has
+    // already moved past it, and nothing is freed under it.
+    interp.register_builtin("eval-code", [](Interp& in, Args&) { return in.eval(*in.global("code")); }, 0, 0);
+    EXPECT_EQ(run("(define code (list 'list '(set-cdr! (cdr code) '()) 2 3)) (eval-code)"), "( 2 3)");
+    EXPECT_EQ(run("code"), "(list (set-cdr! (cdr code) (quote ())))");
+    // A body that replaces the procedure's own definition keeps running.
+    EXPECT_EQ(run("(define (f) (set! f 0) (list 1 2)) (f)"), "(1 2)");
+}
+
+// A loader over a fixed table of scripts.
+Loader table_loader(std::map<std::string, std::string> scripts) {
+    return [scripts = std::move(scripts)](std::string_view name) -> std::optional<std::string> {
+        auto it = scripts.find(std::string(name));
+        if (it == scripts.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(LoadFile, ReportsMissingScriptsAndErrorsWithTheScriptName) {
+    Interp in(table_loader({
+        {"good.scm", "(define a 1)\n(define b (+ a 1))\n"},
+        {"fails.scm", "(define p 1)\n(define q 2)\n(define r 3)\n(define s 4)\n(define t unbound-name)\n(define u 6)"},
+        {"syntax.scm", "(define v 1)\n\n(define w\n"},
+        {"nested.scm", "(load \"fails.scm\")"},
+        {"empty.scm", ""},
+    }));
+    test::install_core_builtins(in);
+    in.register_builtin(
+        "load",
+        [](Interp& interp, Args& a) -> Result {
+            if (!a[0].is_str()) return error("load: expected string, got {}", a[0]);
+            return interp.load_file(a[0].as_str());
+        },
+        1, 1);
+
+    Result ok = in.load_file("good.scm");
+    ASSERT_TRUE(ok.ok()) << ok.message();
+    EXPECT_TRUE(ok.value().is_unspecified());
+    EXPECT_EQ(test::run(in, "b"), "2");
+    EXPECT_TRUE(in.load_file("empty.scm").ok());
+
+    EXPECT_EQ(in.load_file("missing.scm").message(), "cannot find missing.scm");
+    EXPECT_EQ(in.load_file("fails.scm").message(), "fails.scm: Unbound variable: unbound-name");
+    EXPECT_EQ(test::run(in, "(list p q r s)"), "(1 2 3 4)");
+    EXPECT_EQ(test::run(in, "u"), "ERROR: Unbound variable: u");
+
+    EXPECT_EQ(in.load_file("syntax.scm").message(), "syntax.scm:4: unterminated list");
+    EXPECT_EQ(test::run(in, "v"), "ERROR: Unbound variable: v");
+
+    EXPECT_EQ(in.load_file("nested.scm").message(), "nested.scm: fails.scm: Unbound variable: unbound-name");
+    EXPECT_EQ(test::run(in, "(load \"nowhere\")"), "ERROR: cannot find nowhere");
+}
+
+TEST(LoadFile, WithoutLoaderNothingIsFound) {
+    Interp in;
+    EXPECT_EQ(in.load_file("api.scm").message(), "cannot find api.scm");
+}
+
+struct TestHost : HostObject {
+    int calls = 0;
+};
+
+TEST(Host, BuiltinsReachTheHostObjectOfTheirInterpreter) {
+    Interp in(nullptr, std::make_unique<TestHost>());
+    in.register_builtin(
+        "bump",
+        [](Interp& interp, Args&) -> Result {
+            auto* host = interp.host<TestHost>();
+            if (!host) return Error{"no host"};
+            return Value::integer(++host->calls);
+        },
+        0, 0);
+    EXPECT_EQ(test::run(in, "(bump) (bump)"), "2");
+    EXPECT_EQ(in.host<TestHost>()->calls, 2);
+    Interp bare;
+    EXPECT_EQ(bare.host<TestHost>(), nullptr);
+}
+
+TEST(Memory, RepeatedCallsLeaveNoObjectsBehind) {
+    Interp in;
+    test::install_core_builtins(in);
+    ASSERT_TRUE(in.eval_str("(define (work n)"
+                            "  (define (twice x) (* 2 x))"
+                            "  (let loop ((i 0) (acc '()))"
+                            "    (if (< i n) (loop (+ i 1) (cons (twice i) acc)) acc)))")
+                    .ok());
+    Value work = *in.global("work");
+    auto call = [&] {
+        Result r = in.apply(work, {Value::integer(3)});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.value().repr(), "(4 2 0)");
+    };
+    call();
+    in.collect();
+    size_t before = live_objects();
+    size_t peak = before;
+    for (int i = 0; i < 100000; ++i) {
+        call();
+        peak = std::max(peak, live_objects());
+    }
+    in.collect();
+    EXPECT_EQ(live_objects(), before);
+    // Collection runs between top-level calls, so memory stays bounded.
+    EXPECT_LT(peak, before + 1000000);
+}
+
+TEST(Memory, DroppingAnInterpreterFreesItsCycles) {
+    size_t before = live_objects();
+    {
+        Interp in;
+        test::install_core_builtins(in);
+        ASSERT_TRUE(in.eval_str("(define (f) (define (g) g) g) (define keep (f))"
+                                "(define l (list 1 2)) (set-cdr! (cdr l) l)"
+                                "(define v (vector 1)) (let loop ((i 0)) (if (< i 10) (loop (+ i 1))))")
+                        .ok());
+    }
+    EXPECT_EQ(live_objects(), before);
+}
+
+TEST(Memory, CollectionKeepsEverythingReachable) {
+    Interp in;
+    test::install_core_builtins(in);
+    ASSERT_TRUE(in.eval_str("(define (counter) (define n 0) (lambda () (set! n (+ n 1)) n))"
+                            "(define c (counter))"
+                            "(define l (list 1 2 3)) (set-cdr! (cdr (cdr l)) l)")
+                    .ok());
+    Value held = *in.global("l");
+    in.collect();
+    EXPECT_EQ(test::run(in, "(c) (c)"), "2");
+    EXPECT_EQ(test::run(in, "(car (cdr (cdr (cdr l))))"), "1");
+    EXPECT_EQ(held.as_pair()->car.as_int(), 1);
+}
+
+}  // namespace
+}  // namespace scheme
