@@ -158,6 +158,8 @@ private:
     Layout L_{};
     std::string defs_;
 
+    bool beside() const { return d_.pips == Pips::Corner; }
+
     std::string colour(int suit) const { return svg::hex(d_.suit[suit]); }
 
     void layout()
@@ -177,11 +179,11 @@ private:
         }
         L.col = std::max(widest * L.cap / 100, L.cap * 0.9);
         L.suit_size = L.cap * (d_.index > 0.22 ? 0.78 : 0.82);
-        L.L = L.mx + L.col + L.W * 0.07;
+        L.L = L.mx + L.col + L.W * 0.035;
         L.R = L.W - L.L;
         L.T = std::max(L.H * 0.09, L.my + L.cap * 0.3);
         L.B = L.H - L.T;
-        L.pip = std::min((L.B - L.T) / 4.3, (L.R - L.L) / 2.45);
+        L.pip = std::min((L.B - L.T) / 4.3, (L.R - L.L) / 2.2);
         L.pip = std::min(L.pip, L.W * 0.22);
     }
 
@@ -296,7 +298,11 @@ private:
         QTransform tr;
         tr.translate(cx - L.rank_w[rank] / 100 * L.cap / 2, L.my);
         tr.scale(k, k);
-        double sy = L.my + L.cap * 1.16 + L.suit_size / 2;
+        double sx = cx, sy = L.my + L.cap * 1.16 + L.suit_size / 2;
+        if (beside()) { // the suit sign to the right of the rank
+            sx = L.mx + L.col + L.cap * 0.1 + L.suit_size / 2;
+            sy = L.my + L.cap / 2;
+        }
         std::string out;
         std::vector<QTransform> corners = {QTransform(), turn()};
         if (d_.four_corners) {
@@ -306,7 +312,7 @@ private:
         std::string fill = colour(suit);
         bool hollow = d_.hollow_red && (suit == 1 || suit == 2);
         QTransform ps;
-        ps.translate(cx, sy);
+        ps.translate(sx, sy);
         ps.scale(L.suit_size / 100, L.suit_size / 100);
         for (const QTransform& c : corners) {
             std::string r = svg::use("r" + std::to_string(rank), tr * c, fill);
@@ -325,9 +331,7 @@ private:
     double corner_sign() const
     {
         const Layout& L = L_;
-        double ix = L.mx + L.col, iy = L.my + L.cap * 1.16 + L.suit_size;
-        double dist = std::hypot(L.W / 2 - ix, L.H / 2 - iy);
-        return std::min(L.W * 0.5, 2 * dist * 0.9);
+        return std::min(L.W * 0.62, (L.H - 2 * (L.my + L.cap)) * 0.78);
     }
 
     std::string pips(int rank, int suit)
@@ -335,6 +339,10 @@ private:
         const Layout& L = L_;
         std::string id = "s" + std::to_string(suit);
         std::string out;
+        if (d_.pips == Pips::Corner) {
+            out += place(id, L.W / 2, L.H / 2, corner_sign(), false);
+            return out;
+        }
         if (rank == 1) {
             double size = std::min(L.R - L.L, L.W * 0.5) * (suit == 3 ? 1.0 : 0.8);
             if (d_.courts == Courts::Figure && suit == 3) {
@@ -345,10 +353,6 @@ private:
                        "\" fill=\"none\" stroke=\"" + colour(3) + "\" stroke-width=\"" + num(size * 0.01) + "\"/>";
             }
             out += place(id, L.W / 2, L.H / 2, size, false);
-            return out;
-        }
-        if (d_.pips == Pips::Corner) {
-            out += place(id, L.W / 2, L.H / 2, corner_sign(), false);
             return out;
         }
         double xl = L.L + L.pip / 2, xr = L.R - L.pip / 2;
@@ -367,13 +371,13 @@ private:
         if (d_.pips == Pips::Corner) { // head-wear over the suit, as large as the centre allows
             double s = corner_sign();
             QTransform h;
-            h.translate(L.W / 2 - s * 0.55, L.H / 2 - s * 0.62);
-            h.scale(s * 1.1 / 100, s * 1.1 / 100);
+            h.translate(L.W / 2 - s * 0.45, L.H / 2 - s * 0.56);
+            h.scale(s * 0.9 / 100, s * 0.9 / 100);
             return svg::use("h" + std::to_string(rank), h) +
-                   place("s" + std::to_string(suit), L.W / 2, L.H / 2 + s * 0.3, s * 0.5, false);
+                   place("s" + std::to_string(suit), L.W / 2, L.H / 2 + s * 0.27, s * 0.5, false);
         }
-        double fx = L.L - L.W * 0.03, fw = L.R - L.L + L.W * 0.06;
-        double fy = L.T - L.H * 0.02, fh = L.B - L.T + L.H * 0.04;
+        double fx = L.mx + L.col + L.W * 0.025, fw = L.W - 2 * fx;
+        double fy = L.T - L.H * 0.02, fh = L.H - 2 * fy;
         std::string out = "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" +
                           num(fh) + "\" fill=\"" + svg::hex(d_.frame_bg) + "\"/>";
         if (d_.courts == Courts::Figure) {
@@ -425,8 +429,9 @@ private:
     {
         const Layout& L = L_;
         std::string c = "<use xlink:href=\"#face\"/>";
-        double fx = L.L - L.W * 0.03, fw = L.R - L.L + L.W * 0.06;
-        double fy = L.T - L.H * 0.02, fh = L.B - L.T + L.H * 0.04;
+        double letter = std::min(L.W * 0.1, (L.H * 0.42) / 5.9);
+        double fx = L.mx + letter + L.W * 0.06, fw = L.W - 2 * fx;
+        double fy = L.H * 0.06, fh = L.H - 2 * fy;
         c += "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" + num(fh) +
              "\" fill=\"" + svg::hex(d_.frame_bg) + "\" stroke=\"" + svg::hex(d_.frame_line) + "\" stroke-width=\"" +
              num(L.W * 0.01) + "\"/>";
@@ -437,14 +442,17 @@ private:
         t.scale(k, k);
         c += svg::use(red ? "j1" : "j0", t);
         // "JOKER" down the index column, in both corners.
-        double letter = std::min(L.col * 0.8, (L.H * 0.42) / 5.9);
-        double cx = L.mx + L.col / 2;
+        double cx = L.mx + letter * 0.6;
         QTransform w;
         w.translate(cx, L.my);
         w.scale(letter / 100, letter / 100);
         std::string fill = svg::hex(red ? d_.suit[2] : d_.suit[3]);
-        c += svg::use("jw", w, fill);
-        c += svg::use("jw", w * turn(), fill);
+        std::string word = svg::use("jw", w, fill) + svg::use("jw", w * turn(), fill);
+        if (red && d_.hollow_red) { // one ink: the red joker's word in outline
+            word = "<g fill=\"" + svg::hex(d_.face) + "\" stroke=\"" + fill + "\" stroke-width=\"7\">" +
+                   svg::use("jw", w) + svg::use("jw", w * turn()) + "</g>";
+        }
+        c += word;
         return cell(col, 4, c);
     }
 };

@@ -114,7 +114,7 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
     }
 
     // Robe with its central panel and trimmings.
-    QPainterPath body = pp("M2 100 L2 90 C3 74 16 63 33 59 L67 59 C84 63 97 74 98 90 L98 100 Z");
+    QPainterPath body = pp("M3 100 L3 82 C4 69 15 62 33 59 L67 59 C85 62 96 69 97 82 L97 100 Z");
     b.fill(body, robe);
     QPainterPath pnl = pp("M39 59 L61 59 L67 100 L33 100 Z");
     b.fill(pnl, panel);
