@@ -151,7 +151,8 @@ Result or_map(Interp&, Args&);
 Result and_map(Interp&, Args&);
 Result filter(Interp&, Args&);
 Result sort(Interp&, Args&);
-// Stable merge sort of `items` by the script procedure `less`.
+// Stable merge sort of `items` by the script procedure `less`; after an error
+// `items` holds no useful contents.
 std::optional<Error> merge_sort(Interp& interp, std::vector<Value>& items, const Value& less);
 
 // --- control, output, errors

@@ -119,11 +119,11 @@ enum class Cmp { Eq, Lt, Gt, Le, Ge };
 
 Result compare(Cmp cmp, std::string_view name, const Args& args) {
     for (size_t k = 0; k + 1 < args.size(); ++k) {
-        auto a = number_arg(name, args[k]);
-        if (!a) return a.error();
-        auto b = number_arg(name, args[k + 1]);
-        if (!b) return b.error();
-        double x = a.value(), y = b.value();
+        const Value& left = args[k];
+        const Value& right = args[k + 1];
+        if (!left.is_number()) return expected(name, "number", left);
+        if (!right.is_number()) return expected(name, "number", right);
+        double x = left.as_number(), y = right.as_number();
         bool holds = false;
         switch (cmp) {
             case Cmp::Eq: holds = x == y; break;

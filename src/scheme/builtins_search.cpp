@@ -72,14 +72,15 @@ std::optional<Error> sort_range(Interp& interp, std::vector<Value>& items, size_
     while (l < mid && r < hi) {
         Result right_first = interp.apply(less, {items[r], items[l]});
         if (!right_first) return right_first.error();
+        // Moving out is safe: on an error `items` is dropped by the caller.
         if (right_first.value().truthy()) {
-            scratch.push_back(items[r++]);
+            scratch.push_back(std::move(items[r++]));
         } else {
-            scratch.push_back(items[l++]);
+            scratch.push_back(std::move(items[l++]));
         }
     }
-    while (l < mid) scratch.push_back(items[l++]);
-    while (r < hi) scratch.push_back(items[r++]);
+    while (l < mid) scratch.push_back(std::move(items[l++]));
+    while (r < hi) scratch.push_back(std::move(items[r++]));
     for (size_t i = 0; i < n; ++i) items[lo + i] = std::move(scratch[i]);
     return std::nullopt;
 }
