@@ -402,7 +402,7 @@ private:
                 t.scale(cap / 100, cap / 100);
                 out += svg::use("r" + std::to_string(rank), t * half, colour(suit));
                 QTransform h;
-                double hw = std::min(fw * 0.5, cap * 1.2);
+                double hw = std::min(fw * 0.7, cap * 1.5);
                 h.translate(cx - hw / 2, cy - cap - fh * 0.06 - hw * 0.6 - fh * 0.03);
                 h.scale(hw / 100, hw / 100);
                 out += svg::use("h" + std::to_string(rank), h * half);

@@ -79,13 +79,13 @@ struct Back_ {
 
     void suit_quartet(double cx, double cy, double size, const std::string& fill)
     {
-        double o = size * 0.62;
+        double o = size * 0.72;
         QPointF at[4] = {{cx, cy - o}, {cx + o, cy}, {cx, cy + o}, {cx - o, cy}};
         int order[4] = {3, 2, 0, 1};
         for (int i = 0; i < 4; ++i) {
             QTransform t;
             t.translate(at[i].x(), at[i].y());
-            t.scale(size / 100 * 0.9, size / 100 * 0.9);
+            t.scale(size / 100 * 0.8, size / 100 * 0.8);
             out += svg::use("u" + std::to_string(order[i]), t, fill);
         }
     }

@@ -104,12 +104,12 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
     if (rank == 12)
         b.fill(with_mirror(pp("M39 24 C33 32 31 46 27 60 C31 62 35 62 38 60 C38 50 39 40 41 32 Z")), hair);
     if (rank == 11 && suit % 2 == 0) { // spear or halberd pole on the left
-        b.fill(bar({18.2, 100}, {18.2, 12}, 2.6), yellow);
+        b.fill(bar({18.2, 100}, {18.2, 28}, 2.6), yellow);
         if (suit == 0)
-            b.fill(pp("M18.2 2 L23 14 L18.2 17.5 L13.4 14 Z"), steel);
+            b.fill(pp("M18.2 17 L23 29 L18.2 32.5 L13.4 29 Z"), steel);
         else {
-            b.fill(pp("M18.2 4 L20.6 14 L15.8 14 Z"), steel);
-            b.fill(pp("M19.5 14 C27 11 31 17 29 25 C26 22 22.5 21.5 19.5 22.5 Z"), steel);
+            b.fill(pp("M18.2 19 L20.6 29 L15.8 29 Z"), steel);
+            b.fill(pp("M19.5 29 C27 26 31 32 29 40 C26 37 22.5 36.5 19.5 37.5 Z"), steel);
         }
     }
 
@@ -228,6 +228,17 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
         b.line(pp("M61 19.5 C68 14 74 8 78 3"), 0.5);
     }
 
+    // The arm that holds the item: a sleeve with a cuff, on the item's side.
+    bool item_right = (rank == 13 && suit != 1) || (rank == 11 && suit % 2 == 1);
+    QPainterPath sleeve = pp("M65 61 C76 63 85 72 87 84 L77 87.5 C75 79 71 73 62 68 Z");
+    QPainterPath cuff = pp("M77.6 85.5 L87.2 82.3 L87.6 86 L78.2 89.3 Z");
+    if (!item_right) {
+        sleeve = mirrored(sleeve);
+        cuff = mirrored(cuff);
+    }
+    b.fill(sleeve, panel == yellow ? robe : panel);
+    b.fill(cuff, trim, 0.6);
+
     // What the figure holds, in front.
     switch (rank * 4 + suit) {
     case 13 * 4 + 0: // king of clubs: upright sword
@@ -237,8 +248,8 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
         b.fill(hand(82, 91.5), pal.skin);
         break;
     case 13 * 4 + 1: // king of diamonds: axe
-        b.fill(bar({18, 100}, {18, 16}, 3), yellow);
-        b.fill(pp("M19.5 20 C29 15 33 25 31 36 C27.5 31.5 23 30.5 19.5 31.5 Z"), steel);
+        b.fill(bar({18, 100}, {18, 28}, 3), yellow);
+        b.fill(pp("M19.5 30 C29 25 33 35 31 46 C27.5 41.5 23 40.5 19.5 41.5 Z"), steel);
         b.fill(hand(18, 84), pal.skin);
         break;
     case 13 * 4 + 2:
@@ -253,8 +264,8 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
         b.fill(hand(82, 90), pal.skin);
         break;
     case 12 * 4 + 3: // queen of spades: sceptre
-        b.fill(bar({19, 100}, {19, 30}, 2.4), yellow);
-        b.fill(diamond(19, 25, 3.6, 5.4), red);
+        b.fill(bar({19, 100}, {19, 37}, 2.4), yellow);
+        b.fill(diamond(19, 32, 3.6, 5.4), red);
         b.fill(hand(19, 88), pal.skin);
         break;
     case 12 * 4 + 0:
