@@ -104,6 +104,7 @@ public:
     void set_fullscreen_mode(bool on);  // the platform window's full-screen state
     float scale_factor() const;         // device pixels per logical pixel
     QQuickWindow* quick_window() const { return window_; }
+    QQmlEngine* qml_engine() const { return engine_.get(); }
 
     bool can_deal() const { return can_deal_; }
     void set_can_deal(bool value);
