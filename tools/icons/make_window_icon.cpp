@@ -69,14 +69,15 @@ int main(int argc, char** argv) {
     p.setBrush(felt);
     p.drawRoundedRect(QRectF(10, 10, size - 20, size - 20), 44, 44);
 
+    // The back card's spade sits in the corner the front card leaves free.
     p.save();
-    p.translate(104, 134);
+    p.translate(100, 132);
     p.rotate(-14);
-    card(p, spade(QPointF(0, 0), 56), QColor("#1f2324"));
+    card(p, spade(QPointF(-18, -26), 34), QColor("#1f2324"));
     p.restore();
 
     p.save();
-    p.translate(154, 128);
+    p.translate(158, 128);
     p.rotate(10);
     card(p, heart(QPointF(0, 4), 64), QColor("#c8102e"));
     p.restore();
