@@ -21,11 +21,11 @@ QPainterPath suit_path(int suit, int part = 0)
     switch (suit) {
     case 0:
         if (part == 0) {
-            QPainterPath p = circle(0, -22, 20.5);
-            p.addPath(circle(-23, 10, 20.5));
-            p.addPath(circle(23, 10, 20.5));
-            p.addPath(pp("M-12 -6 L12 -6 L0 16 Z").toReversed());
-            return p;
+            // One outline: overlapping pieces of opposite winding would leave holes.
+            return circle(0, -22, 20.5)
+                .united(circle(-23, 10, 20.5))
+                .united(circle(23, 10, 20.5))
+                .united(pp("M-12 -8 L12 -8 L0 16 Z"));
         }
         return pp("M3.5 2 C3.5 28 8 40 17 49 L-17 49 C-8 40 -3.5 28 -3.5 2 Z");
     case 1:
@@ -349,8 +349,19 @@ private:
                 // The ace of spades carries a ring of ornament.
                 out += "<circle cx=\"" + num(L.W / 2) + "\" cy=\"" + num(L.H / 2) + "\" r=\"" + num(size * 0.66) +
                        "\" fill=\"none\" stroke=\"" + colour(3) + "\" stroke-width=\"" + num(size * 0.025) + "\"/>";
-                out += "<circle cx=\"" + num(L.W / 2) + "\" cy=\"" + num(L.H / 2) + "\" r=\"" + num(size * 0.71) +
+                out += "<circle cx=\"" + num(L.W / 2) + "\" cy=\"" + num(L.H / 2) + "\" r=\"" + num(size * 0.6) +
                        "\" fill=\"none\" stroke=\"" + colour(3) + "\" stroke-width=\"" + num(size * 0.01) + "\"/>";
+                // A ring of beads, and a fine outer line.
+                QPainterPath beads;
+                for (int i = 0; i < 30; ++i) {
+                    double rad = i * 2 * M_PI / 30;
+                    beads.addPath(circle(L.W / 2 + size * 0.71 * std::cos(rad), L.H / 2 + size * 0.71 * std::sin(rad),
+                                         size * (i % 2 ? 0.022 : 0.034)));
+                }
+                std::string leaf = svg::path(beads, colour(3), {}, 0, 2);
+                out += "<circle cx=\"" + num(L.W / 2) + "\" cy=\"" + num(L.H / 2) + "\" r=\"" + num(size * 0.78) +
+                       "\" fill=\"none\" stroke=\"" + colour(3) + "\" stroke-width=\"" + num(size * 0.012) + "\"/>";
+                out += leaf;
             }
             out += place(id, L.W / 2, L.H / 2, size, false);
             return out;
