@@ -232,7 +232,7 @@ private:
         for (const Shape& s : shapes) {
             g += "<path d=\"" + svg::path_data(s.path, 1) + "\" fill=\"" + (s.fill.isValid() ? svg::hex(s.fill) : "none") +
                  "\"";
-            if (s.stroke > 0)
+            if (s.stroke > 0 && (!d_.flat || !s.fill.isValid()))
                 g += " stroke-width=\"" + num(s.stroke, 2) + "\"";
             else
                 g += " stroke=\"none\"";

@@ -36,6 +36,7 @@ struct Design {
     Back back;
     QColor back1, back2, back3; // ground, pattern, border
     bool hollow_red;      // red suits drawn as outlines (one-ink designs)
+    bool flat = false;    // court figures without outlines around their shapes
 };
 
 struct Fonts {

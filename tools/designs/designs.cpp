@@ -152,6 +152,7 @@ std::vector<Design> make()
         d.pal = {c("#c23a5a"), c("#3c6e8f"), c("#f0c75e"), c("#24352a"), c("#f8dcc0"), c("#9b6a3c"), c("#ffffff")};
         d.frame_bg = c("#fbfaf2");
         d.frame_line = c("#5d7f52");
+        d.flat = true;
         back(d, Back::Dots, "#c24d7a", "#ffd6e5", "#ffeef5");
         all.push_back(d);
     }
@@ -243,6 +244,7 @@ std::vector<Design> make()
         d.pal = {c("#d6452b"), c("#2a7f9e"), c("#f2b134"), c("#222222"), c("#f7d9b9"), c("#8a5a2b"), c("#fff8e7")};
         d.frame_bg = c("#fff8e7");
         d.frame_line = c("#2a7f9e");
+        d.flat = true;
         back(d, Back::Sunburst, "#d6452b", "#f2b134", "#fff8e7");
         all.push_back(d);
     }
@@ -278,12 +280,14 @@ std::vector<Design> make()
         d.h = 152;
         d.index = 0.13;
         four_colour(d);
+        d.flat = true;
         back(d, Back::Dots, "#0f6b6b", "#7fd1c7", "#d8f2ee");
         all.push_back(d);
     }
     {
         Design d = base("sunset.svgz");
         d.index = 0.17;
+        d.flat = true;
         back(d, Back::Radial, "#8a1c2b", "#f59e3b", "#ffe2b0");
         all.push_back(d);
     }
