@@ -189,13 +189,20 @@ bool is_unicode_space(char32_t c) {
            c == 0x3000;
 }
 
-// Decodes the UTF-8 character starting at s[i]; its length goes to `len`.
+// Decodes the UTF-8 character starting at s[i]; its length goes to `len`. A
+// malformed sequence decodes as one byte of U+FFFD, which is no space.
 char32_t decode_at(std::string_view s, size_t i, size_t& len) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (i + n > s.size()) n = s.size() - i;
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    len = 1;
+    if (c < 0x80) return c;
+    size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0xFFFD;
+    char32_t cp = c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (b & 0x3F);
+    }
     len = n;
     return cp;
 }
@@ -205,9 +212,9 @@ std::string_view trim_unicode_space(std::string_view s) {
     while (!s.empty() && is_unicode_space(decode_at(s, 0, len))) s.remove_prefix(len);
     while (!s.empty()) {
         size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        if (!is_unicode_space(decode_at(s, start, len))) break;
-        s.remove_suffix(s.size() - start);
+        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        if (!is_unicode_space(decode_at(s, start, len)) || start + len != s.size()) break;
+        s.remove_suffix(len);
     }
     return s;
 }

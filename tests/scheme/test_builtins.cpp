@@ -238,6 +238,8 @@ TEST(BuiltinNumbers, TextConversions) {
         {"(string->number \" 42 \")", "42"},
         {"(string->number \"\\t7\\n\")", "7"},
         {"(string->number \"\xC2\xA0" "1.5\xE3\x80\x80\")", "1.5"},  // no-break and ideographic spaces
+        {"(string->number \"\xE2\x80\xA8" "8\xC2\x85\")", "8"},  // line separator, next line
+        {"(string->number \"\xC2\xA9" "8\")", "#f"},                 // a copyright sign is no space
         {"(string->number \"abc\")", "#f"},
         {"(string->number \"\")", "#f"},
         {"(string->number \"1/2\")", "0.5"},
