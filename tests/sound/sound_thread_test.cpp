@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "alloc_counter.h"
 #include "fake_output.h"
 #include "sound.h"
 #include "sound_mix.h"
@@ -192,6 +193,26 @@ TEST(SoundThread, PausesWhenIdleOnlyOnceNoVoiceIsLeft) {
     ASSERT_TRUE(host->render(std::span<float>(buffer)));
     for (float v : buffer) ASSERT_EQ(v, 0.0f);
     EXPECT_EQ(host->log().streams_closed, 0);  // paused, not closed
+}
+
+TEST(SoundThread, RenderingAllocatesNothingOnceTheBufferSizeIsKnown) {
+    FakeScript script;
+    script.config.format = SampleFormat::I16;
+    auto host = std::make_shared<FakeHost>(script);
+    Sound sound(host, fast);
+    sound.play("victory");
+    sound.play("click");
+    ASSERT_TRUE(host->wait_until([](const FakeLog& l) { return l.plays == 1; }));
+    std::vector<std::int16_t> buffer(2048);
+    ASSERT_TRUE(host->render(std::span<std::int16_t>(buffer)));  // sizes the scratch buffer
+    CountAllocations allocations;
+    long loudness = 0;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(host->render(std::span<std::int16_t>(buffer)));
+        for (std::int16_t v : buffer) loudness += std::abs(v);
+    }
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_GT(loudness, 0);  // the buffers were really mixed
 }
 
 TEST(SoundThread, TwoRequestsPlayTheStreamOnce) {
