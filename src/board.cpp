@@ -1,0 +1,346 @@
+#include "board.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "theme.h"
+
+namespace {
+
+int32_t saturate(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+// The position of the k-th drawn card of a fan.
+int32_t fan_position(int32_t origin, uint64_t k, int32_t step) {
+    int64_t steps = int64_t(std::min<uint64_t>(k, uint64_t(std::numeric_limits<int32_t>::max())));
+    return saturate(int64_t(origin) + steps * step);
+}
+
+// The step between fanned cards along one axis: a fifth of a card (or the
+// script's override) when the pile fits before the board's edge, squeezed
+// down to a twentieth when it does not.
+int32_t fan_step(std::optional<double> override_factor, double room_in_cards, int32_t card,
+                 uint64_t n) {
+    double upper = override_factor.value_or(0.2);
+    if (!(upper >= 0.05)) upper = 0.05;  // also when not a number
+    double fit = (room_in_cards - 1.0) / double(n - 1);
+    double factor = fit < 0.05 ? 0.05 : fit > upper ? upper : fit;
+    return board::to_i32(std::ceil(factor * card));
+}
+
+const QImage& felt_texture() {
+    static const QImage felt = [] {
+        std::span<const unsigned char> png = theme::felt_png();
+        return QImage::fromData(png.data(), int(png.size()), "PNG");
+    }();
+    return felt;
+}
+
+const QImage* picture(const std::vector<QImage>& pictures, unsigned index) {
+    return index < pictures.size() ? &pictures[index] : nullptr;
+}
+
+// One byte of the keyboard cursor's frame: moved 200/255 of the way to white.
+uint8_t lighten(uint8_t v) {
+    return uint8_t((55u * v + 51127u) / 255u);
+}
+
+}  // namespace
+
+namespace board {
+
+int32_t to_i32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(v);
+}
+
+double usable_extent(double cells) {
+    return std::isfinite(cells) && cells > 0 ? cells : 1.0;
+}
+
+void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
+          int32_t x, int32_t y) {
+    if (source.isNull() || buffer_w == 0 || buffer_h <= 0) return;
+    if (buffer.size() < uint64_t(buffer_w) * uint64_t(buffer_h) * 4) return;
+    QImage src = source;  // shared, not copied, when already in the buffer's format
+    if (src.format() != QImage::Format_RGBA8888_Premultiplied)
+        src = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+
+    int64_t x0 = std::max<int64_t>(x, 0);
+    int64_t y0 = std::max<int64_t>(y, 0);
+    int64_t x1 = std::min<int64_t>(int64_t(x) + src.width(), buffer_w);
+    int64_t y1 = std::min<int64_t>(int64_t(y) + src.height(), buffer_h);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint8_t* s = src.constScanLine(int(row - y)) + (x0 - x) * 4;
+        uint8_t* d = buffer.data() + (uint64_t(row) * buffer_w + uint64_t(x0)) * 4;
+        for (int64_t column = x0; column < x1; ++column, s += 4, d += 4) {
+            unsigned a = s[3];
+            if (a == 0) continue;
+            if (a == 255) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            for (int c = 0; c < 4; ++c)
+                d[c] = uint8_t(std::min(255u, s[c] + (d[c] * (255u - a) + 127u) / 255u));
+        }
+    }
+}
+
+}  // namespace board
+
+std::pair<uint32_t, uint32_t> Board::setup_geometry(const Table& table, int32_t width,
+                                                    int32_t height, const CardTheme& theme) {
+    if (width != width_px || height != height_px) background.reset();
+    width_px = width;
+    height_px = height;
+
+    double table_w = board::usable_extent(table.width);
+    double table_h = board::usable_extent(table.height);
+    cell_w = width_px / table_w;
+    cell_h = height_px / table_h;
+
+    int32_t icw = board::to_i32(cell_w);
+    int32_t ich = board::to_i32(cell_h);
+    double a = icw * 0.95;
+    double b = ich * 0.95;
+    double aspect = (5.0 * double(theme.sheet_width)) / (13.0 * double(theme.sheet_height));
+    double card_width, card_height;
+    if (aspect > a / b) {
+        card_width = a;
+        card_height = a / aspect;
+    } else {
+        card_height = b;
+        card_width = b * aspect;
+    }
+    // A table narrower or lower than one cell would make cards larger than the
+    // board (and their sheet too large to render): keep the card on the board.
+    double max_w = std::max(width_px, 1);
+    double max_h = std::max(height_px, 1);
+    if (card_width > max_w) {
+        card_height = card_height * (max_w / card_width);
+        card_width = max_w;
+    }
+    if (card_height > max_h) {
+        card_width = card_width * (max_h / card_height);
+        card_height = max_h;
+    }
+    card_w = board::to_i32(card_width);
+    card_h = board::to_i32(card_height);
+    if (card_w < 2) card_w = 1;
+    if (card_h < 2) card_h = 1;
+
+    // Cells wider than one and a half cards are capped, and the table centred.
+    x_offset = 0;
+    int32_t cap_w = int32_t((3 * int64_t(card_w)) / 2);
+    if (cell_w > cap_w) {
+        cell_w = cap_w;
+        x_offset = board::to_i32((width_px - table_w * cap_w) * 0.5);
+    }
+    int32_t cap_h = int32_t((3 * int64_t(card_h)) / 2);
+    if (cell_h > cap_h) cell_h = cap_h;
+
+    card_dx = board::to_i32((cell_w - card_w) * 0.5);
+    card_dy = board::to_i32((cell_h - card_h) * 0.5);
+    return {uint32_t(card_w), uint32_t(card_h)};
+}
+
+SlotGeom Board::geometry_at(int32_t x, int32_t y, SlotExpansion expansion, uint64_t visible,
+                            std::optional<double> x_expansion, std::optional<double> y_expansion,
+                            uint64_t n) const {
+    SlotGeom g;
+    g.x = x;
+    g.y = y;
+    if (n >= 2) {
+        if (card::fans_down(expansion))
+            g.dy = fan_step(y_expansion, (double(height_px) - double(y)) / double(card_h), card_h, n);
+        else if (card::fans_right(expansion))
+            g.dx = fan_step(x_expansion, (double(width_px) - double(x)) / double(card_w), card_w, n);
+    }
+    g.shown = n;
+    if (card::is_partial(expansion) && visible != 0 && visible < n) g.shown = visible;
+    if (g.dx == 0 && g.dy == 0 && g.shown >= 2) g.shown = 1;
+    uint64_t steps = g.shown == 0 ? 0 : g.shown - 1;
+    g.w = fan_position(card_w, steps, g.dx);
+    g.h = fan_position(card_h, steps, g.dy);
+    return g;
+}
+
+std::pair<int32_t, int32_t> Board::slot_origin(const Slot& slot) const {
+    int64_t x = int64_t(board::to_i32(cell_w * slot.x)) + card_dx + x_offset;
+    int64_t y = int64_t(board::to_i32(cell_h * slot.y)) + card_dy;
+    return {saturate(x), saturate(y)};
+}
+
+SlotGeom Board::slot_geometry(const Slot& slot) const {
+    auto [x, y] = slot_origin(slot);
+    return geometry_at(x, y, slot.expansion, slot.visible, slot.x_expansion, slot.y_expansion,
+                       slot.cards.size());
+}
+
+void Board::check_selection(const Table& table) {
+    if (!selection) return;
+    if (selection->slot >= table.slots.size() ||
+        table.slots[selection->slot].cards.size() != selection_len) {
+        selection.reset();
+        show_selection = false;
+    }
+}
+
+void Board::check_cursor(const Table& table) {
+    if (!cursor) return;
+    if (cursor->slot >= table.slots.size()) {
+        cursor.reset();
+        cursor_visible = false;
+        return;
+    }
+    int64_t top = int64_t(table.slots[cursor->slot].cards.size()) - 1;
+    if (cursor->index < 0 || cursor->index > top) cursor->index = saturate(top);
+}
+
+void Board::build_background() {
+    QImage image(std::max(width_px, 1), std::max(height_px, 1), QImage::Format_RGBA8888_Premultiplied);
+    image.fill(QColor(0x00, 0x4f, 0x0f));
+    const QImage& felt = felt_texture();
+    if (!felt.isNull()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(1.0);
+        painter.fillRect(QRectF(0, 0, width_px, height_px), QBrush(felt));
+    }
+    background = std::move(image);
+}
+
+void Board::paint_into(const Table& table, const CardImages& images, std::span<uint8_t> buffer) {
+    check_selection(table);
+    check_cursor(table);
+    uint64_t w = uint64_t(std::max(width_px, 0));
+    uint64_t h = uint64_t(std::max(height_px, 0));
+    if (buffer.size() != w * h * 4) return;  // not a buffer of this board's size
+
+    if (!background) build_background();
+    for (uint64_t row = 0; row < h; ++row)
+        std::memcpy(buffer.data() + row * w * 4, background->constScanLine(int(row)), w * 4);
+
+    if (card_w <= 0 || card_h <= 0 || int64_t(images.width) != card_w ||
+        int64_t(images.height) != card_h)
+        return;  // no pictures for this card size yet
+
+    std::vector<SlotGeom> geoms;
+    geoms.reserve(table.slots.size());
+    for (const Slot& slot : table.slots) geoms.push_back(slot_geometry(slot));
+
+    auto draw = [&](const QImage* picture, int32_t x, int32_t y) {
+        if (picture) board::blit(buffer, uint32_t(w), int32_t(h), *picture, x, y);
+    };
+
+    for (size_t i = 0; i < table.slots.size(); ++i) {
+        if (!table.slots[i].cards.empty()) continue;
+        bool target = drop_ok && drop_slot == i;
+        draw(target ? &images.slot_selected : &images.slot, geoms[i].x, geoms[i].y);
+    }
+
+    for (size_t i = 0; i < table.slots.size(); ++i) {
+        const std::vector<Card>& cards = table.slots[i].cards;
+        if (cards.empty()) continue;
+        const SlotGeom& g = geoms[i];
+        uint64_t count = cards.size();
+        std::optional<uint64_t> highlight;
+        if (drop_ok && drop_slot == i)
+            highlight = count - 1;
+        else if (selection && show_selection && selection->slot == i)
+            highlight = selection->index;
+        for (uint64_t k = 0; k < g.shown; ++k) {
+            uint64_t j = count - g.shown + k;
+            bool lit = highlight && j >= *highlight;
+            unsigned index = theme::picture_index(cards[j]);
+            draw(picture(lit ? images.selected : images.cards, index), fan_position(g.x, k, g.dx),
+                 fan_position(g.y, k, g.dy));
+        }
+    }
+
+    if (revealed && revealed->slot < table.slots.size()) {
+        const std::vector<Card>& cards = table.slots[revealed->slot].cards;
+        const SlotGeom& g = geoms[revealed->slot];
+        uint64_t count = cards.size();
+        if (revealed->index < count && revealed->index >= count - g.shown) {
+            uint64_t m = revealed->index - (count - g.shown);
+            draw(picture(images.cards, theme::picture_index(cards[revealed->index])),
+                 fan_position(g.x, m, g.dx), fan_position(g.y, m, g.dy));
+        }
+    }
+
+    paint_cursor_frame(table, buffer);
+}
+
+// The keyboard cursor: a dashed frame a little outside the card (or the whole
+// slot), drawn by lightening the pixels under it.
+void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const {
+    if (drag || !cursor_visible || !cursor || cursor->slot >= table.slots.size()) return;
+    const Slot& slot = table.slots[cursor->slot];
+    SlotGeom g = slot_geometry(slot);
+    int64_t count = int64_t(slot.cards.size());
+    int64_t m = int64_t(cursor->index) - (count - int64_t(g.shown));
+    int64_t rx = g.x, ry = g.y, rw = g.w, rh = g.h;
+    if (cursor->index >= 0 && m >= 0) {
+        rx = int64_t(g.x) + m * g.dx;
+        ry = int64_t(g.y) + m * g.dy;
+        rw = card_w;
+        rh = card_h;
+    }
+    int64_t gap = board::to_i32(std::round(2.0f * scale));
+    int64_t line = std::max(board::to_i32(std::round(scale)), 1);
+    int64_t ox = std::max<int64_t>(rx - gap, 0);
+    int64_t oy = std::max<int64_t>(ry - gap, 0);
+    int64_t ow = rw + 2 * gap;
+    int64_t oh = rh + 2 * gap;
+    int64_t dash = 3 * line;
+
+    int64_t w = width_px, h = height_px;
+    auto change = [&](int64_t x, int64_t y) {
+        uint8_t* p = buffer.data() + (y * w + x) * 4;
+        p[0] = lighten(p[0]);
+        p[1] = lighten(p[1]);
+        p[2] = lighten(p[2]);
+    };
+    int64_t first_col = std::max<int64_t>(ox, 0), end_col = std::min(ox + ow, w);
+    for (int64_t y = std::max<int64_t>(oy, 0); y < std::min(oy + oh, h); ++y) {
+        if (y < oy + line || y >= oy + oh - line) {
+            // Top and bottom bands: dashed along x from the left edge.
+            for (int64_t x = first_col; x < end_col; ++x)
+                if (((x - ox) / dash) % 2 == 0) change(x, y);
+        } else if (((y - oy) / dash) % 2 == 0) {
+            // Left and right bands: dashed along y from the top edge.
+            int64_t left_end = std::min(ox + line, end_col);
+            for (int64_t x = first_col; x < left_end; ++x) change(x, y);
+            for (int64_t x = std::max(ox + ow - line, left_end); x < end_col; ++x) change(x, y);
+        }
+    }
+}
+
+std::optional<QImage> Board::drag_layer(const CardImages& images) const {
+    if (!drag) return std::nullopt;
+    SlotExpansion expansion = drag->expansion;
+    if (expansion == SlotExpansion::PartiallyExpanded) expansion = SlotExpansion::Expanded;
+    if (expansion == SlotExpansion::PartiallyExpandedRight) expansion = SlotExpansion::ExpandedRight;
+    SlotGeom g = geometry_at(saturate(int64_t(x_offset) + card_dx), card_dy, expansion, drag->visible,
+                             drag->x_expansion, drag->y_expansion, drag->cards.size());
+    QImage layer(std::max(g.w, 1), std::max(g.h, 1), QImage::Format_RGBA8888_Premultiplied);
+    if (layer.isNull()) return std::nullopt;
+    layer.fill(0);
+    QPainter painter(&layer);
+    for (size_t i = 0; i < drag->cards.size(); ++i)
+        if (const QImage* p = picture(images.cards, theme::picture_index(drag->cards[i])))
+            painter.drawImage(QPoint(fan_position(0, i, g.dx), fan_position(0, i, g.dy)), *p);
+    painter.end();
+    return layer;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The board: the table as the player sees and touches it. It lays the slots
+// out in pixels for the board area's size, paints the table into an RGBA
+// buffer and paints the dragged cards into a picture of their own. Pointer
+// and keyboard input work on the same record and live in their own files.
+#include <QImage>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "card.h"
+
+struct CardTheme;
+struct CardImages;
+
+// The result of a hit test on the table.
+struct Hit {
+    bool found = false;    // the point is on a slot
+    uint64_t slot = 0;     // slot id
+    bool on_card = false;  // on a card rather than on an empty slot
+    uint64_t index = 0;    // card index from the bottom; meaningless without on_card
+};
+
+// The cards lifted by a drag, fanned as their source slot fans.
+struct Drag {
+    std::optional<double> x_expansion;
+    std::optional<double> y_expansion;
+    SlotExpansion expansion = SlotExpansion::Normal;
+    uint64_t visible = 0;
+    std::vector<Card> cards;  // bottom first
+    uint64_t from = 0;        // source slot id
+    int32_t x = 0;            // top-left corner of the lifted cards, board pixels
+    int32_t y = 0;
+};
+
+// The pixel geometry of one slot.
+struct SlotGeom {
+    uint64_t shown = 0;  // how many top cards are drawn
+    int32_t x = 0;       // top-left corner of the first drawn card
+    int32_t y = 0;
+    int32_t w = 0;  // the box covered by the drawn cards
+    int32_t h = 0;
+    int32_t dx = 0;  // step from one drawn card to the next
+    int32_t dy = 0;
+};
+
+// A card on the table: slot id and card index from the bottom.
+struct SlotCard {
+    uint64_t slot = 0;
+    uint64_t index = 0;
+};
+
+// The keyboard cursor: the index is -1 on an empty slot.
+struct CursorPos {
+    uint64_t slot = 0;
+    int32_t index = 0;
+};
+
+// The last pointer press.
+struct PressRecord {
+    Hit hit;
+    std::chrono::steady_clock::time_point time = std::chrono::steady_clock::now();
+    int32_t x = 0;  // device pixels
+    int32_t y = 0;
+    bool primary = false;  // can be the first half of a double click
+    bool touch = false;
+};
+
+struct Board {
+    // What input has picked, targeted or revealed; painting shows it.
+    std::optional<SlotCard> selection;  // cards from index to the top are picked up
+    std::optional<CursorPos> cursor;
+    bool drop_ok = false;    // the script accepts the dragged cards on drop_slot
+    uint64_t drop_slot = 0;  // meaningful only while drop_ok
+    std::optional<SlotCard> revealed;  // a covered face-up card shown whole
+    PressRecord last_press;
+    std::optional<Drag> drag;
+
+    // Geometry for the current board size.
+    std::optional<QImage> background;  // the felt without cards, for this size
+    double cell_w = 0;                 // one card cell, pixels
+    double cell_h = 0;
+    uint64_t selection_len = 0;  // the selected slot's card count when selected
+    int32_t width_px = 0;        // the board area, device pixels
+    int32_t height_px = 0;
+    int32_t card_w = 0;  // never below 1 once a geometry is set up
+    int32_t card_h = 0;
+    int32_t card_dx = 0;  // inset of a card inside its cell
+    int32_t card_dy = 0;
+    int32_t x_offset = 0;  // left margin that centres a capped table
+    int32_t grab_dx = 0;   // pointer to the dragged cards' top-left corner
+    int32_t grab_dy = 0;
+    float scale = 1.0f;  // device pixels per logical pixel, written by the shell
+
+    bool show_selection = false;
+    bool cursor_visible = false;
+    bool click_to_move = false;
+    uint8_t pointer_shape = 0;  // 0 default, 1 open hand, 2 closed hand
+    uint8_t press_state = 0;    // the pointer gesture state
+
+    // --- Geometry ---
+
+    // Lays the table out for a board of width_px x height_px device pixels and
+    // the design's sheet aspect; returns the card size (each at least 1).
+    std::pair<uint32_t, uint32_t> setup_geometry(const Table& table, int32_t width_px,
+                                                 int32_t height_px, const CardTheme& theme);
+
+    // The geometry of n cards whose first card is at (x, y), fanned by the
+    // placement, fanned count and overrides given.
+    SlotGeom geometry_at(int32_t x, int32_t y, SlotExpansion expansion, uint64_t visible,
+                         std::optional<double> x_expansion, std::optional<double> y_expansion,
+                         uint64_t n) const;
+
+    // Where a slot's first card sits, and the slot's whole geometry.
+    std::pair<int32_t, int32_t> slot_origin(const Slot& slot) const;
+    SlotGeom slot_geometry(const Slot& slot) const;
+
+    // Drops a selection or cursor that no longer fits the table: run before
+    // painting and at the start of every press and key.
+    void check_selection(const Table& table);
+    void check_cursor(const Table& table);
+
+    // --- Painting ---
+
+    // Paints the table into a buffer of exactly 4 x width_px x height_px bytes
+    // (RGBA, premultiplied, rows top to bottom). Pictures of another card size
+    // than the board's are not drawn: the buffer then holds the background.
+    void paint_into(const Table& table, const CardImages& images, std::span<uint8_t> buffer);
+
+    // The dragged cards as one premultiplied RGBA picture; nothing without a drag.
+    std::optional<QImage> drag_layer(const CardImages& images) const;
+
+private:
+    void build_background();
+    void paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const;
+};
+
+namespace board {
+
+// Float to 32-bit integer: truncated toward zero, saturated, NaN gives 0.
+int32_t to_i32(double v);
+
+// A table extent as the layout uses it: a size that is not positive and
+// finite (a failed deal leaves 0 x 0) counts as one cell.
+double usable_extent(double cells);
+
+// Draws a premultiplied RGBA picture over the buffer with its top-left corner
+// at (x, y), clipped to the buffer.
+void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
+          int32_t x, int32_t y);
+
+}  // namespace board
