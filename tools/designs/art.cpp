@@ -389,6 +389,17 @@ private:
         }
         double fx = L.mx + L.col + L.W * 0.025, fw = L.W - 2 * fx;
         double fy = L.T - L.H * 0.02, fh = L.H - 2 * fy;
+        if (d_.courts == Courts::Figure) {
+            // Keep the figure's proportions within reason: the frame shrinks
+            // to the figure on cards much wider or narrower than usual.
+            double kx = fw / 100, ky = fh / 200;
+            kx = std::min(kx, ky * 1.12);
+            ky = std::min(ky, kx * 1.12);
+            fx += (fw - 100 * kx) / 2;
+            fy += (fh - 200 * ky) / 2;
+            fw = 100 * kx;
+            fh = 200 * ky;
+        }
         std::string out = "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" +
                           num(fh) + "\" fill=\"" + svg::hex(d_.frame_bg) + "\"/>";
         if (d_.courts == Courts::Figure) {
