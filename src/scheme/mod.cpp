@@ -82,11 +82,13 @@ Expected<Bindings> split_bindings(const Value& list) {
 // List helpers
 
 std::optional<Value> nth(const Value& list, size_t index) {
-    ListIter it = list.iter();
-    for (size_t i = 0;; ++i) {
-        auto v = it.next();
-        if (!v || i == index) return v;
+    // Nothing is evaluated during the walk, so plain pointers are safe here.
+    const Value* cur = &list;
+    for (size_t i = 0; cur->is_pair(); ++i) {
+        if (i == index) return cur->as_pair()->car;
+        cur = &cur->as_pair()->cdr;
     }
+    return std::nullopt;
 }
 
 Result arg(const Value& list, size_t index) {
@@ -337,6 +339,15 @@ void Interp::maybe_collect() {
 // ---------------------------------------------------------------------------
 // The evaluator loop
 
+// eval, with variables and constants answered in place (they cannot nest).
+inline Result Interp::eval_fast(const Value& expr, const Env& env) {
+    if (depth < kMaxDepth) {
+        if (expr.is_symbol()) return lookup(expr.as_sym(), env);
+        if (!expr.is_pair() && !expr.is_nil()) return expr;
+    }
+    return eval(expr, env);
+}
+
 namespace {
 // Evaluates all but the last form of a body; returns the last form.
 Result body_tail_list(Interp& in, const Value& body, const Env& env) {
@@ -384,8 +395,8 @@ Result Interp::eval_inner(Value expr, Env env) {
                 case kQuote: return arg(args, 0);
 
                 case kIf: {
-                    SCHEME_TRY(test, arg(args, 0));
-                    SCHEME_TRY(t, eval(test, env));
+                    if (!args.is_pair()) return arg(args, 0);
+                    SCHEME_TRY(t, eval_fast(args.as_pair()->car, env));
                     if (t.truthy()) {
                         SCHEME_TRY(then, arg(args, 1));
                         expr = std::move(then);
@@ -448,7 +459,7 @@ Result Interp::eval_inner(Value expr, Env env) {
                         if (!b) return b.error();
                         Args values;
                         for (const Value& init : b.value().inits) {
-                            SCHEME_TRY(v, eval(init, env));
+                            SCHEME_TRY(v, eval_fast(init, env));
                             values.push_back(std::move(v));
                         }
                         auto loop_frame = Env(Ref<Frame>::make(env));
@@ -470,7 +481,7 @@ Result Interp::eval_inner(Value expr, Env env) {
                     const Bindings& bs = b.value();
                     frame->vars.reserve(bs.names.size());
                     for (size_t i = 0; i < bs.names.size(); ++i) {
-                        SCHEME_TRY(v, eval(bs.inits[i], env));
+                        SCHEME_TRY(v, eval_fast(bs.inits[i], env));
                         frame->vars.push_back(Binding{bs.names[i], std::move(v)});
                     }
                     env = std::move(frame);
@@ -524,7 +535,7 @@ Result Interp::eval_inner(Value expr, Env env) {
                         if (test.is_symbol(forms.else_)) {
                             value = Value::boolean(true);
                         } else {
-                            SCHEME_TRY(v, eval(test, env));
+                            SCHEME_TRY(v, eval_fast(test, env));
                             if (v.is_false()) continue;
                             value = std::move(v);
                         }
@@ -656,7 +667,7 @@ Result Interp::eval_inner(Value expr, Env env) {
         Args argv;
         ListIter it = args.iter();
         while (auto a = it.next()) {
-            SCHEME_TRY(v, eval(*a, env));
+            SCHEME_TRY(v, eval_fast(*a, env));
             argv.push_back(std::move(v));
         }
         if (fn.is_lambda()) {

@@ -94,6 +94,7 @@ struct Interp {
 private:
     friend struct Evaluator;
     Result eval_inner(Value expr, Env env);
+    Result eval_fast(const Value& expr, const Env& env);
     void maybe_collect();
 
     std::unique_ptr<HostObject> host_;

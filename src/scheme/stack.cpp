@@ -37,13 +37,10 @@ struct Segment {
     size_t usable() const { return length - page_size(); }
 };
 
-struct ThreadStack {
-    bool known = false;      // the bounds of the thread's own stack were looked up
-    char* thread_low = nullptr;  // null: cannot be told
-    char* limit = nullptr;   // low end of the stack running now (null: unknown)
-    Segment spare;           // one cached segment for the next switch
-
-    ~ThreadStack() { release(spare); }
+// The cached spare segment of a thread, unmapped when the thread ends.
+struct Spare {
+    Segment segment;
+    ~Spare() { release(segment); }
 
     static void release(Segment& s) {
         if (!s.base) return;
@@ -55,33 +52,17 @@ struct ThreadStack {
     }
 };
 
-ThreadStack& state() {
-    thread_local ThreadStack t;
-    if (!t.known) {
-        t.known = true;
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* addr = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
-                // Leave the guard area of the thread's stack alone.
-                size_t guard = 0;
-                pthread_attr_getguardsize(&attr, &guard);
-                t.thread_low = static_cast<char*>(addr) + guard;
-            }
-            pthread_attr_destroy(&attr);
-        }
-        t.limit = t.thread_low;
-    }
-    return t;
+Segment& spare() {
+    thread_local Spare s;
+    return s.segment;
 }
 
 __attribute__((noinline)) Segment acquire(size_t size) {
-    ThreadStack& t = state();
+    Segment& cached = spare();
     size_t page = page_size();
     size_t usable = (size + page - 1) / page * page;
-    if (t.spare.base && t.spare.usable() >= usable) {
-        Segment s = std::exchange(t.spare, Segment{});
+    if (cached.base && cached.usable() >= usable) {
+        Segment s = std::exchange(cached, Segment{});
 #ifdef SCHEME_ASAN
         // Frames left poisoned by the segment's previous run.
         ASAN_UNPOISON_MEMORY_REGION(s.low(), s.usable());
@@ -101,11 +82,11 @@ __attribute__((noinline)) Segment acquire(size_t size) {
 }
 
 __attribute__((noinline)) void give_back(Segment s) {
-    ThreadStack& t = state();
-    if (!t.spare.base)
-        t.spare = s;
+    Segment& cached = spare();
+    if (!cached.base)
+        cached = s;
     else
-        ThreadStack::release(s);
+        Spare::release(s);
 }
 
 // What the segment's entry function needs; passed through a pointer split into
@@ -141,16 +122,23 @@ void entry(unsigned hi, unsigned lo) {
 
 }  // namespace
 
-std::optional<size_t> remaining() {
-    ThreadStack& t = state();
-    if (!t.limit) return std::nullopt;
-    char* here = static_cast<char*>(__builtin_frame_address(0));
-    if (here <= t.limit) return 0;
-    return static_cast<size_t>(here - t.limit);
+void detail::init_thread() {
+    detail::known = true;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+    void* addr = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+        // Stay clear of the guard area at the low end of the thread's stack.
+        size_t guard = 0;
+        pthread_attr_getguardsize(&attr, &guard);
+        detail::limit = static_cast<char*>(addr) + guard;
+    }
+    pthread_attr_destroy(&attr);
 }
 
 void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx) {
-    ThreadStack& t = state();
+    if (!detail::known) detail::init_thread();
     Segment seg = acquire(size);
     Switch sw;
     sw.fn = fn;
@@ -163,8 +151,8 @@ void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx) {
     makecontext(&sw.callee, reinterpret_cast<void (*)()>(&entry), 2, static_cast<unsigned>(bits >> 32),
                 static_cast<unsigned>(bits & 0xffffffffu));
 
-    char* saved_limit = t.limit;
-    t.limit = seg.low();
+    const char* saved_limit = detail::limit;
+    detail::limit = seg.low();
 #ifdef SCHEME_ASAN
     void* fake_stack = nullptr;
     __sanitizer_start_switch_fiber(&fake_stack, seg.low(), seg.usable());
@@ -173,7 +161,7 @@ void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx) {
 #ifdef SCHEME_ASAN
     __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
 #endif
-    t.limit = saved_limit;
+    detail::limit = saved_limit;
     give_back(seg);
     if (sw.failure) std::rethrow_exception(sw.failure);
 }

@@ -14,9 +14,26 @@ namespace scheme::stack {
 inline constexpr size_t kRedZone = 128 * 1024;
 inline constexpr size_t kSegmentSize = 4 * 1024 * 1024;
 
+namespace detail {
+inline thread_local bool known = false;           // this thread's stack was looked up
+inline thread_local const char* limit = nullptr;  // low end of the running stack; null: unknown
+void init_thread();
+}  // namespace detail
+
 // Bytes left on the current stack (thread stack or segment), or absent when
 // that cannot be told.
-std::optional<size_t> remaining();
+inline std::optional<size_t> remaining() {
+    if (!detail::known) detail::init_thread();
+    if (!detail::limit) return std::nullopt;
+    auto here = static_cast<const char*>(__builtin_frame_address(0));
+    return here > detail::limit ? static_cast<size_t>(here - detail::limit) : 0;
+}
+
+// True when at least the red zone remains.
+inline bool has_room() {
+    auto left = remaining();
+    return left && *left >= kRedZone;
+}
 
 // Runs `fn(ctx)` to completion on a newly allocated stack segment of at least
 // `size` bytes (with a guard page below it). An exception thrown by `fn` is
@@ -26,8 +43,7 @@ void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx);
 // Runs `f` directly when enough stack remains, else on a new segment.
 template <class F>
 auto maybe_grow(F&& f) -> decltype(f()) {
-    auto left = remaining();
-    if (left && *left >= kRedZone) return f();
+    if (has_room()) return f();
     using R = decltype(f());
     if constexpr (std::is_void_v<R>) {
         run_on_new_stack(kSegmentSize, [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &f);

@@ -270,10 +270,7 @@ Value Value::list(std::vector<Value> items) {
 Value Value::list(std::initializer_list<Value> items) { return list(items.begin(), items.end()); }
 
 const std::string& Value::as_str() const { return static_cast<scheme::Str*>(u_.obj)->text; }
-scheme::Pair* Value::as_pair() const { return static_cast<scheme::Pair*>(u_.obj); }
 scheme::Vector* Value::as_vector() const { return static_cast<scheme::Vector*>(u_.obj); }
-scheme::Lambda* Value::as_lambda() const { return static_cast<scheme::Lambda*>(u_.obj); }
-scheme::Builtin* Value::as_builtin() const { return static_cast<scheme::Builtin*>(u_.obj); }
 scheme::HashTable* Value::as_hash_table() const { return static_cast<scheme::HashTable*>(u_.obj); }
 ValueArray* Value::as_values() const { return static_cast<ValueArray*>(u_.obj); }
 
@@ -328,23 +325,6 @@ std::string Value::display() const {
     std::string out;
     value::write_value(out, *this, false);
     return out;
-}
-
-std::optional<Value> ListIter::next() {
-    if (circular_ || !rest_.is_pair()) return std::nullopt;
-    scheme::Pair* p = rest_.as_pair();
-    Value item = p->car;
-    rest_ = Value(p->cdr);
-    if (rest_.is_pair()) {
-        if (rest_.obj() == saved_.obj()) {
-            circular_ = true;
-        } else if (++steps_ == limit_) {
-            saved_ = rest_;
-            steps_ = 0;
-            limit_ *= 2;
-        }
-    }
-    return item;
 }
 
 // ---------------------------------------------------------------------------
@@ -410,7 +390,7 @@ void write_real(std::string& out, double d) {
 }
 
 namespace {
-constexpr size_t kMaxPrint = 16u << 20;  // bytes one call may add
+constexpr size_t kMaxPrint = 4u << 20;  // bytes one call may add
 
 void write_atom(std::string& out, const Value& v, bool write) {
     switch (v.type()) {

@@ -305,7 +305,7 @@ public:
         Value(std::move(o)).swap(*this);
         return *this;
     }
-    ~Value() {
+    [[gnu::always_inline]] ~Value() {
         if (is_heap()) release(u_.obj);
     }
     void swap(Value& o) noexcept {
@@ -590,6 +590,26 @@ private:
 };
 
 inline ListIter Value::iter() const { return ListIter(*this); }
+inline scheme::Pair* Value::as_pair() const { return static_cast<scheme::Pair*>(u_.obj); }
+inline scheme::Lambda* Value::as_lambda() const { return static_cast<scheme::Lambda*>(u_.obj); }
+inline scheme::Builtin* Value::as_builtin() const { return static_cast<scheme::Builtin*>(u_.obj); }
+
+[[gnu::always_inline]] inline std::optional<Value> ListIter::next() {
+    if (circular_ || !rest_.is_pair()) return std::nullopt;
+    scheme::Pair* p = rest_.as_pair();
+    Value item = p->car;
+    rest_ = Value(p->cdr);
+    if (rest_.is_pair()) {
+        if (rest_.obj() == saved_.obj()) {
+            circular_ = true;
+        } else if (++steps_ == limit_) {
+            saved_ = rest_;
+            steps_ = 0;
+            limit_ *= 2;
+        }
+    }
+    return item;
+}
 
 // ---------------------------------------------------------------------------
 // Printer and equivalences

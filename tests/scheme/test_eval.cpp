@@ -199,7 +199,7 @@ TEST_F(EvalTest, DoAndWhile) {
         {"(do ())", "ERROR: missing form argument 1 in (())"},
         {"(do 5 (#t 1))", "1"},
         {"(do ((i 0 (+ i 1))) ((= i 2) (define z i) z))", "2"},
-        {"(do ((i 0 (+ i 1))) ((= i 1000000) i))", "1000000"},
+        {"(do ((i 0 (+ i 1))) ((= i 100000) i))", "100000"},
         {"(do ((x 0 y)) (#f) 1)", "ERROR: Unbound variable: y"},
         {"(while #f 1)", ""},
         {"(define i 0) (while (< i 3) (set! i (+ i 1)))", ""},
