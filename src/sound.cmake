@@ -31,3 +31,9 @@ if(JACK_FOUND)
     target_link_libraries(vornelle_sound PRIVATE PkgConfig::JACK)
     target_compile_definitions(vornelle_sound PRIVATE VORNELLE_HAVE_JACK=1)
 endif()
+if(VORNELLE_SANITIZE)
+    # Not part of -fsanitize=undefined in GCC; the sample conversions must
+    # never cast an out-of-range float to an integer.
+    target_compile_options(vornelle_sound PUBLIC -fsanitize=float-cast-overflow)
+    target_link_options(vornelle_sound PUBLIC -fsanitize=float-cast-overflow)
+endif()

@@ -1,7 +1,9 @@
 #include "sound.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <utility>
 
 #if defined(__linux__) || defined(__APPLE__)

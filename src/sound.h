@@ -5,13 +5,12 @@
 // clips, and pauses the output when nothing has played for two seconds.
 // Sound::play never blocks and never fails.
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <future>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "sound_output.h"
 
