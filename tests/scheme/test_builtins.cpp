@@ -841,5 +841,15 @@ TEST(BuiltinCircular, DisplayAndEqualOnCyclesEnd) {
     }
 }
 
+// Recursion that passes through a builtin calling back into the script
+// (map -> lambda -> map ...) is bounded like any other: the error, not a
+// crash, and the interpreter stays usable.
+TEST(BuiltinRecursion, DeepRecursionThroughMapGivesTheStackOverflowError) {
+    Interp interp;
+    test::run(interp, "(define (f n) (if (= n 0) 0 (+ 1 (car (map (lambda (x) (f (- n 1))) '(1))))))");
+    EXPECT_EQ(test::run(interp, "(f 1000000)"), "ERROR: Stack overflow (recursion too deep)");
+    EXPECT_EQ(test::run(interp, "(f 1000)"), "1000");
+}
+
 }  // namespace
 }  // namespace scheme
