@@ -36,7 +36,8 @@
 ;;;                add-card! add-cards! remove-card! remove-cards!
 ;;;                move-cards! flip-top-card! flip-tops! face-down-count
 ;;;                empty-slots total-cards
-;;;   Foundations  foundation-accepts? foundation-for all-cards-on?
+;;;   Foundations  foundation-fits? foundation-accepts? foundation-for
+;;                all-cards-on?
 ;;;                auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! find-move
@@ -243,11 +244,12 @@
 ;;; Foundations ---------------------------------------------------------------
 
 ;; The usual foundation: an ace on an empty pile, then up in suit, no wrap.
-(define (foundation-accepts? slot card)
-  (let ((top (top-card slot)))
-    (if top
-        (fits-up-in-suit? card top)
-        (= (get-rank card) ace))))
+;; foundation-fits? takes the pile's top card, #f for an empty pile.
+(define (foundation-fits? card top)
+  (if top
+      (fits-up-in-suit? card top)
+      (= (get-rank card) ace)))
+(define (foundation-accepts? slot card) (foundation-fits? card (top-card slot)))
 
 ;; The first of foundations that takes card, or #f.
 (define (foundation-for card foundations)

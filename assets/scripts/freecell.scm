@@ -45,15 +45,17 @@
 
 (define (tableau-accepts? slot cards)
   (and (alternating-run? cards)
-       (<= (length cards) (supermove-limit slot))
-       (or (empty-slot? slot)
-           (fits-down-alternate? (last cards) (top-card slot)))))
+       (let ((top (top-card slot)))
+         (or (not top) (fits-down-alternate? (last cards) top)))
+       (or (null? (cdr cards))
+           (<= (length cards) (supermove-limit slot)))))
 
 (define (freecell-movable? slot cards)
   (cond ((member slot foundations) #f)
         ((member slot cells) (= (length cards) 1))
         (else (and (alternating-run? cards)
-                   (<= (length cards) (supermove-limit #f))))))
+                   (or (null? (cdr cards))
+                       (<= (length cards) (supermove-limit #f)))))))
 
 (define (freecell-legal? from cards to)
   (and (not (= from to))

@@ -2,7 +2,7 @@
 ;;; down in alternating colours; the stock deals one or three cards at a time.
 ;;;
 ;;; Other games load this script and change it by redefining the procedures
-;;; the callbacks call: klondike-layout, tableau-accepts?, empty-tableau-accepts?,
+;;; the callbacks call: klondike-layout, tableau-fits?, empty-tableau-accepts?,
 ;;; redeal-allowed?, deal-size and klondike-status. After redefining a callback
 ;;; itself they bind it again with set-lambda!.
 
@@ -47,12 +47,14 @@
   (or (not limit-passes)
       (< FLIP-COUNTER (if deal-three 2 0))))
 
-(define (tableau-accepts? slot cards)
-  (let ((bottom (last cards)))
-    (if (empty-slot? slot)
-        (empty-tableau-accepts? bottom)
-        (fits-down-alternate? bottom (top-card slot)))))
+;; May card (the lowest of the cards moved) go on a pile whose top is top (#f
+;; for an empty pile)?
+(define (tableau-fits? card top)
+  (if top
+      (fits-down-alternate? card top)
+      (empty-tableau-accepts? card)))
 (define (empty-tableau-accepts? card) (= (get-rank card) king))
+(define (tableau-accepts? slot cards) (tableau-fits? (last cards) (top-card slot)))
 
 ;; May cards (top first) be picked up from slot?
 (define (klondike-movable? slot cards)
@@ -193,11 +195,13 @@
 (define (stock-card-playable?)
   (let ((cards (if (klondike-dealable?)
                    (append (get-cards waste) (get-cards stock))
-                   (if (empty-slot? waste) '() (list (top-card waste))))))
+                   (if (empty-slot? waste) '() (list (top-card waste)))))
+        (homes (map top-card foundations))
+        (tops (map top-card tableau)))
     (any (lambda (card)
            (let ((card (make-visible card)))
-             (or (foundation-for card foundations)
-                 (any (lambda (pile) (tableau-accepts? pile (list card))) tableau))))
+             (or (any (lambda (top) (foundation-fits? card top)) homes)
+                 (any (lambda (top) (tableau-fits? card top)) tops))))
          cards)))
 
 ;;; Hint ----------------------------------------------------------------------

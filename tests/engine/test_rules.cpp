@@ -119,7 +119,7 @@ TEST_F(RulesTest, TableSizeFromNewGame) {
 TEST_F(RulesTest, DealingStartsFromAnEmptyTableAndRunsStartGame) {
     table.slots.resize(3);
     table.message = "old";
-    rules.host().delayed = Value::integer(1);
+    set("(delayed-call (lambda () 1))");
     ASSERT_EQ(rules.new_game(table, 1), std::nullopt);
     EXPECT_EQ(table.slots.size(), 1u);
     EXPECT_EQ(table.score, "1");

@@ -1,0 +1,492 @@
+// Klondike and FreeCell played through Game alone, as the board would drive
+// them: every move keeps the 52 cards, undo and redo restore the exact table,
+// the scripts' hints name legal moves, and won games are recognised.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <queue>
+#include <set>
+#include <unordered_set>
+
+#include "game.h"
+
+namespace {
+
+const char* const kRanks[] = {"joker", "ace", "two", "three", "four", "five", "six", "seven",
+                              "eight", "nine",  "ten", "jack",  "queen", "king"};
+const char* const kSuits[] = {"clubs", "diamonds", "hearts", "spades"};
+
+std::string card_name(const Card& c) {
+    return std::string("the ") + kRanks[c.rank] + " of " + kSuits[c.suit];
+}
+
+Game open(std::string_view id, uint64_t seed) {
+    auto opened = Game::open(id, seed);
+    EXPECT_TRUE(opened) << opened.error().message;
+    return opened.take();
+}
+
+// Every card of one deck once, wherever it lies.
+void expect_one_deck(const Table& table) {
+    std::set<std::pair<int, int>> seen;
+    size_t count = 0;
+    for (const Slot& slot : table.slots)
+        for (const Card& c : slot.cards) {
+            ++count;
+            EXPECT_TRUE(c.rank >= 1 && c.rank <= 13 && c.suit <= 3);
+            seen.insert({c.rank, c.suit});
+        }
+    EXPECT_EQ(count, 52u);
+    EXPECT_EQ(seen.size(), 52u);
+}
+
+// Drags the top n cards of `from` onto `to` the way the board does.
+bool drop(Game& game, size_t from, size_t n, size_t to) {
+    std::vector<Card>& cards = game.table.slots[from].cards;
+    if (n == 0 || n > cards.size() || !game.drag_valid(from, cards.size() - n)) return false;
+    game.start_playing();
+    Table before = game.table;
+    std::vector<Card> lifted(cards.end() - static_cast<std::ptrdiff_t>(n), cards.end());
+    cards.resize(cards.size() - n);
+    game.record_move_from(std::move(before));
+    bool accepted = game.rules.button_released(game.table, from, lifted, to);
+    if (accepted) {
+        game.end_move();
+    } else {
+        std::vector<Card>& back = game.table.slots[from].cards;
+        back.insert(back.end(), lifted.begin(), lifted.end());
+        game.discard_move();
+    }
+    game.test_end_of_game();
+    return accepted;
+}
+
+// After a move: undo gives back `before` exactly, redo the position after it.
+void expect_undo_redo_exact(Game& game, const Table& before) {
+    const Table after = game.table;
+    const GameState state = game.state;
+    game.undo();
+    EXPECT_EQ(game.table, before);
+    game.redo();
+    EXPECT_EQ(game.table, after);
+    EXPECT_EQ(game.state, state);
+}
+
+// Carries out a "Move X onto Y." hint; false when it names no legal move.
+bool play_hint(Game& game, const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    if (hint.rfind(prefix, 0) != 0 || hint.back() != '.') return false;
+    size_t at = hint.find(middle);
+    std::string what = hint.substr(prefix.size(), at - prefix.size());
+    std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
+    const Table& table = game.table;
+    for (size_t from = 0; from < table.slots.size(); ++from) {
+        const std::vector<Card>& cards = table.slots[from].cards;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (!cards[i].face_up || card_name(cards[i]) != what) continue;
+            size_t n = cards.size() - i;
+            std::vector<Card> lifted(cards.begin() + static_cast<std::ptrdiff_t>(i), cards.end());
+            for (size_t to = 0; to < table.slots.size(); ++to) {
+                const std::vector<Card>& target = table.slots[to].cards;
+                bool named = target.empty() ? where.rfind("an empty ", 0) == 0
+                                            : card_name(target.back()) == where;
+                if (to == from || !named) continue;
+                Table copy = game.table;
+                if (!game.rules.droppable(copy, from, lifted, to)) continue;
+                return drop(game, from, n, to);
+            }
+        }
+    }
+    return false;
+}
+
+// --- Klondike: stock 0, waste 1, foundations 2-5, tableau 6-12.
+
+TEST(PlayKlondike, FollowingTheHintsKeepsTheDeckAndUndoIsExact) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};  // the checked build is many times slower
+#else
+    const uint64_t seeds[] = {1, 2, 3};
+#endif
+    for (uint64_t seed : seeds) {
+        Game game = open("klondike", seed);
+        ASSERT_EQ(game.table.slots.size(), 13u);
+        expect_one_deck(game.table);
+        for (size_t pile = 0; pile < 7; ++pile) {
+            const Slot& slot = game.table.slots[6 + pile];
+            ASSERT_EQ(slot.cards.size(), pile + 1);
+            EXPECT_TRUE(slot.cards.back().face_up);
+            EXPECT_EQ(slot.expansion, SlotExpansion::Expanded);
+        }
+        EXPECT_EQ(game.table.slots[0].cards.size(), 24u);
+        EXPECT_EQ(game.table.message, "Stock left: 24");
+        EXPECT_TRUE(game.dealable);
+
+        // Play until won, out of moves, or a whole pass of the stock brings
+        // nothing to play.
+        int moves = 0;
+        for (int deals_in_a_row = 0; deals_in_a_row < 26 && game.state != GameState::Won;) {
+            const Table before = game.table;
+            std::string hint = game.rules.hint(game.table);
+            if (hint == "Deal a new card from the stock.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+                ++deals_in_a_row;
+            } else if (hint.rfind("Move ", 0) == 0) {
+                ASSERT_TRUE(play_hint(game, hint)) << "seed " << seed << ": " << hint;
+                ++moves;
+                deals_in_a_row = 0;
+            } else {
+                EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.");
+                break;
+            }
+            expect_one_deck(game.table);
+            expect_undo_redo_exact(game, before);
+            int home = 0;
+            for (size_t f = 2; f < 6; ++f) home += static_cast<int>(game.table.slots[f].cards.size());
+            EXPECT_EQ(game.table.score, std::to_string(home));
+        }
+        EXPECT_GT(moves, 5) << "seed " << seed;
+    }
+}
+
+TEST(PlayKlondike, StockWasteAndOptions) {
+    Game game = open("klondike", 7);
+    // A click on the stock deals one card; the waste turns back when empty.
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(game.click(0));
+    EXPECT_TRUE(game.table.slots[0].cards.empty());
+    EXPECT_EQ(game.table.slots[1].cards.size(), 24u);
+    const Card last_dealt = game.table.slots[1].cards.back();
+    const Card first_dealt = game.table.slots[1].cards.front();
+    ASSERT_TRUE(game.click(0));
+    EXPECT_EQ(game.table.slots[0].cards.back(), (Card{false, first_dealt.suit, first_dealt.rank}));
+    EXPECT_EQ(game.table.slots[0].cards.front(), (Card{false, last_dealt.suit, last_dealt.rank}));
+    EXPECT_FALSE(game.click(3));  // a click elsewhere changes nothing
+
+    std::vector<GameOption> options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0].text, "Deal one");
+    EXPECT_EQ(options[1].text, "Deal three");
+    EXPECT_EQ(options[1].group, 0u);
+    EXPECT_EQ(options[2].group, std::nullopt);
+
+    // Deal three, with passes limited to three.
+    game.set_option(1, true);
+    game.set_option(2, true);
+    ASSERT_EQ(game.deal_with_seed(7), std::nullopt);
+    options = game.rules.options(game.table);
+    EXPECT_FALSE(options[0].value);
+    EXPECT_TRUE(options[1].value && options[2].value);
+    EXPECT_EQ(game.table.slots[1].expansion, SlotExpansion::PartiallyExpandedRight);
+    EXPECT_EQ(game.table.slots[1].visible, 3u);
+    int deals = 0;
+    while (game.dealable && deals < 100) {
+        game.deal();
+        ++deals;
+    }
+    EXPECT_EQ(deals, 3 * 8 + 2);  // three passes of eight deals and two turns of the waste
+    expect_one_deck(game.table);
+
+    // Deal one with the limit: a single pass.
+    game.set_option(0, true);
+    ASSERT_EQ(game.deal_with_seed(7), std::nullopt);
+    deals = 0;
+    while (game.dealable && deals < 100) {
+        game.deal();
+        ++deals;
+    }
+    EXPECT_EQ(deals, 24);
+}
+
+TEST(PlayKlondike, TheLastCardHomeWinsTheGame) {
+    Game game = open("klondike", 3);
+    // Every card home but the king of spades, which lies alone on a pile.
+    Table& table = game.table;
+    for (Slot& slot : table.slots) slot.cards.clear();
+    for (uint8_t suit = 0; suit < 4; ++suit)
+        for (uint8_t rank = 1; rank <= 13; ++rank)
+            if (!(suit == 3 && rank == 13)) table.slots[2 + suit].cards.push_back(Card{true, suit, rank});
+    table.slots[8].cards.push_back(Card{true, 3, 13});
+    game.start_playing();
+    EXPECT_FALSE(drop(game, 8, 1, 2));  // not on the clubs
+    EXPECT_EQ(game.state, GameState::Playing);
+    game.double_click(8);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+    EXPECT_EQ(game.undo_stack.size(), 1u);
+    game.undo();
+    EXPECT_EQ(game.state, GameState::Playing);
+    game.redo();
+    EXPECT_EQ(game.state, GameState::Won);
+}
+
+// --- FreeCell: cells 0-3, foundations 4-7, tableau 8-15. A small solver
+// finds a solution with single-card moves; the test plays it through the
+// engine and checks every position against its own model.
+
+struct FcPosition {
+    std::array<Card, 4> cells{};  // rank 0: empty
+    std::array<uint8_t, 4> home{};  // top rank per suit
+    std::array<std::vector<Card>, 8> piles;
+};
+
+enum class Where : uint8_t { Home, Cell, Pile };
+struct FcMove {
+    Card card;
+    Where to;
+    uint8_t pile;
+};
+
+bool red(const Card& c) { return c.suit == 1 || c.suit == 2; }
+bool fits_on(const Card& c, const Card& onto) { return c.rank + 1 == onto.rank && red(c) != red(onto); }
+bool fits_home(const FcPosition& p, const Card& c) { return p.home[c.suit] + 1 == c.rank; }
+
+// The script's rule: aces and twos, and cards whose lower cards of the other
+// colour are home.
+bool safe_home(const FcPosition& p, const Card& c) {
+    if (c.rank <= 2) return true;
+    for (uint8_t s = 0; s < 4; ++s)
+        if (red(Card{true, s, 1}) != red(c) && p.home[s] + 1 < c.rank) return false;
+    return true;
+}
+
+void auto_play(FcPosition& p) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (Card& c : p.cells)
+            if (c.rank && fits_home(p, c) && safe_home(p, c)) {
+                p.home[c.suit] = c.rank;
+                c = Card{};
+                moved = true;
+            }
+        for (auto& pile : p.piles)
+            if (!pile.empty() && fits_home(p, pile.back()) && safe_home(p, pile.back())) {
+                p.home[pile.back().suit] = pile.back().rank;
+                pile.pop_back();
+                moved = true;
+            }
+    }
+}
+
+FcPosition apply(FcPosition p, const FcMove& m) {
+    bool taken = false;
+    for (Card& c : p.cells)
+        if (!taken && c.rank && c == m.card) c = Card{}, taken = true;
+    for (auto& pile : p.piles)
+        if (!taken && !pile.empty() && pile.back() == m.card) pile.pop_back(), taken = true;
+    if (m.to == Where::Home) p.home[m.card.suit] = m.card.rank;
+    if (m.to == Where::Cell) *std::find(p.cells.begin(), p.cells.end(), Card{}) = m.card;
+    if (m.to == Where::Pile) p.piles[m.pile].push_back(m.card);
+    auto_play(p);
+    return p;
+}
+
+std::vector<FcMove> legal_moves(const FcPosition& p) {
+    std::vector<Card> tops;
+    for (const Card& c : p.cells)
+        if (c.rank) tops.push_back(c);
+    for (const auto& pile : p.piles)
+        if (!pile.empty()) tops.push_back(pile.back());
+    bool free_cell = std::find(p.cells.begin(), p.cells.end(), Card{}) != p.cells.end();
+    std::vector<FcMove> moves;
+    for (const Card& c : tops) {
+        bool in_cell = std::find(p.cells.begin(), p.cells.end(), c) != p.cells.end();
+        if (fits_home(p, c)) moves.push_back({c, Where::Home, 0});
+        bool empty_done = false;
+        for (uint8_t i = 0; i < 8; ++i) {
+            const auto& pile = p.piles[i];
+            if (!pile.empty() && pile.back() == c) continue;
+            if (pile.empty() ? !empty_done : fits_on(c, pile.back())) {
+                if (pile.empty()) empty_done = true;
+                moves.push_back({c, Where::Pile, i});
+            }
+        }
+        if (!in_cell && free_cell) moves.push_back({c, Where::Cell, 0});
+    }
+    return moves;
+}
+
+std::string key(const FcPosition& p) {
+    std::string k(p.home.begin(), p.home.end());
+    std::vector<std::string> parts;
+    std::string cells;
+    for (const Card& c : p.cells) cells += char(c.rank * 4 + c.suit);
+    std::sort(cells.begin(), cells.end());
+    for (const auto& pile : p.piles) {
+        std::string s;
+        for (const Card& c : pile) s += char(c.rank * 4 + c.suit);
+        parts.push_back(s);
+    }
+    std::sort(parts.begin(), parts.end());
+    k += cells;
+    for (const std::string& s : parts) k += s + '|';
+    return k;
+}
+
+int estimate(const FcPosition& p) {
+    int home = p.home[0] + p.home[1] + p.home[2] + p.home[3];
+    int cells = 0, disorder = 0;
+    for (const Card& c : p.cells) cells += c.rank != 0;
+    for (const auto& pile : p.piles)
+        for (size_t i = 1; i < pile.size(); ++i) disorder += !fits_on(pile[i], pile[i - 1]);
+    return (52 - home) * 4 + cells * 2 + disorder * 3;
+}
+
+// Best-first search; the moves of a solution, or nothing within the budget.
+std::optional<std::vector<FcMove>> solve(const FcPosition& start) {
+    struct Node {
+        FcPosition position;
+        int parent;
+        FcMove move;
+    };
+    std::vector<Node> nodes{{start, -1, {}}};
+    using Entry = std::pair<int, int>;  // estimate, node
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::unordered_set<std::string> seen{key(start)};
+    open.push({estimate(start), 0});
+    while (!open.empty() && nodes.size() < 200000) {
+        int index = open.top().second;
+        open.pop();
+        if (estimate(nodes[index].position) == 0) {
+            std::vector<FcMove> path;
+            for (int n = index; nodes[n].parent >= 0; n = nodes[n].parent) path.push_back(nodes[n].move);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (const FcMove& m : legal_moves(nodes[index].position)) {
+            FcPosition next = apply(nodes[index].position, m);
+            if (!seen.insert(key(next)).second) continue;
+            nodes.push_back({std::move(next), index, m});
+            open.push({estimate(nodes.back().position), int(nodes.size() - 1)});
+        }
+    }
+    return std::nullopt;
+}
+
+FcPosition read_position(const Table& table) {
+    FcPosition p;
+    for (size_t i = 0; i < 4; ++i)
+        p.cells[i] = table.slots[i].cards.empty() ? Card{} : table.slots[i].cards.back();
+    for (size_t f = 4; f < 8; ++f)
+        if (!table.slots[f].cards.empty()) p.home[table.slots[f].cards.back().suit] = table.slots[f].cards.back().rank;
+    for (size_t i = 0; i < 8; ++i) p.piles[i] = table.slots[8 + i].cards;
+    return p;
+}
+
+bool same_position(const FcPosition& a, const FcPosition& b) {
+    auto cells = [](std::array<Card, 4> c) {
+        std::sort(c.begin(), c.end(), [](const Card& x, const Card& y) {
+            return std::pair(x.rank, x.suit) < std::pair(y.rank, y.suit);
+        });
+        return c;
+    };
+    return a.home == b.home && a.piles == b.piles && cells(a.cells) == cells(b.cells);
+}
+
+// The engine slots a model move takes its card from and puts it on.
+std::pair<size_t, size_t> slots_of(const Table& table, const FcMove& m) {
+    size_t from = 0, to = 0;
+    for (size_t s = 0; s < 16; ++s)
+        if (s >= 8 || s < 4)
+            if (!table.slots[s].cards.empty() && table.slots[s].cards.back() == m.card) from = s;
+    if (m.to == Where::Pile) to = 8 + m.pile;
+    if (m.to == Where::Cell)
+        for (size_t s = 4; s-- > 0;)
+            if (table.slots[s].cards.empty()) to = s;
+    if (m.to == Where::Home) {
+        to = 99;
+        for (size_t s = 4; s < 8 && to == 99; ++s) {
+            const auto& cards = table.slots[s].cards;
+            if (cards.empty() ? m.card.rank == 1 : (cards.back().suit == m.card.suit)) to = s;
+        }
+    }
+    return {from, to};
+}
+
+TEST(PlayFreeCell, ASolvedDealIsWonThroughTheEngine) {
+    Game game = open("freecell", 5);
+    Game probe = open("freecell", 5);
+    ASSERT_EQ(game.table.slots.size(), 16u);
+    expect_one_deck(game.table);
+    // Seven cards on the first four piles, six on the others, less what went
+    // home at once.
+    size_t home = 0, dealt = 0;
+    for (size_t f = 4; f < 8; ++f) home += game.table.slots[f].cards.size();
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_LE(game.table.slots[8 + i].cards.size(), i < 4 ? 7u : 6u);
+        EXPECT_GE(game.table.slots[8 + i].cards.size() + home, i < 4 ? 7u : 6u);
+        dealt += game.table.slots[8 + i].cards.size();
+    }
+    EXPECT_EQ(dealt + home, 52u);
+    EXPECT_EQ(game.table.message, "Free cells: 4");
+    EXPECT_FALSE(game.dealable);
+
+    FcPosition model = read_position(game.table);
+    auto solution = solve(model);
+    ASSERT_TRUE(solution) << "no solution found for the deal";
+    int hints_checked = 0;
+    for (const FcMove& m : *solution) {
+        // The hint of every position names a legal move.
+        std::string hint = game.rules.hint(game.table);
+        if (hint.rfind("Move ", 0) == 0) {
+            probe.table = game.table;
+            probe.rules.restore_state(probe.table, game.rules.save_state(game.table));
+            EXPECT_TRUE(play_hint(probe, hint)) << hint;
+            ++hints_checked;
+        }
+
+        const Table before = game.table;
+        auto [from, to] = slots_of(game.table, m);
+        ASSERT_TRUE(drop(game, from, 1, to)) << card_name(m.card) << " from " << from << " to " << to;
+        model = apply(model, m);
+        ASSERT_TRUE(same_position(read_position(game.table), model)) << "after " << card_name(m.card);
+        expect_one_deck(game.table);
+        expect_undo_redo_exact(game, before);
+    }
+    EXPECT_GT(hints_checked, 10);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+    EXPECT_TRUE(game.rules.hint(game.table).starts_with("No moves"));
+}
+
+TEST(PlayFreeCell, RunsMoveAsFarAsCellsAndEmptyPilesAllow) {
+    Game game = open("freecell", 2);
+    const uint8_t clubs = 0, diamonds = 1, hearts = 2, spades = 3;
+    const Card filler{true, clubs, 13};
+    // A run of five on pile 8, from the nine of hearts down to the five of hearts.
+    const std::vector<Card> run = {Card{true, hearts, 9}, Card{true, spades, 8}, Card{true, diamonds, 7},
+                                   Card{true, clubs, 6}, Card{true, hearts, 5}};
+    // For a run of k cards, a card its lowest card fits on.
+    const Card onto[] = {{}, Card{true, spades, 6}, Card{true, hearts, 7}, Card{true, clubs, 8},
+                         Card{true, diamonds, 9}, Card{true, spades, 10}};
+    struct Case {
+        int free_cells;
+        int empty_piles;  // besides the target
+        size_t run;
+        bool target_empty;
+        bool allowed;
+    };
+    // At most (free cells + 1) * 2^(empty piles) cards; an empty target does not count.
+    const Case cases[] = {
+        {0, 0, 1, false, true}, {0, 0, 2, false, false}, {1, 0, 2, false, true}, {1, 0, 3, false, false},
+        {3, 0, 4, false, true}, {4, 0, 5, false, true},  {3, 0, 5, false, false}, {0, 1, 2, false, true},
+        {0, 1, 3, false, false}, {1, 1, 4, false, true}, {1, 1, 5, false, false}, {0, 2, 4, false, true},
+        {1, 0, 2, true, true},  {1, 0, 3, true, false},  {1, 1, 4, true, true},  {1, 1, 5, true, false},
+    };
+    for (const Case& c : cases) {
+        Table table = game.table;
+        for (Slot& slot : table.slots) slot.cards.clear();
+        for (int i = c.free_cells; i < 4; ++i) table.slots[i].cards = {filler};
+        table.slots[8].cards = run;
+        if (!c.target_empty) table.slots[9].cards = {onto[c.run]};
+        for (int i = c.empty_piles; i < 6; ++i) table.slots[10 + i].cards = {filler};
+        std::vector<Card> lifted(run.end() - static_cast<std::ptrdiff_t>(c.run), run.end());
+        EXPECT_EQ(game.rules.droppable(table, 8, lifted, 9), c.allowed)
+            << c.free_cells << " cells, " << c.empty_piles << " piles, run " << c.run
+            << (c.target_empty ? " to an empty pile" : "");
+    }
+}
+
+}  // namespace
