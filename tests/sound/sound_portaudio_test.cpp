@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "sound.h"
 #include "sound_output.h"
 
@@ -25,7 +27,8 @@ public:
         const char* old = std::getenv("ALSA_CONFIG_PATH");
         if (old) saved_ = old;
         had_ = old != nullptr;
-        path_ = testing::TempDir() + "vornelle-null-alsa.conf";
+        // One file per process: the tests may run side by side.
+        path_ = testing::TempDir() + "vornelle-null-alsa-" + std::to_string(getpid()) + ".conf";
         std::ofstream(path_) << "pcm.!default {\n    type null\n}\n";
         setenv("ALSA_CONFIG_PATH", path_.c_str(), 1);
     }
