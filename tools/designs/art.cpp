@@ -158,9 +158,12 @@ private:
     Layout L_{};
     std::string defs_;
 
-    bool beside() const { return d_.pips == Pips::Corner; }
+    bool beside() const { return d_.beside || d_.pips == Pips::Corner; }
 
     std::string colour(int suit) const { return svg::hex(d_.suit[suit]); }
+
+    // Horizontal scale of the index glyphs ("10" is always narrowed).
+    double squeeze(int rank) const { return (rank == 10 ? 0.78 : 1.0) * d_.stretch; }
 
     void layout()
     {
@@ -168,20 +171,30 @@ private:
         L.W = d_.w;
         L.H = d_.h;
         L.mx = L.W * 0.045;
-        L.my = L.W * 0.06;
+        L.my = L.W * 0.045;
         L.cap = L.W * d_.index;
+        // Fanned piles show the top fifth of a card: a rank with its suit
+        // beside it must fit in that strip.
+        if (beside())
+            L.cap = std::min(L.cap, L.H * 0.2 - L.my - 0.8);
         double widest = 0;
         for (int r = 1; r <= 13; ++r) {
             double w = 0;
-            text_path(font_, rank_text(r), 100, r == 10 ? 0.78 : 1.0, &w);
+            text_path(font_, rank_text(r), 100, squeeze(r), &w);
             L.rank_w[r] = w;
             widest = std::max(widest, w);
         }
         L.col = std::max(widest * L.cap / 100, L.cap * 0.9);
-        L.suit_size = L.cap * (d_.index > 0.22 ? 0.78 : 0.82);
-        L.L = L.mx + L.col + L.W * 0.035;
+        if (beside()) {
+            L.suit_size = L.cap * 0.8;
+            L.L = L.W * 0.12;
+            L.T = L.my + L.cap + L.H * 0.035;
+        } else {
+            L.suit_size = L.cap * 0.62;
+            L.L = L.mx + L.col + L.W * 0.035;
+            L.T = std::max(L.H * 0.09, L.my + L.cap * 0.3);
+        }
         L.R = L.W - L.L;
-        L.T = std::max(L.H * 0.09, L.my + L.cap * 0.3);
         L.B = L.H - L.T;
         L.pip = std::min((L.B - L.T) / 4.3, (L.R - L.L) / 2.2);
         L.pip = std::min(L.pip, L.W * 0.22);
@@ -298,14 +311,17 @@ private:
         QTransform tr;
         tr.translate(cx - L.rank_w[rank] / 100 * L.cap / 2, L.my);
         tr.scale(k, k);
-        double sx = cx, sy = L.my + L.cap * 1.16 + L.suit_size / 2;
-        if (beside()) { // the suit sign to the right of the rank
-            sx = L.mx + L.col + L.cap * 0.1 + L.suit_size / 2;
+        double sx = cx, sy = L.my + L.cap * 1.08 + L.suit_size / 2;
+        if (beside()) { // the suit sign right after the rank
+            tr.reset();
+            tr.translate(L.mx, L.my);
+            tr.scale(k, k);
+            sx = L.mx + L.rank_w[rank] / 100 * L.cap + L.cap * 0.12 + L.suit_size / 2;
             sy = L.my + L.cap / 2;
         }
         std::string out;
         std::vector<QTransform> corners = {QTransform(), turn()};
-        if (d_.four_corners) {
+        if (d_.four_corners && !beside()) {
             corners.push_back(QTransform::fromTranslate(L.W - 2 * cx, 0));
             corners.push_back(turn() * QTransform::fromTranslate(-(L.W - 2 * cx), 0));
         }
@@ -344,7 +360,7 @@ private:
             return out;
         }
         if (rank == 1) {
-            double size = std::min(L.R - L.L, L.W * 0.5) * (suit == 3 ? 1.0 : 0.8);
+            double size = std::min(L.R - L.L, L.W * 0.5) * (suit == 3 ? 0.86 : 0.8);
             if (d_.courts == Courts::Figure && suit == 3) {
                 // The ace of spades carries a ring of ornament.
                 out += "<circle cx=\"" + num(L.W / 2) + "\" cy=\"" + num(L.H / 2) + "\" r=\"" + num(size * 0.66) +
@@ -379,8 +395,8 @@ private:
     std::string court(int rank, int suit)
     {
         const Layout& L = L_;
-        if (d_.pips == Pips::Corner) { // head-wear over the suit, as large as the centre allows
-            double s = corner_sign();
+        if (d_.courts == Courts::Emblem) { // head-wear over the suit, as large as the centre allows
+            double s = d_.pips == Pips::Corner ? corner_sign() : std::min(L.W * 0.6, (L.B - L.T) * 0.55);
             QTransform h;
             h.translate(L.W / 2 - s * 0.45, L.H / 2 - s * 0.56);
             h.scale(s * 0.9 / 100, s * 0.9 / 100);
@@ -389,50 +405,32 @@ private:
         }
         double fx = L.mx + L.col + L.W * 0.025, fw = L.W - 2 * fx;
         double fy = L.T - L.H * 0.02, fh = L.H - 2 * fy;
-        if (d_.courts == Courts::Figure) {
-            // Keep the figure's proportions within reason: the frame shrinks
-            // to the figure on cards much wider or narrower than usual.
-            double kx = fw / 100, ky = fh / 200;
-            kx = std::min(kx, ky * 1.12);
-            ky = std::min(ky, kx * 1.12);
-            fx += (fw - 100 * kx) / 2;
-            fy += (fh - 200 * ky) / 2;
-            fw = 100 * kx;
-            fh = 200 * ky;
+        if (beside()) { // the frame sits below the index strip
+            fx = L.W * 0.1;
+            fw = L.W - 2 * fx;
+            fy = L.T - L.H * 0.015;
+            fh = L.H - 2 * fy;
         }
+        // Keep the figure's proportions within reason: the frame shrinks to
+        // the figure on cards much wider or narrower than usual.
+        double kx = fw / 100, ky = fh / 200;
+        kx = std::min(kx, ky * 1.12);
+        ky = std::min(ky, kx * 1.12);
+        fx += (fw - 100 * kx) / 2;
+        fy += (fh - 200 * ky) / 2;
+        fw = 100 * kx;
+        fh = 200 * ky;
         std::string out = "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" +
                           num(fh) + "\" fill=\"" + svg::hex(d_.frame_bg) + "\"/>";
-        if (d_.courts == Courts::Figure) {
-            std::string id = "f" + std::to_string(rank) + std::to_string(suit);
-            QTransform top;
-            top.translate(fx, fy);
-            top.scale(fw / 100, fh / 200);
-            out += svg::use(id, top);
-            out += svg::use(id, top * QTransform(-1, 0, 0, -1, 2 * fx + fw, 2 * fy + fh));
-            double ss = std::min(fw, fh) * 0.16;
-            out += place("s" + std::to_string(suit), fx + ss * 0.75, fy + ss * 0.75, ss, false);
-            out += place("s" + std::to_string(suit), fx + fw - ss * 0.75, fy + fh - ss * 0.75, ss, true);
-        } else {
-            // Emblem court: the rank letter large, head-wear above, the suit below; turned for the lower half.
-            double cx = fx + fw / 2, cy = fy + fh / 2;
-            double cap = std::min(fh * 0.24, fw * 0.5);
-            double rw = L.rank_w[rank] / 100 * cap;
-            for (bool flip : {false, true}) {
-                QTransform half = flip ? QTransform(-1, 0, 0, -1, 2 * cx, 2 * cy) : QTransform();
-                QTransform t;
-                t.translate(cx - rw / 2, cy - cap - fh * 0.04);
-                t.scale(cap / 100, cap / 100);
-                out += svg::use("r" + std::to_string(rank), t * half, colour(suit));
-                QTransform h;
-                double hw = std::min(fw * 0.7, cap * 1.5);
-                h.translate(cx - hw / 2, cy - cap - fh * 0.06 - hw * 0.6 - fh * 0.03);
-                h.scale(hw / 100, hw / 100);
-                out += svg::use("h" + std::to_string(rank), h * half);
-            }
-            double ss = std::min(fw, fh) * 0.16;
-            out += place("s" + std::to_string(suit), fx + ss * 0.75, fy + ss * 0.75, ss, false);
-            out += place("s" + std::to_string(suit), fx + fw - ss * 0.75, fy + fh - ss * 0.75, ss, true);
-        }
+        std::string id = "f" + std::to_string(rank) + std::to_string(suit);
+        QTransform top;
+        top.translate(fx, fy);
+        top.scale(fw / 100, fh / 200);
+        out += svg::use(id, top);
+        out += svg::use(id, top * QTransform(-1, 0, 0, -1, 2 * fx + fw, 2 * fy + fh));
+        double ss = std::min(fw, fh) * 0.16;
+        out += place("s" + std::to_string(suit), fx + ss * 0.75, fy + ss * 0.75, ss, false);
+        out += place("s" + std::to_string(suit), fx + fw - ss * 0.75, fy + fh - ss * 0.75, ss, true);
         out += "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" + num(fh) +
                "\" fill=\"none\" stroke=\"" + svg::hex(d_.frame_line) + "\" stroke-width=\"" + num(L.W * 0.01) +
                "\"/>";

@@ -36,7 +36,9 @@ struct Design {
     Back back;
     QColor back1, back2, back3; // ground, pattern, border
     bool hollow_red;      // red suits drawn as outlines (one-ink designs)
-    bool flat = false;    // court figures without outlines around their shapes
+    bool flat = false;
+    bool beside = false;  // the index suit beside the rank, not below it
+    double stretch = 1;   // horizontal scale of the index glyphs    // court figures without outlines around their shapes
 };
 
 struct Fonts {

@@ -61,7 +61,8 @@ std::vector<Design> make()
 
     { // Large high-contrast indices and one big sign for low vision.
         Design d = base("accessible-XL.svgz");
-        d.h = 168;
+        d.h = 180;
+        d.stretch = 1.15;
         d.index = 0.3;
         d.pips = Pips::Corner;
         d.courts = Courts::Emblem;
@@ -92,6 +93,7 @@ std::vector<Design> make()
         Design d = base("big-index.svgz");
         d.h = 170;
         d.index = 0.22;
+        d.beside = true;
         back(d, Back::Plain, "#1f4e9c", "#dfe8f7", "#dfe8f7");
         all.push_back(d);
     }
@@ -170,7 +172,8 @@ std::vector<Design> make()
     }
     { // Huge indices and a single sign: readable on a phone-sized window.
         Design d = base("jumbo-index.svgz");
-        d.h = 168;
+        d.h = 190;
+        d.stretch = 1.2;
         d.index = 0.36;
         d.pips = Pips::Corner;
         d.courts = Courts::Emblem;
@@ -197,6 +200,7 @@ std::vector<Design> make()
         d.edge = c("#b9b9b9");
         d.bold = false;
         d.index = 0.2;
+        d.beside = true;
         d.courts = Courts::Emblem;
         d.frame_bg = c("#ffffff");
         d.frame_line = c("#ffffff");
@@ -278,7 +282,8 @@ std::vector<Design> make()
         Design d = base("square.svgz");
         d.w = 132;
         d.h = 152;
-        d.index = 0.13;
+        d.index = 0.14;
+        d.beside = true;
         four_colour(d);
         d.flat = true;
         back(d, Back::Dots, "#0f6b6b", "#7fd1c7", "#d8f2ee");
