@@ -11,6 +11,7 @@ packages=(
     portaudio19-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-cantarell
+    zlib1g-dev
 )
 
 missing=()
