@@ -80,18 +80,27 @@ void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const 
     int64_t x1 = std::min<int64_t>(int64_t(x) + src.width(), buffer_w);
     int64_t y1 = std::min<int64_t>(int64_t(y) + src.height(), buffer_h);
     if (x0 >= x1 || y0 >= y1) return;
+    const int64_t width = x1 - x0;
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* s = src.constScanLine(int(row - y)) + (x0 - x) * 4;
         uint8_t* d = buffer.data() + (uint64_t(row) * buffer_w + uint64_t(x0)) * 4;
-        for (int64_t column = x0; column < x1; ++column, s += 4, d += 4) {
-            unsigned a = s[3];
-            if (a == 0) continue;
-            if (a == 255) {
-                std::memcpy(d, s, 4);
+        for (int64_t i = 0; i < width;) {
+            // Opaque runs, the bulk of a card, are copied whole.
+            int64_t run = i;
+            while (run < width && s[run * 4 + 3] == 255) ++run;
+            if (run > i) {
+                std::memcpy(d + i * 4, s + i * 4, size_t(run - i) * 4);
+                i = run;
                 continue;
             }
-            for (int c = 0; c < 4; ++c)
-                d[c] = uint8_t(std::min(255u, s[c] + (d[c] * (255u - a) + 127u) / 255u));
+            unsigned a = s[i * 4 + 3];
+            if (a != 0) {
+                for (int c = 0; c < 4; ++c) {
+                    unsigned v = s[i * 4 + c] + (d[i * 4 + c] * (255u - a) + 127u) / 255u;
+                    d[i * 4 + c] = uint8_t(std::min(255u, v));
+                }
+            }
+            ++i;
         }
     }
 }
