@@ -75,7 +75,7 @@ Window {
         }
 
         // While a menu is open a click anywhere below the menu bar closes it
-        // and does nothing else.
+        // and does nothing else; presses, hover and the wheel stop here too.
         Loader {
             objectName: "clickAway"
             active: App.open_menu_index >= 0
@@ -85,7 +85,9 @@ Window {
             height: window.height - y
             sourceComponent: MouseArea {
                 acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
                 onClicked: App.close_menus()
+                onWheel: (wheel) => { wheel.accepted = true }
             }
         }
 

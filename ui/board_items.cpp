@@ -125,6 +125,12 @@ void BoardPointerArea::hoverMoveEvent(QHoverEvent* event) {
 
 void BoardPointerArea::touchEvent(QTouchEvent* event) {
     event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        // The points of a cancel carry their last state: none is new.
+        if (gesture_ == Gesture::Touch)
+            cancel_gesture();
+        return;
+    }
     for (const QEventPoint& point : event->points()) {
         const QPointF p = point.position();
         switch (point.state()) {
@@ -149,8 +155,6 @@ void BoardPointerArea::touchEvent(QTouchEvent* event) {
             default: break;
         }
     }
-    if (event->type() == QEvent::TouchCancel && gesture_ == Gesture::Touch)
-        cancel_gesture();
 }
 
 void BoardPointerArea::touchUngrabEvent() {

@@ -110,6 +110,16 @@ private slots:
         QVERIFY(!f.calls.contains("board_release 10 10"));
     }
 
+    void touch_cancel() {
+        WindowFixture f;
+        f.show(800, 600);
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        QTest::touchEvent(f.quick(), screen).press(0, on_board(f, 20, 25));
+        QTouchEvent cancel(QEvent::TouchCancel, screen);
+        QCoreApplication::sendEvent(f.quick(), &cancel);
+        QCOMPARE(f.calls.join(", "), QString("board_press 20 25 1 true, board_cancel"));
+    }
+
     void no_cancel_after_a_normal_release() {
         WindowFixture f;
         f.show(800, 600);
@@ -212,6 +222,13 @@ private slots:
         const QRectF away = f.scene_rect("clickAway");
         QCOMPARE(away, QRectF(0, f.line_height() + 8, 800, 600 - f.line_height() - 8));
         f.item("boardArea")->forceActiveFocus();
+        f.move(on_board(f, 90, 90));
+        f.move(on_board(f, 100, 100));
+        // A press released elsewhere is no click: the menu stays.
+        f.press(on_board(f, 100, 100));
+        f.move(QPoint(5, 5), Qt::LeftButton);
+        f.release(QPoint(5, 5));
+        QCOMPARE(f.app().open_menu_index(), 0);
         f.click(on_board(f, 100, 100));
         QCOMPARE(f.app().open_menu_index(), -1);
         QCOMPARE(f.app().submenu_visible(), false);
