@@ -138,7 +138,7 @@ public:
         std::string body;
         for (int suit = 0; suit < 4; ++suit)
             for (int rank = 1; rank <= 13; ++rank)
-                body += card(0, rank, suit, rank - 1, suit);
+                body += card(rank, suit);
         body += joker(false, 0);
         body += joker(true, 1);
         body += cell(2, 4, back_art(d_, L_.W, L_.H, defs_));
@@ -266,7 +266,7 @@ private:
     void defs_emblems()
     {
         for (int r = 11; r <= 13; ++r)
-            defs_ += shapes_group("h" + std::to_string(r), headgear(r, d_.pal.yellow, d_.pal.red, d_.pal.line));
+            defs_ += shapes_group("h" + std::to_string(r), headgear(r, d_.pal.yellow, d_.pal.red));
     }
 
     void defs_jokers()
@@ -437,12 +437,12 @@ private:
         return out;
     }
 
-    std::string card(int, int rank, int suit, int col, int row)
+    std::string card(int rank, int suit)
     {
         std::string c = "<use xlink:href=\"#face\"/>";
         c += rank >= 11 ? court(rank, suit) : pips(rank, suit);
         c += index(rank, suit);
-        return cell(col, row, c);
+        return cell(rank - 1, suit, c);
     }
 
     std::string joker(bool red, int col)

@@ -11,7 +11,7 @@ namespace {
 
 using svg::num;
 
-struct Back_ {
+struct BackPainter {
     const Design& d;
     double W, H;
     std::string& defs;
@@ -280,8 +280,6 @@ struct Back_ {
                 double r = W * 0.09 * i;
                 arcs.addPath(stroke_of(ellipse(cx, cy, r, r * 1.2), W * 0.014, false));
             }
-            QPainterPath cross;
-            cross.addPath(lines(90, W, W * 0.012).translated(0, 0));
             fill_path(arcs.intersected(field), c2());
             QPainterPath dia;
             dia.moveTo(cx, cy - W * 0.3);
@@ -344,7 +342,7 @@ struct Back_ {
 
 std::string back_art(const Design& d, double W, double H, std::string& defs)
 {
-    Back_ b{d, W, H, defs, {}, 0, {}};
+    BackPainter b{d, W, H, defs, {}, 0, {}};
     b.build();
     return b.out;
 }

@@ -376,7 +376,7 @@ std::vector<Shape> jester(bool red, const Palette& pal)
     return b.shapes;
 }
 
-std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent, const QColor& line)
+std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent)
 {
     Builder b;
     if (rank == 13) {
@@ -393,6 +393,5 @@ std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent, 
         b.fill(pp("M74 24 C84 18 92 8 94 0 C86 6 76 12 68 18 Z"), accent, 2.5);
         b.fill(rect(10, 44, 80, 12), accent, 3);
     }
-    (void)line;
     return b.shapes;
 }

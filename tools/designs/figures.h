@@ -17,4 +17,4 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal);
 std::vector<Shape> jester(bool red, const Palette& pal);
 
 // Small head-wear signs for the emblem courts, in a 100 x 60 box.
-std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent, const QColor& line);
+std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent);
