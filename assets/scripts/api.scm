@@ -98,6 +98,11 @@
 (define (same-color? a b) (eq? (get-color a) (get-color b)))
 (define (alternate-color? a b) (not (same-color? a b)))
 
+;; The next rank up and down, going round from king to ace and back, for
+;; games that build round the corner.
+(define (rank-up rank) (if (>= rank king) ace (+ rank 1)))
+(define (rank-down rank) (if (<= rank ace) king (- rank 1)))
+
 ;; Building rules: may card lie on the card onto?
 (define (fits-down? card onto) (= (get-rank card) (- (get-rank onto) 1)))
 (define (fits-down-in-suit? card onto)
@@ -226,6 +231,27 @@
     (list-head cards n)))
 
 (define (move-cards! from to n) (add-cards! to (remove-cards! from n)))
+
+;; Turns up to n cards one at a time from the top of from face up onto to (a
+;; stock dealing onto its waste); returns how many were turned.
+(define (turn-cards! from to n)
+  (let ((cards (remove-cards! from n)))
+    (add-cards! to (reverse (map make-visible cards)))
+    (length cards)))
+
+;; Turns the whole of waste back over, face down, as the stock: the card first
+;; turned onto the waste comes up first again.
+(define (turn-waste-over! waste stock)
+  (add-cards! stock (map make-face-down (reverse (get-cards waste))))
+  (set-cards! waste '()))
+
+;; Deals one card face up from the top of from onto each of piles in order,
+;; while from has cards.
+(define (deal-to-piles! from piles)
+  (for-each (lambda (pile)
+              (if (not (empty-slot? from))
+                  (add-card! pile (make-visible (remove-card! from)))))
+            piles))
 
 ;; Turns the top card of slot face up; #t when it was face down.
 (define (flip-top-card! slot)

@@ -89,12 +89,11 @@
 ;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
 (define (klondike-deal)
   (cond ((not (empty-slot? stock))
-         (add-cards! waste (reverse (map make-visible (remove-cards! stock (deal-size)))))
+         (turn-cards! stock waste (deal-size))
          (klondike-after-move)
          #t)
         ((and (not (empty-slot? waste)) (redeal-allowed?))
-         (set-cards! stock (map make-face-down (reverse (get-cards waste))))
-         (set-cards! waste '())
+         (turn-waste-over! waste stock)
          (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
          (klondike-after-move)
          #t)
@@ -233,7 +232,11 @@
                   (king-to-empty-move)
                   (waste-to-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((klondike-dealable?) (hint-text "Deal a new card from the stock."))
+          ((not (empty-slot? stock))
+           (hint-text (if deal-three
+                          "Deal the next three cards from the stock."
+                          "Deal a new card from the stock.")))
+          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

@@ -130,7 +130,7 @@ TEST(PlayKlondike, FollowingTheHintsKeepsTheDeckAndUndoIsExact) {
         for (int deals_in_a_row = 0; deals_in_a_row < 26 && game.state != GameState::Won;) {
             const Table before = game.table;
             std::string hint = game.rules.hint(game.table);
-            if (hint == "Deal a new card from the stock.") {
+            if (hint == "Deal a new card from the stock." || hint == "Turn the waste back over into the stock.") {
                 ASSERT_TRUE(game.dealable);
                 game.deal();
                 ++deals_in_a_row;
