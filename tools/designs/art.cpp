@@ -457,10 +457,28 @@ private:
              num(L.W * 0.01) + "\"/>";
         QTransform t;
         // Keep the jester's proportions, centred in the frame.
-        double k = std::min(fw / 100, fh / 200) * 0.96;
-        t.translate(fx + (fw - 100 * k) / 2, fy + (fh - 200 * k) / 2);
+        // Small enough to leave the frame's corners to the suit signs.
+        double k = std::min(fw / 100 * 0.84, fh / 200 * 0.92);
+        t.translate(fx + (fw - 100 * k) / 2, fy + (fh - 200 * k) / 2 + fh * 0.02);
         t.scale(k, k);
         c += svg::use(red ? "j1" : "j0", t);
+        // The four suits in the frame's corners: in their colours on the red
+        // joker, in one ink on the black one.
+        double ss = std::min(fw, fh) * 0.13;
+        const int corner_suits[4] = {3, 2, 0, 1};
+        const QPointF corners[4] = {{fx + ss * 0.8, fy + ss * 0.8},
+                                    {fx + fw - ss * 0.8, fy + ss * 0.8},
+                                    {fx + ss * 0.8, fy + fh - ss * 0.8},
+                                    {fx + fw - ss * 0.8, fy + fh - ss * 0.8}};
+        for (int i = 0; i < 4; ++i) {
+            int s = corner_suits[i];
+            QTransform p;
+            p.translate(corners[i].x(), corners[i].y());
+            p.scale(ss / 100, ss / 100);
+            if (i >= 2)
+                p = p * QTransform(-1, 0, 0, -1, 2 * corners[i].x(), 2 * corners[i].y());
+            c += red ? svg::use("s" + std::to_string(s), p) : svg::use("u" + std::to_string(s), p, svg::hex(d_.suit[3]));
+        }
         // "JOKER" down the index column, in both corners.
         double cx = L.mx + letter * 0.6;
         QTransform w;
