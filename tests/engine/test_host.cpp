@@ -156,6 +156,22 @@ TEST_F(HostTest, SetCardsReplacesOnlyAfterEveryCardConverted) {
     EXPECT_TRUE(host.table.slots.empty());
 }
 
+TEST_F(HostTest, CircularListsEndTheirWalk) {
+    add_slots(1);
+    ASSERT_EQ(run("(define l (list '(1 0 #t) '(2 0 #t)))"), "");
+    ASSERT_EQ(run("(set-cdr! (cdr l) l)"), "");
+    EXPECT_EQ(run("(set-cards-c! 0 l)"), "#t");  // not a proper list: no cards
+    EXPECT_TRUE(host.table.slots[0].cards.empty());
+    EXPECT_EQ(run("(add-slot (list 1 l '(normal)))"), "()");
+    // The walk stops soon after the list comes round.
+    EXPECT_GE(host.table.slots[1].cards.size(), 2u);
+    EXPECT_LE(host.table.slots[1].cards.size(), 8u);
+    EXPECT_EQ(run("(add-slot (cons 2 (cons '() l)))"), "error: add-slot: bad slot");
+    EXPECT_EQ(run("(begin (define c (list 1 2 #t)) (set-cdr! (cddr c) c) (set-cards-c! 0 (list c)))")
+                  .rfind("error: not a card: (1 2 #t", 0),
+              0u);
+}
+
 TEST_F(HostTest, SlotExpansionOverrides) {
     add_slots(1);
     EXPECT_EQ(run("(set-slot-x-expansion! 0 0.25)"), "()");

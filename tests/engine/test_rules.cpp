@@ -116,6 +116,19 @@ TEST_F(RulesTest, TableSizeFromNewGame) {
     }
 }
 
+TEST_F(RulesTest, CircularResultsAreNoLists) {
+    set("(begin (set! size (list 7 3)) (set-cdr! (cdr size) size))");
+    ASSERT_EQ(rules.new_game(table, 1), std::nullopt);
+    EXPECT_EQ(table.width, 1.0);
+    EXPECT_EQ(table.height, 1.0);
+    set("(begin (set! opts (list (list \"a\" #t))) (set-cdr! opts opts))");
+    EXPECT_TRUE(rules.options(table).empty());
+    rules.set_options(table, {false});
+    EXPECT_EQ(eval("(eq? applied opts)"), "#t");
+    set("(begin (set! hint-answer (list 0 \"x\")) (set-cdr! (cdr hint-answer) hint-answer))");
+    EXPECT_EQ(rules.hint(table), "This game is unable to provide a hint.");
+}
+
 TEST_F(RulesTest, DealingStartsFromAnEmptyTableAndRunsStartGame) {
     table.slots.resize(3);
     table.message = "old";
