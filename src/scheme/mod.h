@@ -95,6 +95,8 @@ private:
     friend struct Evaluator;
     Result eval_inner(Value expr, Env env);
     Result eval_fast(const Value& expr, const Env& env);
+    Result special_form(uint8_t form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    Result expand_macro(const Ref<scheme::Lambda>& macro, const Value& args);
     void maybe_collect();
 
     std::unique_ptr<HostObject> host_;
