@@ -260,7 +260,7 @@ private:
     {
         for (int s = 0; s < 4; ++s)
             for (int r = 11; r <= 13; ++r)
-                defs_ += shapes_group("f" + std::to_string(r) + std::to_string(s), court_figure(r, s, d_.pal));
+                defs_ += shapes_group("f" + std::to_string(r) + std::to_string(s), court_figure(r, s, d_.pal, d_.folk));
     }
 
     void defs_emblems()

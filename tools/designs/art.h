@@ -37,7 +37,8 @@ struct Design {
     QColor back1, back2, back3; // ground, pattern, border
     bool hollow_red;      // red suits drawn as outlines (one-ink designs)
     bool flat = false;
-    bool beside = false;  // the index suit beside the rank, not below it
+    bool beside = false;
+    bool folk = false;    // court head-wear in folk style  // the index suit beside the rank, not below it
     double stretch = 1;   // horizontal scale of the index glyphs    // court figures without outlines around their shapes
 };
 

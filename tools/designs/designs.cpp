@@ -310,6 +310,7 @@ std::vector<Design> make()
         d.w = 112;
         d.h = 174;
         d.face = c("#fffaf0");
+        d.folk = true;
         back(d, Back::Rosette, "#1d3f8f", "#d9262e", "#f4e9c8");
         all.push_back(d);
     }

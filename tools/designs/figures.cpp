@@ -70,7 +70,7 @@ void flower(Builder& b, double x, double y, const QColor& petal, const QColor& h
 
 } // namespace
 
-std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
+std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool folk)
 {
     Builder b;
     const QColor red = pal.red, blue = pal.blue, yellow = pal.yellow, ink = pal.line;
@@ -204,7 +204,32 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal)
                hair, 0.6);
 
     // Head-wear.
-    if (rank == 13) {
+    if (folk) {
+        QColor fur = mix(pal.hair, ink, 0.45);
+        if (rank == 13) { // fur-trimmed dome crown with a cross
+            b.fill(pp("M38.5 19 C38 6 62 6 61.5 19 Z"), yellow);
+            b.line(pp("M44 18 C44 11 47 8 50 7.4 M56 18 C56 11 53 8 50 7.4 M50 7.4 L50 18"), 0.6);
+            b.fill(circle(50, 6.6, 2), red, 0.6);
+            b.fill(pp("M49.3 5 L49.3 3 L47.6 3 L47.6 1.7 L49.3 1.7 L49.3 0.4 L50.7 0.4 L50.7 1.7 L52.4 1.7 L52.4 3 L50.7 3 "
+                      "L50.7 5 Z"),
+                   yellow, 0.5);
+            b.fill(rrect(35.5, 16.5, 29, 7.5, 3.5, 3.5), fur);
+            b.fill(circle(44, 12.5, 1.3), blue, 0.4);
+            b.fill(circle(56, 12.5, 1.3), blue, 0.4);
+        } else if (rank == 12) { // kokoshnik: a tall rounded head-dress set with pearls
+            b.fill(pp("M34 27 C31 12 41 2.5 50 2.5 C59 2.5 69 12 66 27 C60 22.5 40 22.5 34 27 Z"), red);
+            b.fill(pp("M37.5 24 C36 14 43 7 50 7 C57 7 64 14 62.5 24 C57 21 43 21 37.5 24 Z"), yellow, 0.6);
+            for (int i = 0; i <= 10; ++i) {
+                double t = M_PI * (0.1 + 0.8 * i / 10.0);
+                b.fill(circle(50 - 15.8 * std::cos(t), 15.5 - 11.5 * std::sin(t), 0.95), pal.white, 0.35);
+            }
+            b.fill(diamond(50, 14.5, 2.6, 3.6), blue, 0.5);
+        } else { // fur hat with a cloth top
+            b.fill(pp("M38 17 C39 8 47 5 53 6 C60 7 64 11 63 17 Z"), panel == yellow ? red : panel);
+            b.fill(rrect(35.5, 15.5, 30, 10.5, 5, 5), fur);
+            b.line(pp("M40 18.5 L40.5 23 M45 17.5 L45.3 24 M50 17.5 L50 24.5 M55 17.5 L54.7 24 M60 18.5 L59.5 23"), 0.45);
+        }
+    } else if (rank == 13) {
         b.fill(pp("M39 18 C40 9.5 60 9.5 61 18 Z"), red);
         b.fill(pp("M36.8 19 L37.4 8 L43.2 14.5 L50 4.6 L56.8 14.5 L62.6 8 L63.2 19 Z"), yellow);
         b.fill(circle(37.4, 7.2, 1.8), yellow);

@@ -9,8 +9,9 @@
 
 // The upper half of a double-ended court card, in a 100 x 100 box whose
 // bottom edge (y = 100) is the card's centre line. rank: 11 jack, 12 queen,
-// 13 king; suit 0 clubs .. 3 spades.
-std::vector<Shape> court_figure(int rank, int suit, const Palette& pal);
+// 13 king; suit 0 clubs .. 3 spades. `folk` swaps crowns and caps for fur
+// hats and a kokoshnik.
+std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool folk);
 
 // A jester in a 100 x 200 box. `red` picks the coloured costume; the other
 // one is black and white.
