@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "scheme/mod.h"
 #include "support.h"
 
@@ -709,6 +711,23 @@ TEST_F(OutputSwitch, FormatWithADestinationWritesRegardless) {
     EXPECT_EQ(result, "ERROR: format: too few arguments");
     EXPECT_EQ(stderr_of(interp, "(format #f \"quiet\")", &result), "");
     EXPECT_EQ(result, "\"quiet\"");
+}
+
+// Diagnostic output into a pipe nobody reads must not end the program
+// (the write would raise SIGPIPE).
+TEST(OutputSwitchDeathTest, ABrokenStandardErrorDoesNotEndTheProgram) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (pipe(fds) != 0) std::_Exit(2);
+            close(fds[0]);
+            dup2(fds[1], 2);
+            setenv("VORNELLE_SCHEME_DEBUG", "1", 1);
+            Interp interp;
+            std::string r = test::run(interp, "(display \"x\") (newline) (format #t \"y\") 7");
+            std::_Exit(r == "7" ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(BuiltinVectors, VectorProcedures) {
