@@ -59,8 +59,8 @@ Chain chain_of(const Value& start) {
     return c;
 }
 
-// How many cdr steps of `start` can be taken (each step must start on a
-// pair); all of them on a circular chain.
+// Whether k cdr steps can be taken from the start of the chain (each step
+// must start on a pair); any number can on a circular chain.
 bool can_step(const Chain& c, uint64_t k) { return c.circular || k <= c.pairs; }
 
 // The value after k cdr steps; the steps must be possible (can_step).

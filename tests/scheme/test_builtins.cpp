@@ -839,6 +839,28 @@ TEST(BuiltinCircular, CircularListsNeverHang) {
     }
 }
 
+// A circle that starts after the head: 0 1 2 3 1 2 3 1 2 3 ...
+TEST(BuiltinCircular, IndexedWalksFollowACircleAfterALead) {
+    const char* setup = "(define l (list 0 1 2 3)) (set-cdr! (cdddr l) (cdr l)) ";
+    const Case cases[] = {
+        {"(list-ref l 3)", "3"},
+        {"(list-ref l 4)", "1"},
+        {"(list-ref l 1000)", "1"},
+        {"(list-ref l 1001)", "2"},
+        {"(car (list-tail l 5))", "2"},
+        {"(list-head l 9)", "(0 1 2 3 1 2 3 1 2)"},
+        {"(car (last-pair l))", "3"},
+        {"(list-set! l 1000000 'x) (list-head l 5)", "(0 x 2 3 x)"},
+        {"(memv 0 (cdr l))", "#f"},
+        {"(length l)", "ERROR: length: expected list, got (0 1 2 3"},
+    };
+    for (const Case& c : cases) {
+        Interp interp;
+        std::string got = test::run(interp, std::string(setup) + c.text);
+        EXPECT_EQ(got.substr(0, std::string(c.expect).size()), c.expect) << "for " << c.text;
+    }
+}
+
 TEST(BuiltinCircular, DisplayAndEqualOnCyclesEnd) {
     const char* old = std::getenv("VORNELLE_SCHEME_DEBUG");
     std::string saved = old ? old : "";
