@@ -208,10 +208,13 @@ private:
                 g += svg::path(suit_path(s, part), {}, {}, 0, 1);
             defs_ += g + "</g>\n";
             bool hollow = d_.hollow_red && (s == 1 || s == 2);
-            if (hollow)
-                defs_ += "<g id=\"s" + std::to_string(s) + "\" fill=\"" + svg::hex(d_.face) + "\" stroke=\"" +
-                         colour(s) + "\" stroke-width=\"7\"><use xlink:href=\"#u" + std::to_string(s) + "\"/></g>\n";
-            else
+            if (hollow) {
+                // The small index sign gets a heavier outline so that it still reads.
+                for (auto [id, width] : {std::pair{"s", "7"}, {"i", "13"}})
+                    defs_ += "<g id=\"" + std::string(id) + std::to_string(s) + "\" fill=\"" + svg::hex(d_.face) +
+                             "\" stroke=\"" + colour(s) + "\" stroke-width=\"" + width + "\"><use xlink:href=\"#u" +
+                             std::to_string(s) + "\"/></g>\n";
+            } else
                 defs_ += "<g id=\"s" + std::to_string(s) + "\" fill=\"" + colour(s) + "\"><use xlink:href=\"#u" +
                          std::to_string(s) + "\"/></g>\n";
         }
@@ -331,13 +334,8 @@ private:
         ps.translate(sx, sy);
         ps.scale(L.suit_size / 100, L.suit_size / 100);
         for (const QTransform& c : corners) {
-            std::string r = svg::use("r" + std::to_string(rank), tr * c, fill);
-            if (hollow) // one-ink designs draw red ranks as outlines
-                r.insert(r.size() - 2, " stroke=\"" + fill + "\" stroke-width=\"7\"");
-            if (hollow)
-                r.replace(r.find("fill=\"" + fill), 6 + fill.size(), "fill=\"" + svg::hex(d_.face));
-            out += r;
-            out += svg::use("s" + std::to_string(suit), ps * c);
+            out += svg::use("r" + std::to_string(rank), tr * c, fill);
+            out += svg::use((hollow ? "i" : "s") + std::to_string(suit), ps * c);
         }
         return out;
     }
