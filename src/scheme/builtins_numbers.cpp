@@ -158,7 +158,7 @@ Result min_max(bool want_max, std::string_view name, const Args& args) {
         if (want_max ? x.value() > b.value() : x.value() < b.value()) best = k;
         if (args[k].is_real()) inexact = true;
     }
-    if (inexact && args.size() > 1) return Value::real(args[best].as_number());
+    if (inexact) return Value::real(args[best].as_number());
     return args[best];
 }
 
