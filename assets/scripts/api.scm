@@ -14,6 +14,27 @@
 ;;;           0, 1, 2, ... in order after clear-table.
 ;;;   move    (from count to): the top count cards of slot from onto slot to.
 ;;;
+;;; A game binds its callbacks, in this order, with
+;;;   (set-lambda new-game button-pressed button-released button-clicked
+;;;               button-double-clicked game-over winning-game hint get-options
+;;;               apply-options timeout [droppable] [dealable])
+;;; droppable only with droppable-feature set, dealable only with
+;;; dealable-feature set (set-features first):
+;;;   (new-game)                        deal; returns (width height) in cells
+;;;   (button-pressed slot cards)       may cards (picked card to top) be lifted?
+;;;   (button-released from cards to)   cards are already off from: put them on
+;;;                                     to and return #t, or return #f
+;;;   (button-clicked slot)             #t when something changed
+;;;   (button-double-clicked slot)      #t when something changed
+;;;   (game-over)                       #f when the game has ended
+;;;   (winning-game)                    #t when the ended game is won
+;;;   (hint)                            (hint-text ...) or (hint-move ...)
+;;;   (get-options) (apply-options l)   see Options below
+;;;   (timeout)                         never called
+;;;   (droppable from cards to)         would button-released accept?
+;;;   (dealable)                        may the Deal action run?
+;;;   (do-deal-next-cards)              the Deal action, for dealable games
+;;;
 ;;; What the engine calls here
 ;;;   start-game                 after every deal
 ;;;   undo-func                  after undo and redo, with a saved state
@@ -23,31 +44,37 @@
 ;;; Vocabulary, by section
 ;;;   Features     droppable-feature scores-disabled dealable-feature
 ;;;                set-features
-;;;   Ranks/suits  ace jack queen king club diamond heart spade red black
+;;;   Ranks/suits  joker ace jack queen king club diamond heart spade red black
 ;;;   Cards        make-card get-rank get-suit face-up? make-visible
 ;;;                make-face-down get-color red? black? same-suit?
-;;;                same-color? alternate-color? fits-down? fits-down-in-suit?
-;;;                fits-down-alternate? fits-up-in-suit? all-face-up?
-;;;                run? alternating-run? same-suit-run? run-length
+;;;                same-color? alternate-color? rank-up rank-down fits-down?
+;;;                fits-down-in-suit? fits-down-alternate? fits-up-in-suit?
+;;;                all-face-up? run? alternating-run? same-suit-run?
+;;;                run-length
 ;;;   Decks        make-deck make-standard-deck make-double-deck shuffle-deck
 ;;;                DECK deal-face-down! deal-face-up! deal-rest-face-down!
 ;;;   Table        clear-table add-pile add-pile-row add-pile-column
 ;;;   Slots        get-cards set-cards! card-count empty-slot? top-card
 ;;;                add-card! add-cards! remove-card! remove-cards!
-;;;                move-cards! flip-top-card! flip-tops! face-down-count
-;;;                empty-slots total-cards
+;;;                move-cards! turn-cards! turn-waste-over! deal-to-piles!
+;;;                flip-top-card! flip-tops! face-down-count empty-slots
+;;;                total-cards
 ;;;   Foundations  foundation-fits? foundation-accepts? foundation-for
-;;                all-cards-on?
-;;;                auto-play!
+;;;                all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! find-move
 ;;;   Score        SCORE get-score set-score! add-to-score!
-;;;                set-statusbar-message
+;;;                FLIP-COUNTER set-statusbar-message
 ;;;   Saved state  def-save-var save-variables restore-variables
 ;;;   Options      check-option radio-options option-value
 ;;;   Hints        rank-name suit-name card-name hint-text hint-move
 ;;;                hint-for-move
 ;;;   Lists        count-if position sum
+;;;
+;;; A game's own position variables are declared at top level with
+;;; def-save-var, so that undo and redo restore them; option variables are
+;;; plain defines, kept across deals and moves. All randomness must come from
+;;; marrowick-random (shuffle-deck uses it), so that a seed fixes the deal.
 
 (fluid-set! %default-port-encoding "UTF-8")
 
