@@ -198,6 +198,9 @@ private:
         L.B = L.H - L.T;
         L.pip = std::min((L.B - L.T) / 4.3, (L.R - L.L) / 2.2);
         L.pip = std::min(L.pip, L.W * 0.22);
+        // The ten's middle pips sit between two rows: keep them clear of
+        // their neighbours, vertically or sideways.
+        L.pip = std::min(L.pip, std::max((L.B - L.T) / 6.4, (L.R - L.L) / 4.2));
     }
 
     void defs_suits()
