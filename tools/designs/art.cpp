@@ -412,21 +412,17 @@ private:
             fy = L.T - L.H * 0.015;
             fh = L.H - 2 * fy;
         }
-        // Keep the figure's proportions within reason: the frame shrinks to
-        // the figure on cards much wider or narrower than usual.
+        // Keep the figure's proportions within reason: on cards much wider
+        // or narrower than usual it does not fill its frame.
         double kx = fw / 100, ky = fh / 200;
         kx = std::min(kx, ky * 1.12);
         ky = std::min(ky, kx * 1.12);
-        fx += (fw - 100 * kx) / 2;
-        fy += (fh - 200 * ky) / 2;
-        fw = 100 * kx;
-        fh = 200 * ky;
         std::string out = "<rect x=\"" + num(fx) + "\" y=\"" + num(fy) + "\" width=\"" + num(fw) + "\" height=\"" +
                           num(fh) + "\" fill=\"" + svg::hex(d_.frame_bg) + "\"/>";
         std::string id = "f" + std::to_string(rank) + std::to_string(suit);
         QTransform top;
-        top.translate(fx, fy);
-        top.scale(fw / 100, fh / 200);
+        top.translate(fx + (fw - 100 * kx) / 2, fy + fh / 2 - 100 * ky);
+        top.scale(kx, ky);
         out += svg::use(id, top);
         out += svg::use(id, top * QTransform(-1, 0, 0, -1, 2 * fx + fw, 2 * fy + fh));
         double ss = std::min(fw, fh) * 0.16;
