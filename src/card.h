@@ -8,6 +8,12 @@
 #include <string_view>
 #include <vector>
 
+// Every Qt header defines the keyword macro `slots`, which would swallow the
+// table's field of that name. Define Qt's keyword macros now and drop that one
+// (Qt's own headers use Q_SLOTS; so must any class declared after this).
+#include <QtCore/qobjectdefs.h>
+#undef slots
+
 // One playing card: three bytes in this order. The shell hashes the bytes of
 // every card to notice changes of the table, so the layout is part of the format.
 struct Card {

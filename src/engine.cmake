@@ -21,9 +21,6 @@ vornelle_embed(vornelle_board_art FILES ${board_art_files})
 
 add_library(vornelle_engine STATIC ${engine_sources})
 target_include_directories(vornelle_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-# The table's field `slots` collides with Qt's `slots` keyword macro: whoever
-# uses the engine writes Q_SLOTS / Q_SIGNALS / Q_EMIT instead.
-target_compile_definitions(vornelle_engine PUBLIC QT_NO_KEYWORDS)
 # The painter's float formulas must give the same pixels everywhere: no fused
 # multiply-add contraction.
 target_compile_options(vornelle_engine PRIVATE -ffp-contract=off)
