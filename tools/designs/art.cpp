@@ -277,8 +277,8 @@ private:
 
     void defs_jokers()
     {
-        defs_ += shapes_group("j0", jester(false, d_.pal));
-        defs_ += shapes_group("j1", jester(true, d_.pal));
+        defs_ += shapes_group("j0", jester(false, d_.pal, d_.suit[3], d_.frame_bg));
+        defs_ += shapes_group("j1", jester(true, d_.pal, d_.suit[3], d_.frame_bg));
         double y = 0;
         QPainterPath word;
         double cap = 100;

@@ -314,11 +314,11 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool fol
     return b.shapes;
 }
 
-std::vector<Shape> jester(bool red, const Palette& pal)
+std::vector<Shape> jester(bool red, const Palette& pal, const QColor& ink, const QColor& ground)
 {
     Builder b;
-    const QColor a = red ? pal.red : pal.line;
-    const QColor c = red ? pal.blue : mix(pal.white, pal.line, 0.3);
+    const QColor a = red ? pal.red : ink;
+    const QColor c = red ? pal.blue : mix(ink, ground, 0.55);
     const QColor bell = red ? pal.yellow : pal.white;
     const QColor skin = red ? pal.skin : pal.white;
     const QColor ruff = pal.white;

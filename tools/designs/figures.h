@@ -14,8 +14,8 @@
 std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool folk);
 
 // A jester in a 100 x 200 box. `red` picks the coloured costume; the other
-// one is black and white.
-std::vector<Shape> jester(bool red, const Palette& pal);
+// one is drawn in `ink` and a tone between it and the `ground` it stands on.
+std::vector<Shape> jester(bool red, const Palette& pal, const QColor& ink, const QColor& ground);
 
 // Small head-wear signs for the emblem courts, in a 100 x 60 box.
 std::vector<Shape> headgear(int rank, const QColor& main, const QColor& accent);
