@@ -40,6 +40,20 @@ void BM_ClickUndoRedo(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickUndoRedo)->Unit(benchmark::kMicrosecond);
 
+// While cards are dragged the board asks the script about the slots under
+// them at every pointer motion: here the top card of the last pile is asked
+// about every slot of the table.
+void BM_DroppableSweep(benchmark::State& state, const char* id) {
+    Game game = Game::open(id, 1).take();
+    size_t from = game.table.slots.size() - 1;
+    std::vector<Card> cards{game.table.slots[from].cards.back()};
+    for (auto _ : state)
+        for (size_t to = 0; to < game.table.slots.size(); ++to)
+            benchmark::DoNotOptimize(game.rules.droppable(game.table, from, cards, to));
+}
+BENCHMARK_CAPTURE(BM_DroppableSweep, klondike, "klondike")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DroppableSweep, freecell, "freecell")->Unit(benchmark::kMicrosecond);
+
 void BM_Hint(benchmark::State& state, const char* id) {
     Game game = Game::open(id, 1).take();
     for (auto _ : state) benchmark::DoNotOptimize(game.rules.hint(game.table));
