@@ -1,6 +1,7 @@
 #include "scheme/value.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -41,18 +42,29 @@ size_t symbol_count() { return symbols().names.size(); }
 // Object lifetime
 
 namespace {
+// Trivially destructible, so objects released by static destructors after the
+// thread's storage is gone still find it.
 struct Heap {
     size_t live = 0;
     size_t live_containers = 0;
     size_t containers_made = 0;
     Container* containers = nullptr;  // every live container, newest first
-    std::vector<Obj*> pending;        // objects waiting to be freed
+    Obj* pending = nullptr;           // objects waiting to be freed, linked through their counts
     bool draining = false;
 };
 
 Heap& heap() {
-    thread_local Heap h;
+    thread_local constinit Heap h;
     return h;
+}
+
+// A dead object's two counts are reused as the link of the pending list.
+static_assert(offsetof(Obj, gc_refs) == offsetof(Obj, refs) + 4);
+void set_link(Obj* o, Obj* next) { std::memcpy(&o->refs, &next, sizeof next); }
+Obj* get_link(Obj* o) {
+    Obj* next;
+    std::memcpy(&next, &o->refs, sizeof next);
+    return next;
 }
 
 bool is_container(ObjKind k) {
@@ -109,12 +121,13 @@ Container::~Container() {
 // are queued instead of freed recursively, so long chains cost no stack.
 void destroy(Obj* o) {
     Heap& h = heap();
-    h.pending.push_back(o);
+    set_link(o, h.pending);
+    h.pending = o;
     if (h.draining) return;
     h.draining = true;
-    while (!h.pending.empty()) {
-        Obj* next = h.pending.back();
-        h.pending.pop_back();
+    while (h.pending) {
+        Obj* next = h.pending;
+        h.pending = get_link(next);
         free_object(next);
     }
     h.draining = false;
