@@ -158,7 +158,7 @@ private:
     Layout L_{};
     std::string defs_;
 
-    bool beside() const { return d_.beside || d_.pips == Pips::Corner; }
+    bool beside() const { return d_.beside || d_.pips == Pips::Single; }
 
     std::string colour(int suit) const { return svg::hex(d_.suit[suit]); }
 
@@ -345,7 +345,7 @@ private:
 
     // The size of the single centre sign of the big-index designs: as large
     // as fits between the two index blocks.
-    double corner_sign() const
+    double centre_sign() const
     {
         const Layout& L = L_;
         return std::min(L.W * 0.62, (L.H - 2 * (L.my + L.cap)) * 0.78);
@@ -356,8 +356,8 @@ private:
         const Layout& L = L_;
         std::string id = "s" + std::to_string(suit);
         std::string out;
-        if (d_.pips == Pips::Corner) {
-            out += place(id, L.W / 2, L.H / 2, corner_sign(), false);
+        if (d_.pips == Pips::Single) {
+            out += place(id, L.W / 2, L.H / 2, centre_sign(), false);
             return out;
         }
         if (rank == 1) {
@@ -397,7 +397,7 @@ private:
     {
         const Layout& L = L_;
         if (d_.courts == Courts::Emblem) { // head-wear over the suit, as large as the centre allows
-            double s = d_.pips == Pips::Corner ? corner_sign() : std::min(L.W * 0.6, (L.B - L.T) * 0.55);
+            double s = d_.pips == Pips::Single ? centre_sign() : std::min(L.W * 0.6, (L.B - L.T) * 0.55);
             QTransform h;
             h.translate(L.W / 2 - s * 0.45, L.H / 2 - s * 0.56);
             h.scale(s * 0.9 / 100, s * 0.9 / 100);

@@ -12,7 +12,7 @@ enum class Courts { Figure, Emblem };
 
 enum class Back { Lattice, Rosette, Plain, Argyle, Stripes, Dots, Sunburst, Waves, Stars, Deco, Radial, Weave };
 
-enum class Pips { Standard, Corner }; // Corner: number cards show one big sign
+enum class Pips { Standard, Single }; // Single: number cards show one big sign
 
 // Colours of the court figures and jokers.
 struct Palette {

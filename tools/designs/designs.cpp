@@ -64,7 +64,7 @@ std::vector<Design> make()
         d.h = 180;
         d.stretch = 1.15;
         d.index = 0.3;
-        d.pips = Pips::Corner;
+        d.pips = Pips::Single;
         d.courts = Courts::Emblem;
         d.edge = c("#000000");
         four_colour(d, "#00752b", "#0044cc", "#d40000", "#000000");
@@ -175,7 +175,7 @@ std::vector<Design> make()
         d.h = 190;
         d.stretch = 1.2;
         d.index = 0.36;
-        d.pips = Pips::Corner;
+        d.pips = Pips::Single;
         d.courts = Courts::Emblem;
         back(d, Back::Plain, "#b3202c", "#f7e0e0", "#f7e0e0");
         all.push_back(d);
