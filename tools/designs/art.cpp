@@ -240,9 +240,17 @@ private:
                      "\"/></linearGradient>\n";
             fill = "url(#fg)";
         }
-        defs_ += "<rect id=\"face\" x=\"1\" y=\"1\" width=\"" + num(L_.W - 2) + "\" height=\"" +
-                 num(L_.H - 2) + "\" rx=\"" + num(d_.radius) + "\" fill=\"" + fill + "\" stroke=\"" +
-                 svg::hex(d_.edge) + "\" stroke-width=\"1.2\"/>\n";
+        std::string face = "<rect x=\"1\" y=\"1\" width=\"" + num(L_.W - 2) + "\" height=\"" + num(L_.H - 2) +
+                           "\" rx=\"" + num(d_.radius) + "\" fill=\"" + fill + "\" stroke=\"" + svg::hex(d_.edge) +
+                           "\" stroke-width=\"1.2\"/>";
+        if (d_.inner_line.isValid()) { // a fine line just inside the edge
+            double in = L_.W * 0.022;
+            face += "<rect x=\"" + num(in) + "\" y=\"" + num(in) + "\" width=\"" + num(L_.W - 2 * in) + "\" height=\"" +
+                    num(L_.H - 2 * in) + "\" rx=\"" + num(std::max(d_.radius - in * 0.6, 1.0)) +
+                    "\" fill=\"none\" stroke=\"" + svg::hex(d_.inner_line) + "\" stroke-width=\"" + num(L_.W * 0.006) +
+                    "\"/>";
+        }
+        defs_ += "<g id=\"face\">" + face + "</g>\n";
     }
 
     std::string shapes_group(const std::string& id, const std::vector<Shape>& shapes)

@@ -38,7 +38,8 @@ struct Design {
     bool hollow_red;      // red suits drawn as outlines (one-ink designs)
     bool flat = false;
     bool beside = false;
-    bool folk = false;    // court head-wear in folk style  // the index suit beside the rank, not below it
+    bool folk = false;
+    QColor inner_line;    // a fine line inside the card's edge; invalid = none    // court head-wear in folk style  // the index suit beside the rank, not below it
     double stretch = 1;   // horizontal scale of the index glyphs    // court figures without outlines around their shapes
 };
 

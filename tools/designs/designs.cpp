@@ -86,6 +86,7 @@ std::vector<Design> make()
         d.pal = {c("#a51c30"), c("#1d3557"), c("#d4a843"), c("#111111"), c("#f2d6b3"), c("#2b2b2b"), c("#fbf6e9")};
         d.frame_bg = c("#fbf6e9");
         d.frame_line = c("#b08d3a");
+        d.inner_line = c("#b08d3a");
         back(d, Back::Deco, "#111111", "#c9a646", "#e6c867");
         all.push_back(d);
     }
@@ -212,6 +213,7 @@ std::vector<Design> make()
         d.face = c("#fffdf7");
         d.four_corners = true;
         d.frame_line = c("#9b7b2f");
+        d.inner_line = c("#b8962e");
         back(d, Back::Rosette, "#7a1020", "#d9b650", "#f5e2a0");
         all.push_back(d);
     }
@@ -220,6 +222,7 @@ std::vector<Design> make()
         d.h = 180;
         d.face = c("#fffaf0");
         d.bold = false;
+        d.inner_line = c("#9a3449");
         back(d, Back::Waves, "#6d1b2b", "#9a3449", "#e8c98f");
         all.push_back(d);
     }
@@ -311,6 +314,7 @@ std::vector<Design> make()
         d.h = 174;
         d.face = c("#fffaf0");
         d.folk = true;
+        d.inner_line = c("#c0392b");
         back(d, Back::Rosette, "#1d3f8f", "#d9262e", "#f4e9c8");
         all.push_back(d);
     }
