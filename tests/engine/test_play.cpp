@@ -200,6 +200,54 @@ TEST(PlayKlondike, StockWasteAndOptions) {
     EXPECT_EQ(deals, 24);
 }
 
+TEST(PlayKlondike, WhereCardsMayGo) {
+    Game game = open("klondike", 3);
+    const uint8_t C = 0, D = 1, H = 2, S = 3;
+    auto up = [](uint8_t rank, uint8_t suit) { return Card{true, suit, rank}; };
+    Table table = game.table;
+    for (Slot& slot : table.slots) slot.cards.clear();
+    table.slots[0].cards = {Card{false, C, 9}};                   // stock
+    table.slots[1].cards = {up(4, D), up(5, H)};                  // waste
+    table.slots[2].cards = {up(1, C)};                            // foundations: the ace of clubs,
+    table.slots[5].cards = {up(1, S), up(2, S), up(3, S), up(4, S), up(5, S)};  // spades to five
+    table.slots[6].cards = {Card{false, D, 2}, up(6, S)};         // tableau
+    table.slots[7].cards = {up(6, D)};
+    table.slots[8].cards = {up(13, S), up(12, H), up(11, C)};
+    table.slots[9].cards = {up(12, C), up(11, H)};
+
+    struct Case {
+        const char* what;
+        size_t from;
+        std::vector<Card> cards;  // bottom first
+        size_t to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"red five on black six", 1, {up(5, H)}, 6, true},
+        {"red five on red six", 1, {up(5, H)}, 7, false},
+        {"two cards off the waste", 1, {up(4, D), up(5, H)}, 6, false},
+        {"jack on the queen of its colour", 8, {up(11, C)}, 9, false},
+        {"king run into an empty pile", 8, {up(13, S), up(12, H), up(11, C)}, 10, true},
+        {"queen run into an empty pile", 9, {up(12, C), up(11, H)}, 10, false},
+        {"broken run", 8, {up(13, S), up(11, C)}, 10, false},
+        {"face-down card", 6, {Card{false, D, 2}, up(6, S)}, 10, false},
+        {"two of clubs on its ace", 6, {up(2, C)}, 2, true},
+        {"two of diamonds on the ace of clubs", 6, {up(2, D)}, 2, false},
+        {"ace on an empty foundation", 6, {up(1, H)}, 3, true},
+        {"two on an empty foundation", 6, {up(2, H)}, 3, false},
+        {"ace from the foundation onto a six", 2, {up(1, C)}, 7, false},
+        {"five from the foundation onto a red six", 5, {up(5, S)}, 7, true},
+        {"onto the stock", 1, {up(5, H)}, 0, false},
+        {"onto the waste", 6, {up(6, S)}, 1, false},
+        {"off the stock", 0, {up(9, C)}, 6, false},
+        {"onto its own pile", 7, {up(6, D)}, 7, false},
+    };
+    for (const Case& c : cases) {
+        Table probe = table;
+        EXPECT_EQ(game.rules.droppable(probe, c.from, c.cards, c.to), c.allowed) << c.what;
+    }
+}
+
 TEST(PlayKlondike, TheLastCardHomeWinsTheGame) {
     Game game = open("klondike", 3);
     // Every card home but the king of spades, which lies alone on a pile.
