@@ -31,7 +31,7 @@ std::span<const EmbeddedFile> design_table() {
 std::span<const unsigned char> embedded_with_suffix(std::span<const EmbeddedFile> files,
                                                     std::string_view suffix) {
     for (const EmbeddedFile& f : files)
-        if (f.name.size() >= suffix.size() && f.name.ends_with(suffix)) return f.bytes;
+        if (f.name.ends_with(suffix)) return f.bytes;
     return {};
 }
 

@@ -229,3 +229,22 @@ TEST(FontDatabase, HoldsTheEmbeddedCantarellOnce) {
     EXPECT_TRUE(db.families.contains("Cantarell"));
     EXPECT_EQ(&theme::font_database(), &db);
 }
+
+TEST(BoardArt, EmptySlotAndFeltAreWhatThePainterExpects) {
+    std::span<const unsigned char> slot = theme::empty_slot_svg();
+    EXPECT_EQ(slot.size(), 497u);
+    auto document = theme::parse(slot);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->viewBoxF(), QRectF(0, 0, 79, 123));
+
+    std::span<const unsigned char> png = theme::felt_png();
+    QImage felt = QImage::fromData(png.data(), int(png.size()), "PNG");
+    ASSERT_FALSE(felt.isNull());
+    EXPECT_EQ(felt.size(), QSize(256, 256));
+    EXPECT_TRUE(felt.hasAlphaChannel());
+    int max_alpha = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) max_alpha = std::max(max_alpha, qAlpha(felt.pixel(x, y)));
+    EXPECT_GT(max_alpha, 0);
+    EXPECT_LE(max_alpha, 52);
+}
