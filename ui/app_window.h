@@ -60,6 +60,8 @@ class AppWindow : public QObject {
     Q_PROPERTY(QString stats_worst READ stats_worst WRITE set_stats_worst NOTIFY stats_worst_changed)
     Q_PROPERTY(QString status_message READ status_message WRITE set_status_message NOTIFY status_message_changed)
     Q_PROPERTY(QString time_text READ time_text WRITE set_time_text NOTIFY time_text_changed)
+    // The window's own view state (which menu is open, where its popups sit),
+    // written only by the window's QML; the C++ accessors serve tests.
     Q_PROPERTY(int open_menu_index READ open_menu_index WRITE set_open_menu_index NOTIFY open_menu_index_changed)
     Q_PROPERTY(float menu_popup_x READ menu_popup_x WRITE set_menu_popup_x NOTIFY menu_popup_x_changed)
     Q_PROPERTY(QString submenu_id READ submenu_id WRITE set_submenu_id NOTIFY submenu_id_changed)

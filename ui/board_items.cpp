@@ -3,6 +3,7 @@
 #include "window_records.h"
 
 #include <QCursor>
+#include <QPointingDevice>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
@@ -84,8 +85,12 @@ void BoardPointerArea::mousePressEvent(QMouseEvent* event) {
         gesture_ = Gesture::Mouse;
         gesture_button_ = event->button();
     }
+    // A press the platform turned from a touch into a mouse event still
+    // comes from the touch screen.
+    const bool touch = event->pointingDevice() &&
+                       event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
     const QPointF p = event->position();
-    emit pressed(float(p.x()), float(p.y()), button_number(event->button()), false);
+    emit pressed(float(p.x()), float(p.y()), button_number(event->button()), touch);
 }
 
 void BoardPointerArea::mouseMoveEvent(QMouseEvent* event) {

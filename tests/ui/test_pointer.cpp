@@ -54,6 +54,21 @@ private slots:
         QVERIFY(!f.calls.contains("board_cancel"));
     }
 
+    void touch_as_mouse_events() {
+        // Some platforms hand a touch over as mouse events from the touch screen.
+        WindowFixture f;
+        f.show(800, 600);
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        const QPoint at = on_board(f, 12, 14);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, f.quick()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, {}, screen);
+        QCoreApplication::sendEvent(f.quick(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, f.quick()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, {}, screen);
+        QCoreApplication::sendEvent(f.quick(), &release);
+        QCOMPARE(f.calls, (QStringList{"board_press 12 14 1 true", "board_release 12 14"}));
+    }
+
     void motion_without_a_button() {
         WindowFixture f;
         f.show(800, 600);
