@@ -196,19 +196,15 @@ struct BackPainter {
             double r = W * 0.026;
             QRectF f = field.boundingRect().adjusted(r * 1.5, r * 1.5, -r * 1.5, -r * 1.5);
             QPainterPath dots;
+            // A staggered grid, centred: odd rows sit between the dots of even rows.
             int rows = static_cast<int>(f.height() / (step * 0.5));
+            int cols = static_cast<int>(f.width() / step);
+            double left = f.left() + (f.width() - cols * step) / 2;
             for (int row = 0; row <= rows; ++row) {
                 double y = f.top() + (f.height() * row) / rows;
-                double x0 = row % 2 ? step / 2 : 0;
-                int n = static_cast<int>((f.width() - x0) / step);
-                double span = n * step;
-                double start = f.left() + (f.width() - span) / 2 + (row % 2 ? 0 : 0);
-                for (int i = 0; i <= n; ++i) {
-                    double x = start + i * step + (row % 2 ? -step / 2 : 0);
-                    if (x < f.left() - 0.01 || x > f.right() + 0.01)
-                        continue;
-                    dots.addPath(circle(x, y, r));
-                }
+                bool odd = row % 2;
+                for (int i = 0; i <= cols - (odd ? 1 : 0); ++i)
+                    dots.addPath(circle(left + i * step + (odd ? step / 2 : 0), y, r));
             }
             fill_path(dots, c2());
             frame(W * 0.02, W * 0.012, c3());
