@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,35 @@ struct PressRecord {
     bool primary = false;  // can be the first half of a double click
     bool touch = false;
 };
+
+// --- Input records: pointer and keyboard (board_input.cpp, board_keys.cpp) ---
+
+struct Game;
+
+// What a press, a release or a key produced, for the shell to act on.
+struct BoardOutcome {
+    std::optional<std::string_view> sound;  // "click" or "slide"; none otherwise
+    bool delayed = false;                   // the script left a delayed call pending
+};
+
+// The board's keyboard actions.
+enum class BoardKey : uint8_t {
+    Left = 0,
+    Right = 1,
+    Up = 2,
+    Down = 3,
+    Home = 4,
+    End = 5,
+    PageUp = 6,
+    PageDown = 7,
+    Space = 8,
+    Activate = 9,
+    SelectAll = 10,
+    DeselectAll = 11,
+};
+
+// The ways the keyboard cursor moves.
+enum class CursorAxis : uint8_t { Horizontal, Vertical, Page, HomeEnd };
 
 struct Board {
     // What input has picked, targeted or revealed; painting shows it.
@@ -136,6 +166,57 @@ struct Board {
 private:
     void build_background();
     void paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const;
+
+    // --- Pointer input (board_input.cpp) ---
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Buttons: 1 primary, 2 middle, 3 any other; touch for a touch screen.
+    // The second form takes the moment of the press (tests use it).
+    BoardOutcome press(Game& game, int32_t x, int32_t y, int32_t button, bool touch);
+    BoardOutcome press(Game& game, int32_t x, int32_t y, int32_t button, bool touch,
+                       Clock::time_point now);
+    // Starts a drag past the threshold, moves one in progress, asks the script
+    // about the slot under the dragged cards and sets the pointer shape.
+    void motion(Game& game, int32_t x, int32_t y);
+    BoardOutcome release(Game& game, int32_t x, int32_t y);
+    // A touch press held long: true when it was turned into a reveal.
+    bool long_press(Game& game);
+    // Gives up the gesture in progress; dragged cards go back to their slot.
+    void abort(Game& game);
+    void clear_cursor();
+
+    Hit hit(const std::vector<Slot>& slots, int32_t px, int32_t py) const;
+    // The slot the dragged cards with their top-left corner at (x, y) go to.
+    std::optional<uint64_t> find_drop_target(Game& game, int32_t x, int32_t y) const;
+    // Moves the selected cards onto `target` through the script.
+    bool move_selected_to(Game& game, uint64_t target, BoardOutcome& outcome);
+    // Shows the hit card whole when it is a face-up card with cards above it.
+    void reveal(const std::vector<Slot>& slots, const Hit& hit);
+
+    // --- Keyboard cursor and selection (board_keys.cpp) ---
+
+    BoardOutcome key(Game& game, BoardKey key, bool shift, bool control);
+    // d is -1 (backwards) or +1 (forwards). Each returns whether the cursor
+    // or the selection changed.
+    bool move_cursor(Game& game, CursorAxis axis, int d, bool shift, bool control);
+    bool move_in_slot(const std::vector<Slot>& slots, int d);
+    bool move_up_down(const std::vector<Slot>& slots, int d, bool control);
+    bool start_end_by_slot(const std::vector<Slot>& slots, int d);
+    bool extend_selection_along(Game& game, int d, bool horizontal);
+
+private:
+    void select(const std::vector<Slot>& slots, uint64_t slot, uint64_t index);
+    void clear_selection();
+    // The cursor at (slot, index), kept at or below the top card, and shown.
+    void place_cursor(const std::vector<Slot>& slots, uint64_t slot, int64_t index);
+    void start_drag(Game& game);
+    void set_hover_shape(const std::vector<Slot>& slots, int32_t x, int32_t y);
+    void toggle_selection(Game& game);
+    BoardOutcome activate(Game& game, bool control);
+    void select_all(Game& game);
+    bool move_across(const std::vector<Slot>& slots, int d, bool control);
+    bool move_home_end(Game& game, int d, bool shift, bool control);
 };
 
 namespace board {
