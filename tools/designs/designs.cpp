@@ -87,6 +87,7 @@ std::vector<Design> make()
         d.frame_bg = c("#fbf6e9");
         d.frame_line = c("#b08d3a");
         d.inner_line = c("#b08d3a");
+        d.stretch = 0.86; // tall, narrow index figures
         back(d, Back::Deco, "#111111", "#c9a646", "#e6c867");
         all.push_back(d);
     }
@@ -236,6 +237,7 @@ std::vector<Design> make()
     }
     {
         Design d = base("regency.svgz");
+        d.bold = false;
         d.w = 118;
         d.h = 176;
         d.four_corners = true;
@@ -295,6 +297,8 @@ std::vector<Design> make()
     {
         Design d = base("sunset.svgz");
         d.index = 0.17;
+        d.face = c("#fffaf3");
+        d.face2 = c("#ffeedd");
         d.flat = true;
         back(d, Back::Radial, "#8a1c2b", "#f59e3b", "#ffe2b0");
         all.push_back(d);
