@@ -43,6 +43,16 @@ enum Form : uint8_t {
     kFormCount
 };
 
+constexpr Sym Forms::*kFormMembers[kFormCount] = {
+    &Forms::quote,        &Forms::quasiquote,  &Forms::unquote,       &Forms::unquote_splicing,
+    &Forms::if_,          &Forms::define,      &Forms::define_public, &Forms::set,
+    &Forms::lambda,       &Forms::let,         &Forms::let_star,      &Forms::letrec,
+    &Forms::letrec_star,  &Forms::begin,       &Forms::cond,          &Forms::case_,
+    &Forms::and_,         &Forms::or_,         &Forms::when,          &Forms::unless,
+    &Forms::do_,          &Forms::while_,      &Forms::else_,         &Forms::arrow,
+    &Forms::defmacro,     &Forms::defmacro_public, &Forms::define_macro, &Forms::define_module,
+    &Forms::use_modules};
+
 constexpr const char* kFormNames[kFormCount] = {
     "quote", "quasiquote", "unquote", "unquote-splicing", "if", "define", "define-public", "set!",
     "lambda", "let", "let*", "letrec", "letrec*", "begin", "cond", "case", "and", "or", "when",
@@ -114,16 +124,17 @@ Value name_lambda(const Value& v, Sym name) {
 // Interp: construction, globals, environments
 
 Interp::Interp(Loader loader, std::unique_ptr<HostObject> host) : loader(std::move(loader)), host_(std::move(host)) {
-    Sym* slots = &forms.quote;
     uint32_t top = 0;
     for (int i = 0; i < kFormCount; ++i) {
-        slots[i] = Sym::intern(kFormNames[i]);
-        top = std::max(top, slots[i].id());
+        Sym s = Sym::intern(kFormNames[i]);
+        forms.*kFormMembers[i] = s;
+        top = std::max(top, s.id());
     }
     keyword_.assign(top + 1, 0);
     for (int i = 0; i < kFormCount; ++i) {
+        // These four mean something only inside quasiquote, cond and case.
         if (i == kUnquote || i == kUnquoteSplicing || i == kElse || i == kArrow) continue;
-        keyword_[slots[i].id()] = static_cast<uint8_t>(i + 1);
+        keyword_[(forms.*kFormMembers[i]).id()] = static_cast<uint8_t>(i + 1);
     }
     install_builtins(*this);
 }
@@ -227,11 +238,11 @@ Result Interp::call_builtin(const Builtin& fn, Args& args) {
 
 Result Interp::apply(const Value& proc, Args args) {
     ++active_;
+    Value hold = proc;  // the caller's value may be rebound while the procedure runs
     Result r = stack::maybe_grow([&]() -> Result {
-        if (proc.is_builtin()) return call_builtin(*proc.as_builtin(), args);
-        if (!proc.is_lambda()) return error("Wrong type to apply: {}", proc);
-        Value hold = proc;
-        const Lambda& fn = *proc.as_lambda();
+        if (hold.is_builtin()) return call_builtin(*hold.as_builtin(), args);
+        if (!hold.is_lambda()) return error("Wrong type to apply: {}", hold);
+        const Lambda& fn = *hold.as_lambda();
         auto frame = bind(fn, args);
         if (!frame) return frame.error();
         Value last = Value::unspecified();

@@ -92,7 +92,6 @@ struct Interp {
     Forms forms;
 
 private:
-    friend struct Evaluator;
     Result eval_inner(Value expr, Env env);
     Result eval_fast(const Value& expr, const Env& env);
     Result special_form(uint8_t form, const Value& args, Value& expr, Env& env, bool& is_tail);
