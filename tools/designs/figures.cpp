@@ -181,8 +181,10 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool fol
         b.fill(circle(56.8, 40.5, 2.2), blush, 0);
     }
     b.fill(with_mirror(pp("M42.5 33.6 C44 32 46.6 32 48.1 33.6 C46.6 35 44 35 42.5 33.6 Z")), pal.white, 0.6);
-    b.fill(circle(45.5, 33.6, 0.95), ink, 0);
-    b.fill(circle(54.5, 33.6, 0.95), ink, 0);
+    // The figures glance to one side or the other.
+    double glance = (suit + rank) % 2 ? 0.7 : -0.7;
+    b.fill(circle(45.4 + glance, 33.6, 0.95), ink, 0);
+    b.fill(circle(54.6 + glance, 33.6, 0.95), ink, 0);
     b.line(pp("M42 30.4 C44 29.1 46.6 29.1 48.3 30.5"), 0.8);
     b.line(pp("M58 30.4 C56 29.1 53.4 29.1 51.7 30.5"), 0.8);
     b.line(pp("M50 33.2 C49.6 36 48.3 38.8 48.6 40.3 C49.4 41.2 50.6 41.2 51.5 40.5"), 0.7);
@@ -199,6 +201,10 @@ std::vector<Shape> court_figure(int rank, int suit, const Palette& pal, bool fol
                   "C48.4 44.9 46 44.5 43.4 44.8 Z"),
                hair, 0.6);
     }
+    if (rank == 11 && suit % 2 == 1) // a young moustache
+        b.fill(pp("M45.5 44.2 C47.5 42.8 49 42.9 50 43.6 C51 42.9 52.5 42.8 54.5 44.2 C52.5 44 51 44.3 50 44.7 "
+                  "C49 44.3 47.5 44 45.5 44.2 Z"),
+               hair, 0.4);
     if (rank == 12) // fringe
         b.fill(pp("M39 28.5 C41 22 47 21 50 23.2 C53 21 59 22 61 28.5 C57 25.8 53 26.2 50 27.8 C47 26.2 43 25.8 39 28.5 Z"),
                hair, 0.6);
