@@ -426,10 +426,12 @@ TEST(Memory, RepeatedCallsLeaveNoObjectsBehind) {
         call();
         peak = std::max(peak, live_objects());
     }
+    // Collection runs between top-level calls by itself, so the count stays
+    // bounded (each call leaves its frames and closure in a cycle) ...
+    EXPECT_LT(peak, before + 50000);
+    // ... and collecting now returns exactly to where it was.
     in.collect();
     EXPECT_EQ(live_objects(), before);
-    // Collection runs between top-level calls, so memory stays bounded.
-    EXPECT_LT(peak, before + 1000000);
 }
 
 TEST(Memory, DroppingAnInterpreterFreesItsCycles) {
