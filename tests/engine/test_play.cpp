@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "game.h"
+#include "scripts/test_loader.h"
 
 namespace {
 
@@ -246,6 +247,21 @@ TEST(PlayKlondike, WhereCardsMayGo) {
         Table probe = table;
         EXPECT_EQ(game.rules.droppable(probe, c.from, c.cards, c.to), c.allowed) << c.what;
     }
+}
+
+TEST(PlayKlondike, AVariantLoadsTheGameByIdAndChangesOneRule) {
+    // Any card may fill an empty pile; everything else stays Klondike.
+    const char* variant = "(load \"klondike\") (define (empty-tableau-accepts? card) #t)";
+    auto opened = Game::open("variant", 3, test_loader({{"variant", variant}}));
+    ASSERT_TRUE(opened) << opened.error().message;
+    Game game = opened.take();
+    EXPECT_EQ(game.table.slots.size(), 13u);
+    EXPECT_TRUE(game.dealable);
+    Table table = game.table;
+    table.slots[10].cards.clear();
+    const std::vector<Card> queen = {Card{true, 0, 12}};
+    EXPECT_TRUE(game.rules.droppable(table, 12, queen, 10));
+    EXPECT_FALSE(game.rules.droppable(table, 12, queen, 2));
 }
 
 TEST(PlayKlondike, TheLastCardHomeWinsTheGame) {
