@@ -1,17 +1,30 @@
-// Starts the game window. Until the application shell is in place this only
-// opens the window with an empty table.
-#include "app_window.h"
+// Vornelle Solitaire: builds the window and the controller, runs the event
+// loop, and counts the game in progress when the window closes.
+#include "shell.h"
 
 #include <QGuiApplication>
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QGuiApplication application(argc, argv);
+    std::vector<std::string> arguments(argv, argv + argc);
+
+    shell::Program program;
     std::string error;
-    std::unique_ptr<AppWindow> window = AppWindow::make(error);
-    if (!window) {
+    program.window = AppWindow::make(error);
+    if (!program.window) {
         std::fprintf(stderr, "Error: %s\n", error.c_str());
         return 1;
     }
-    return window->run();
+    shell::start(program, arguments);
+    int code = program.window->run();
+    if (code != 0) {
+        std::fprintf(stderr, "Error: the event loop ended with status %d\n", code);
+        return 1;
+    }
+    shell::finish(program);
+    return 0;
 }

@@ -1,0 +1,184 @@
+// Start-up of the controller, the window's callback handlers and the clock,
+// resize and long-press timers.
+#include "shell.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto resize_delay = 80ms;
+constexpr auto long_press_delay = 500ms;
+constexpr auto clock_interval = 500ms;
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace
+
+Ui::Ui(App app_state, std::vector<std::string> game_ids, AppWindow* window)
+    : games(std::move(game_ids)),
+      app(std::move(app_state)),
+      window_(window),
+      window_thread_(std::this_thread::get_id()) {
+    for (QTimer* timer : {&resize_timer, &autoplay_timer, &long_press_timer}) timer->setSingleShot(true);
+    resize_timer.setInterval(resize_delay);
+    long_press_timer.setInterval(long_press_delay);
+    autoplay_timer.setInterval(50ms);
+    resize_timer.callOnTimeout([this] { refresh_board(true); });
+    long_press_timer.callOnTimeout([this] { long_press_fired(); });
+    autoplay_timer.callOnTimeout([this] { autoplay_fired(); });
+}
+
+AppWindow* Ui::window() const {
+    if (std::this_thread::get_id() != window_thread_) return nullptr;
+    return window_.data();
+}
+
+float Ui::scale() const {
+    AppWindow* w = window();
+    return w ? w->scale_factor() : 1.0f;
+}
+
+void Ui::play(std::string_view clip) {
+    if (!app.sound_enabled) return;
+    if (sound_probe)
+        sound_probe(clip);
+    else
+        sound.play(clip);
+}
+
+void Ui::install_handlers(AppWindow& w) {
+    std::shared_ptr<Ui> self = shared_from_this();
+    std::weak_ptr<Ui> weak = self;
+    w.on_action([self](const QString& id) { self->action(utf8(id)); });
+    w.on_dialog_response([self](const QString& id) { self->dialog_response(utf8(id)); });
+    w.on_chooser_response([self](bool accepted, int row) { self->chooser_response(accepted, row); });
+    w.on_stats_response([self](bool reset) { self->stats_response(reset); });
+    w.on_shortcuts_close([self] { self->shortcuts_close(); });
+    w.on_board_key([self](const QString& key, bool shift, bool control) {
+        return self->board_key(utf8(key), shift, control);
+    });
+    w.on_board_resized([weak] {
+        if (std::shared_ptr<Ui> ui = weak.lock()) ui->resized_handler();
+    });
+    w.on_board_press([self](float x, float y, int button, bool touch) { self->press_handler(x, y, button, touch); });
+    w.on_board_cancel([self] { self->cancel_handler(); });
+    w.on_board_release([self](float x, float y) { self->release_handler(x, y); });
+    w.on_board_motion([self](float x, float y) { self->motion_handler(x, y); });
+    // Another screen may have another scale factor: paint anew for it.
+    if (QQuickWindow* quick = w.quick_window()) {
+        std::weak_ptr<Ui> for_screen = self;
+        QObject::connect(quick, &QWindow::screenChanged, &w, [for_screen](QScreen*) {
+            if (std::shared_ptr<Ui> ui = for_screen.lock()) ui->refresh_board(true);
+        });
+    }
+}
+
+void Ui::press_handler(float x, float y, int button, bool touch) {
+    input_log.log([&] { return input_log::press(touch, button, x, y); });
+    board_event(x, y, Press{button, touch});
+    if (touch && button == 1) long_press_timer.start();
+}
+
+void Ui::release_handler(float x, float y) {
+    input_log.log([&] { return input_log::release(x, y); });
+    long_press_timer.stop();
+    board_event(x, y, std::nullopt);
+}
+
+void Ui::cancel_handler() {
+    input_log.log([] { return std::string(input_log::cancel); });
+    long_press_timer.stop();
+    app.board.abort(app.game);
+    app.board.pointer_shape = 0;
+    refresh_board(false);
+    sync();
+}
+
+void Ui::resized_handler() {
+    refresh_board(false);
+    resize_timer.start();
+}
+
+void Ui::long_press_fired() {
+    if (!app.board.long_press(app.game)) return;
+    input_log.log([] { return std::string(input_log::long_press); });
+    refresh_board(false);
+}
+
+void Ui::clock_tick() {
+    if (window()) sync_clock();
+}
+
+void Ui::chooser_response(bool accepted, int row) {
+    hide_dialog();
+    if (accepted && row >= 0 && static_cast<std::size_t>(row) < games.size()) {
+        std::string id = games[static_cast<std::size_t>(row)];
+        switch_game(id);
+    }
+    announce_pending_end();
+}
+
+void Ui::stats_response(bool reset) {
+    if (reset) {
+        app.set_statistic(Statistic{});
+        show_statistics();
+        return;
+    }
+    hide_dialog();
+    announce_pending_end();
+}
+
+void Ui::shortcuts_close() {
+    hide_dialog();
+    announce_pending_end();
+}
+
+namespace shell {
+
+Program::~Program() {
+    clock.reset();
+    ui.reset();
+    window.reset();
+}
+
+void start(Program& program, const std::vector<std::string>& arguments) {
+    AppWindow& window = *program.window;
+    // The desktop id lets the window system match the window to its
+    // launcher. Qt takes it before or after the platform starts.
+    if (!QGuiApplication::instance())
+        std::fprintf(stderr, "could not set the application id: %s\n", "no application object");
+    else
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.vornelle.Solitaire"));
+
+    std::vector<std::string> games = rules::game_files();
+    App app = App::create(Settings::load(), games);
+    app.remember_game();
+
+    auto ui = std::make_shared<Ui>(std::move(app), std::move(games), &window);
+    program.ui = ui;
+    if (std::find(arguments.begin(), arguments.end(), "--log-input") != arguments.end())
+        ui->input_log.open(window.scale_factor());
+    ui->install_handlers(window);
+
+    program.clock = std::make_unique<QTimer>();
+    program.clock->setInterval(clock_interval);
+    program.clock->callOnTimeout([ui] { ui->clock_tick(); });
+    program.clock->start();
+
+    ui->sync();
+}
+
+void finish(Program& program) {
+    App& app = program.ui->app;
+    app.record_statistic();
+}
+
+}  // namespace shell

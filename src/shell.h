@@ -1,0 +1,149 @@
+#pragma once
+// The controller: it carries out the window's callbacks on the game, runs
+// the timers and writes the game's state back into the window. One Ui per
+// run, shared by the window's callback handlers and the timers; it owns the
+// program's state (App). Everything here runs on the thread that created the
+// window.
+//
+// Files: shell.cpp (start-up, callbacks, timers), shell_board.cpp (board
+// input, repainting, autoplay and the end of a game), shell_commands.cpp
+// (command ids, new deals, switching games), shell_sync.cpp (menus, texts,
+// flags, clock), shell_dialogs.cpp (opening and answering dialogs).
+#include "app.h"
+#include "app_window.h"
+#include "input_log.h"
+#include "sound.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class Ui : public std::enable_shared_from_this<Ui> {
+public:
+    Ui(App app, std::vector<std::string> games, AppWindow* window);
+    Ui(const Ui&) = delete;
+    Ui& operator=(const Ui&) = delete;
+
+    std::vector<std::string> games;  // every game id, in the chooser's order
+    InputLog input_log;
+    App app;
+    QTimer resize_timer;
+    QTimer autoplay_timer;
+    QTimer long_press_timer;
+    Sound sound;
+    bool repaint_pending = false;
+    // When set, clips go here instead of to the sound thread (tests listen).
+    std::function<void(std::string_view)> sound_probe;
+
+    // The window, or null on another thread or once the window is gone.
+    AppWindow* window() const;
+    // Device pixels per logical pixel; 1 without a window.
+    float scale() const;
+
+    // Window callbacks and timers (shell.cpp).
+    void install_handlers(AppWindow& window);
+    void press_handler(float x, float y, int button, bool touch);
+    void release_handler(float x, float y);
+    void motion_handler(float x, float y);
+    void cancel_handler();
+    void resized_handler();
+    void long_press_fired();
+    void clock_tick();
+    void chooser_response(bool accepted, int row);
+    void stats_response(bool reset);
+    void shortcuts_close();
+
+    // Board input and repainting (shell_board.cpp).
+    struct Press {
+        std::int32_t button = 1;
+        bool touch = false;
+    };
+    // A press when `press` is given, else a release; positions in logical pixels.
+    void board_event(float x, float y, std::optional<Press> press);
+    bool board_key(std::string_view name, bool shift, bool control);
+    void refresh_board(bool force);
+    void request_repaint();
+    void place_drag_layer();
+
+    // After a move (shell_board.cpp).
+    void after_move(bool delayed);
+    void autoplay_fired();
+    void stop_autoplay();
+    // Announces a finished game whose announcement waited for a dialog to close.
+    void announce_pending_end();
+
+    // Commands, new deals and game switching (shell_commands.cpp).
+    void action(std::string_view id);
+    void new_game(bool restart);
+    void switch_game(std::string_view id);
+
+    // Window synchronisation (shell_sync.cpp).
+    void sync();
+    void sync_clock();
+
+    // Dialogs (shell_dialogs.cpp).
+    using Buttons = std::vector<std::pair<QString, QString>>;  // (id, label)
+    void show_dialog(DialogKind kind, const QString& text, const Buttons& buttons);
+    void hide_dialog();
+    void open_chooser();
+    void show_statistics();
+    void show_about();
+    void dialog_response(std::string_view id);
+    void open_help(std::string_view page);
+
+    // Plays a clip while sound is on.
+    void play(std::string_view clip);
+
+private:
+    QPointer<AppWindow> window_;
+    std::thread::id window_thread_;
+};
+
+namespace shell {
+
+// The running program as main builds it: the window, the controller and the
+// clock. Destroying it stops the clock and drops the controller, then the
+// window (which releases its handlers).
+struct Program {
+    std::unique_ptr<AppWindow> window;
+    std::shared_ptr<Ui> ui;
+    std::unique_ptr<QTimer> clock;
+
+    ~Program();
+};
+
+// The start-up steps after the window exists: settings, the App, the
+// remembered game, the game list, the input log ("--log-input" among
+// `arguments`), the handlers, the clock and the first synchronisation.
+void start(Program& program, const std::vector<std::string>& arguments);
+// After a normal end of the event loop: counts a started game.
+void finish(Program& program);
+
+// Logical to device pixels: truncated toward zero, saturated, NaN gives 0.
+std::int32_t to_device(float logical, float scale);
+// A length in device pixels: rounded half away from zero, then saturated.
+std::int32_t round_to_device(float logical, float scale);
+
+// SipHash-1-3 with zero keys over each slot's card count (8 bytes, little
+// endian) and each card's rank, suit and face-up byte.
+std::uint64_t table_fingerprint(const std::vector<Slot>& slots);
+std::uint64_t siphash13(std::string_view bytes);
+
+// The key names the window sends and the board's keys.
+std::optional<BoardKey> board_key_named(std::string_view name);
+
+// "{:02}:{:02}:{:02}" of whole seconds; hours are not limited.
+std::string clock_text(std::uint64_t seconds);
+
+// The rest of an "option:" id as an index: optional "+", then digits only.
+std::optional<std::uint64_t> parse_index(std::string_view text);
+
+}  // namespace shell
