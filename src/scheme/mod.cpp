@@ -217,17 +217,32 @@ Result Interp::make_lambda(std::optional<Sym> name, const Value& params, const V
     return Value::lambda(std::move(fn));
 }
 
-Expected<Env> Interp::bind(const Lambda& fn, Args& args) {
-    size_t n = fn.params.size(), m = args.size();
-    if (!(m == n || (fn.rest && m >= n))) {
-        if (fn.name) return error("Wrong number of arguments to {}: expected {}, got {}", *fn.name, n, m);
-        return error("Wrong number of arguments to {}: expected {}, got {}", "#<lambda>", n, m);
-    }
+namespace {
+Error arity_error(const Lambda& fn, size_t got) {
+    if (fn.name)
+        return error("Wrong number of arguments to {}: expected {}, got {}", *fn.name, fn.params.size(), got);
+    return error("Wrong number of arguments to {}: expected {}, got {}", "#<lambda>", fn.params.size(), got);
+}
+
+bool arity_ok(const Lambda& fn, size_t m) {
+    size_t n = fn.params.size();
+    return m == n || (fn.rest && m >= n);
+}
+
+// The frame of a call whose arity was checked.
+Env new_frame(const Lambda& fn, Args& args) {
+    size_t n = fn.params.size();
     auto frame = Ref<Frame>::make(fn.env);
     frame->vars.reserve(n + (fn.rest ? 1 : 0));
     for (size_t i = 0; i < n; ++i) frame->vars.push_back(Binding{fn.params[i], std::move(args[i])});
     if (fn.rest) frame->vars.push_back(Binding{*fn.rest, Value::list(args.begin() + n, args.end())});
-    return Env(std::move(frame));
+    return frame;
+}
+}  // namespace
+
+Expected<Env> Interp::bind(const Lambda& fn, Args& args) {
+    if (!arity_ok(fn, args.size())) return arity_error(fn, args.size());
+    return new_frame(fn, args);
 }
 
 Result Interp::call_builtin(const Builtin& fn, Args& args) {
@@ -283,8 +298,7 @@ Result Interp::eval(const Value& expr, const Env& env) {
                    ? eval_inner(expr, env)
                    : stack::maybe_grow([&]() -> Result { return eval_inner(expr, env); });
     --depth;
-    --active_;
-    maybe_collect();
+    if (--active_ == 0) maybe_collect();
     return r;
 }
 
@@ -714,9 +728,8 @@ Result Interp::eval_inner(Value expr, Env env) {
         }
         if (fn.is_lambda()) {
             const Lambda& lam = *fn.as_lambda();
-            auto frame = bind(lam, argv);
-            if (!frame) return frame.error();
-            env = frame.take();
+            if (!arity_ok(lam, argv.size())) return arity_error(lam, argv.size());
+            env = new_frame(lam, argv);
             SCHEME_TRY(last, closure_tail(*this, lam, env));
             expr = std::move(last);
             continue;

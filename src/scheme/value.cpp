@@ -133,6 +133,73 @@ void destroy(Obj* o) {
     h.draining = false;
 }
 
+// ---------------------------------------------------------------------------
+// Block pools for pairs and frames
+
+namespace {
+constexpr uint32_t kPoolKeep = 4096;  // free blocks kept per size
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pools {
+    size_t size[2] = {sizeof(Pair), sizeof(Frame)};
+    FreeBlock* head[2] = {nullptr, nullptr};
+    uint32_t count[2] = {0, 0};
+    bool closed = false;  // the thread is ending: no more keeping
+};
+
+thread_local constinit Pools pools;
+
+// Frees the kept blocks when the thread ends.
+struct PoolReaper {
+    ~PoolReaper() {
+        pools.closed = true;
+        for (int i = 0; i < 2; ++i)
+            while (FreeBlock* b = pools.head[i]) {
+                pools.head[i] = b->next;
+                ::operator delete(b);
+            }
+    }
+};
+
+int pool_index(size_t size) {
+    if (size == pools.size[0]) return 0;
+    if (size == pools.size[1]) return 1;
+    return -1;
+}
+}  // namespace
+
+void* detail::pool_alloc(size_t size) {
+#ifndef __SANITIZE_ADDRESS__
+    int i = pool_index(size);
+    if (i >= 0 && pools.head[i]) {
+        FreeBlock* b = pools.head[i];
+        pools.head[i] = b->next;
+        --pools.count[i];
+        return b;
+    }
+    thread_local PoolReaper reaper;  // registered on the thread's first allocation
+    (void)reaper;
+#endif
+    return ::operator new(size);
+}
+
+void detail::pool_free(void* p, size_t size) {
+#ifndef __SANITIZE_ADDRESS__
+    int i = pool_index(size);
+    if (i >= 0 && !pools.closed && pools.count[i] < kPoolKeep) {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = pools.head[i];
+        pools.head[i] = b;
+        ++pools.count[i];
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
 size_t live_objects() { return heap().live; }
 size_t live_containers() { return heap().live_containers; }
 size_t containers_made() { return heap().containers_made; }

@@ -89,6 +89,14 @@ inline void release(Obj* o) {
     if (--o->refs == 0) destroy(o);
 }
 
+// Pairs and frames are made and dropped at a high rate; their memory is kept
+// on a short per-thread free list (not in sanitizer builds, where reuse would
+// hide use-after-free).
+namespace detail {
+void* pool_alloc(size_t size);
+void pool_free(void* p, size_t size);
+}  // namespace detail
+
 // Heap objects alive on this thread (every kind); for leak tests.
 size_t live_objects();
 // Container objects alive on this thread, and made on it so far.
@@ -505,6 +513,8 @@ struct Str : Obj {
 struct Pair : Container {
     Value car, cdr;
     Pair(Value a, Value d) : Container(ObjKind::Pair), car(std::move(a)), cdr(std::move(d)) {}
+    static void* operator new(size_t n) { return detail::pool_alloc(n); }
+    static void operator delete(void* p, size_t n) { detail::pool_free(p, n); }
 };
 
 struct Vector : Container {
@@ -534,6 +544,8 @@ struct Frame : Container {
     SmallVec<Binding, 4> vars;
     Env parent;
     explicit Frame(Env p) : Container(ObjKind::Frame), parent(std::move(p)) {}
+    static void* operator new(size_t n) { return detail::pool_alloc(n); }
+    static void operator delete(void* p, size_t n) { detail::pool_free(p, n); }
     // The newest binding of `s` in this frame only.
     Value* find(Sym s) {
         for (size_t i = vars.size(); i-- > 0;)
