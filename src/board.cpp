@@ -52,6 +52,19 @@ uint8_t lighten(uint8_t v) {
     return uint8_t((55u * v + 51127u) / 255u);
 }
 
+// One source-over step: a clear source pixel leaves the buffer alone, an
+// opaque one replaces it, anything between is blended and rounded to nearest.
+inline void blend_pixel(uint8_t* d, const uint8_t* s) {
+    unsigned a = s[3];
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(d, s, 4);
+        return;
+    }
+    for (int c = 0; c < 4; ++c)
+        d[c] = uint8_t(std::min(255u, s[c] + (d[c] * (255u - a) + 127u) / 255u));
+}
+
 }  // namespace
 
 namespace board {
@@ -81,27 +94,30 @@ void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const 
     int64_t y1 = std::min<int64_t>(int64_t(y) + src.height(), buffer_h);
     if (x0 >= x1 || y0 >= y1) return;
     const int64_t width = x1 - x0;
+    // The alpha bytes of two RGBA pixels read as one word, in either byte order.
+    const uint64_t alpha_mask = [] {
+        const uint8_t bytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+        uint64_t mask;
+        std::memcpy(&mask, bytes, 8);
+        return mask;
+    }();
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* s = src.constScanLine(int(row - y)) + (x0 - x) * 4;
         uint8_t* d = buffer.data() + (uint64_t(row) * buffer_w + uint64_t(x0)) * 4;
-        for (int64_t i = 0; i < width;) {
-            // Opaque runs, the bulk of a card, are copied whole.
-            int64_t run = i;
-            while (run < width && s[run * 4 + 3] == 255) ++run;
-            if (run > i) {
-                std::memcpy(d + i * 4, s + i * 4, size_t(run - i) * 4);
-                i = run;
-                continue;
+        int64_t i = 0;
+        // Four pixels at a time while they are all opaque or all clear: the
+        // bulk of a card and of the space around its corners.
+        for (; i + 4 <= width; i += 4) {
+            uint64_t a, b;
+            std::memcpy(&a, s + i * 4, 8);
+            std::memcpy(&b, s + i * 4 + 8, 8);
+            if ((a & b & alpha_mask) == alpha_mask) {
+                std::memcpy(d + i * 4, s + i * 4, 16);
+            } else if (((a | b) & alpha_mask) != 0) {
+                for (int64_t k = i; k < i + 4; ++k) blend_pixel(d + k * 4, s + k * 4);
             }
-            unsigned a = s[i * 4 + 3];
-            if (a != 0) {
-                for (int c = 0; c < 4; ++c) {
-                    unsigned v = s[i * 4 + c] + (d[i * 4 + c] * (255u - a) + 127u) / 255u;
-                    d[i * 4 + c] = uint8_t(std::min(255u, v));
-                }
-            }
-            ++i;
         }
+        for (; i < width; ++i) blend_pixel(d + i * 4, s + i * 4);
     }
 }
 

@@ -267,6 +267,40 @@ TEST(Blit, BlendsClipsAndSkips) {
     EXPECT_EQ(canvas.bytes, before.bytes);
 }
 
+TEST(Blit, WideRowsFollowThePerPixelRule) {
+    // Rows long enough for the fast path: runs of opaque, clear and blended
+    // pixels in every alignment, drawn at offsets that clip on each side.
+    QImage source(37, 5, QImage::Format_RGBA8888_Premultiplied);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) {
+            int kind = ((x + 3 * y) / 5) % 3;  // runs of five
+            unsigned a = kind == 0 ? 255 : kind == 1 ? 0 : 1 + next() % 254;
+            uchar* p = source.scanLine(y) + x * 4;
+            for (int c = 0; c < 3; ++c) p[c] = uchar(next() * a / 255);
+            p[3] = uchar(a);
+        }
+    for (int dx : {-6, -1, 0, 3, 30}) {
+        Canvas canvas(50, 4);
+        for (size_t i = 0; i < canvas.bytes.size(); ++i) canvas.bytes[i] = uint8_t(next());
+        Canvas want = canvas;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 50; ++x) {
+                int sx = x - dx, sy = y + 1;
+                if (sx < 0 || sx >= 37) continue;
+                const uchar* s = source.constScanLine(sy) + sx * 4;
+                uint8_t* d = &want.bytes[(size_t(y) * 50 + size_t(x)) * 4];
+                for (int c = 0; c < 4; ++c)
+                    d[c] = s[3] == 0     ? d[c]
+                           : s[3] == 255 ? s[c]
+                                         : uint8_t(s[c] + (d[c] * (255 - s[3]) + 127) / 255);
+            }
+        board::blit(canvas.span(), 50, 4, source, dx, -1);
+        EXPECT_EQ(canvas.bytes, want.bytes) << "at x " << dx;
+    }
+}
+
 TEST_F(ExampleBoard, PicturesOfAnotherSizePaintOnlyTheBackground) {
     table.slots = {slot_at(0, 0, SlotExpansion::Expanded, 5), slot_at(1, 0)};
     Canvas painted(1024, 640);
