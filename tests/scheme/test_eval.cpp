@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "support.h"
 
@@ -445,6 +446,18 @@ TEST(Memory, DroppingAnInterpreterFreesItsCycles) {
                         .ok());
     }
     EXPECT_EQ(live_objects(), before);
+}
+
+TEST(Memory, AnInterpreterCanRunOnAnotherThread) {
+    // Each thread has its own symbols and heap; ending the thread frees them.
+    std::string result;
+    std::thread t([&] {
+        Interp in;
+        test::install_core_builtins(in);
+        result = test::run(in, "(define (build n) (if (= n 0) '() (cons n (build (- n 1))))) (car (build 50000))");
+    });
+    t.join();
+    EXPECT_EQ(result, "50000");
 }
 
 TEST(Memory, CollectionKeepsEverythingReachable) {
