@@ -107,28 +107,55 @@ Window {
             objectName: "chooserHost"
             anchors.fill: parent
             active: App.chooser_visible
-            sourceComponent: GameChooser {}
+            // Linked both ways with chooser_index; the list is scrolled to
+            // the selected row once, after the link is made.
+            sourceComponent: GameChooser {
+                id: chooser
+                names: App.game_names
+                selected_index: App.chooser_index
+                onSelected_indexChanged: App.chooser_index = selected_index
+                onResponse: (accepted) => App.chooser_response(accepted, App.chooser_index)
+                Connections {
+                    target: App
+                    function onChooser_indexChanged() { chooser.selected_index = App.chooser_index }
+                }
+            }
+            onLoaded: item.openList()
         }
 
         Loader {
             objectName: "messageHost"
             anchors.fill: parent
             active: App.message_visible
-            sourceComponent: MessageDialog {}
+            sourceComponent: MessageDialog {
+                text: App.message_text
+                buttons: App.message_buttons
+                onResponse: (id) => App.dialog_response(id)
+            }
         }
 
         Loader {
             objectName: "statsHost"
             anchors.fill: parent
             active: App.stats_visible
-            sourceComponent: StatsDialog {}
+            sourceComponent: StatsDialog {
+                game: App.stats_game
+                wins: App.stats_wins
+                total: App.stats_total
+                percentage: App.stats_percentage
+                best: App.stats_best
+                worst: App.stats_worst
+                onResponse: (reset) => App.stats_response(reset)
+            }
         }
 
         Loader {
             objectName: "shortcutsHost"
             anchors.fill: parent
             active: App.shortcuts_visible
-            sourceComponent: ShortcutsDialog {}
+            sourceComponent: ShortcutsDialog {
+                onClose: App.shortcuts_close()
+            }
         }
     }
 

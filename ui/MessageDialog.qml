@@ -1,8 +1,155 @@
 import QtQuick
 import Vornelle
 
-// Host of the message dialog: covers the whole window and swallows every pointer
-// event and hover, so nothing below reacts while it is shown. It never
-// takes the keyboard focus; the window's key routing answers its keys.
-DialogBlocker {
+// The message dialog: the bulb, the bold message and a row of buttons that
+// share the box's width. It answers through `response` with the clicked
+// button's id; Return and Escape are the window's key routing's.
+DialogFrame {
+    id: dialog
+
+    property string text
+    // A list model of buttons with the roles id and label, left to right.
+    property var buttons: null
+    signal response(string id)
+
+    // The message on one line, measured and never drawn.
+    readonly property real textNaturalWidth: Math.ceil(naturalText.implicitWidth)
+    readonly property real contentNaturalWidth: 30 + 48 + 18 + Math.min(textNaturalWidth, 520) + 30
+    readonly property real buttonsWidth: buttonRow.minimumWidth
+    boxWidth: Math.max(400, Math.min(Math.max(contentNaturalWidth, buttonsWidth), 646), buttonsWidth)
+    readonly property real messageHeight: Math.max(48, message.implicitHeight)
+    readonly property real contentHeight: 24 + messageHeight + 24
+    boxHeight: contentHeight + 1 + (buttonRepeater.count > 0 ? 42 : 0)
+
+    Item {
+        width: 0
+        height: 0
+        clip: true
+        Text {
+            id: naturalText
+            objectName: "messageMeasure"
+            text: dialog.text
+            font.bold: true
+            Accessible.ignored: true
+        }
+    }
+
+    TintedIcon {
+        objectName: "messageIcon"
+        x: 30
+        y: 24
+        width: 48
+        height: 48
+        source: "hint.svg"
+        tinted: true
+        color: "#2e3436"
+        Accessible.role: Accessible.Graphic
+    }
+
+    Text {
+        id: message
+        objectName: "messageText"
+        x: 96
+        y: 24
+        width: dialog.boxWidth - 126
+        height: dialog.messageHeight
+        text: dialog.text
+        color: "#2e3436"
+        font.bold: true
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Rectangle {
+        objectName: "messageDivider"
+        x: 0
+        y: dialog.contentHeight
+        width: dialog.boxWidth
+        height: 1
+        color: "#cdc7c2"
+    }
+
+    Item {
+        id: buttonRow
+        objectName: "messageButtons"
+        x: 0
+        y: dialog.contentHeight + 1
+        width: dialog.boxWidth
+        height: buttonRepeater.count > 0 ? 42 : 0
+
+        // Sum of the buttons' least widths (label + 28 each).
+        readonly property real minimumWidth: {
+            let sum = 0
+            for (let i = 0; i < buttonRepeater.count; ++i) {
+                const b = buttonRepeater.itemAt(i)
+                if (b) sum += b.minimumWidth
+            }
+            return sum
+        }
+        // The width left over, shared equally among the buttons.
+        readonly property real share: buttonRepeater.count > 0
+            ? Math.max(0, width - minimumWidth) / buttonRepeater.count : 0
+
+        Repeater {
+            id: buttonRepeater
+            model: dialog.buttons
+
+            delegate: Item {
+                id: button
+                objectName: "messageButton"
+
+                required property int index
+                required property var model
+                readonly property string buttonId: model.id
+                readonly property string label: model.label
+                readonly property real minimumWidth: Math.ceil(labelText.implicitWidth) + 28
+
+                x: {
+                    let left = 0
+                    for (let i = 0; i < index; ++i) {
+                        const b = buttonRepeater.itemAt(i)
+                        if (b) left += b.width
+                    }
+                    return left
+                }
+                width: minimumWidth + buttonRow.share
+                height: 42
+
+                Rectangle {
+                    objectName: "buttonBackground"
+                    anchors.fill: parent
+                    color: touch.pressed ? "#dad6d2" : touch.containsMouse ? "#f8f8f7" : "#f6f5f4"
+                }
+
+                Rectangle {
+                    objectName: "buttonSeparator"
+                    visible: button.index > 0
+                    width: 1
+                    height: 42
+                    color: "#cdc7c2"
+                }
+
+                Text {
+                    id: labelText
+                    x: (button.width - width) / 2
+                    y: (42 - height) / 2
+                    text: button.label
+                    color: "#2e3436"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                MouseArea {
+                    id: touch
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton
+                    onClicked: dialog.response(button.buttonId)
+                }
+            }
+        }
+    }
 }
