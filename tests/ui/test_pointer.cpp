@@ -199,6 +199,10 @@ private slots:
         // The menu bar and the toolbar are covered too.
         f.click(QPoint(10, 5));
         f.click(QPoint(20, int(f.scene_rect("toolbarRow").y()) + 20));
+        // A click outside the shortcuts sheet's box closes the sheet, and
+        // that is all it does.
+        if (dialog == "shortcuts")
+            QVERIFY(f.calls.removeAll("shortcuts_close") > 0);
         QVERIFY2(f.calls.isEmpty(), qPrintable(f.calls.join(", ")));
         QCOMPARE(w.open_menu_index(), -1);
         // The host leaves with its flag, and the board hears the pointer again
