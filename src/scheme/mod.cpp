@@ -563,7 +563,7 @@ Result closure_tail(Interp& in, const Lambda& fn, const Env& env) {
             }
             Value rest = clause->as_pair()->cdr;
             if (rest.is_nil()) return value;
-            if (rest.as_pair()->car.is_symbol(forms.arrow)) {
+            if (rest.is_pair() && rest.as_pair()->car.is_symbol(forms.arrow)) {
                 SCHEME_TRY(receiver, arg(rest, 1));
                 SCHEME_TRY(fn, eval(receiver, env));
                 return apply(fn, {value});
@@ -749,12 +749,15 @@ Result Interp::eval_do(const Value& args, const Env& env) {
     if (!body.is_list()) body = Value();
     std::vector<Value> specs = specs_list.to_vec().value_or(std::vector<Value>{});
 
+    // The variables are taken once: the body may change the specification lists.
+    std::vector<Sym> vars;
     auto frame = Ref<Frame>::make(env);
     for (const Value& spec : specs) {
         if (!spec.is_pair() || !spec.as_pair()->car.is_symbol()) return Error{"bad do"};
         SCHEME_TRY(init, arg(spec, 1));
         SCHEME_TRY(v, eval(init, env));
-        frame->vars.push_back(Binding{spec.as_pair()->car.as_sym(), std::move(v)});
+        vars.push_back(spec.as_pair()->car.as_sym());
+        frame->vars.push_back(Binding{vars.back(), std::move(v)});
     }
     Env current(std::move(frame));
     auto test = nth(test_clause, 0);
@@ -769,8 +772,9 @@ Result Interp::eval_do(const Value& args, const Env& env) {
         if (!r) return r;
         auto next = Ref<Frame>::make(env);
         next->vars.reserve(specs.size());
-        for (const Value& spec : specs) {
-            Sym var = spec.as_pair()->car.as_sym();
+        for (size_t i = 0; i < specs.size(); ++i) {
+            const Value& spec = specs[i];
+            Sym var = vars[i];
             Result v = [&]() -> Result {
                 if (auto step = nth(spec, 2)) return eval(*step, current);
                 return lookup(var, current);
@@ -825,7 +829,7 @@ Result Interp::quasi(const Value& tmpl, const Env& env, uint32_t qdepth) {
                 items.push_back({std::move(v), false});
             }
             cur = Value(cur.as_pair()->cdr);
-            if (slow_step) slow = Value(slow.as_pair()->cdr);
+            if (slow_step && slow.is_pair()) slow = Value(slow.as_pair()->cdr);
             slow_step = !slow_step;
             if (cur.is_pair() && cur.obj() == slow.obj()) {
                 circular = true;

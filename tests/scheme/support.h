@@ -91,6 +91,7 @@ inline Result apply(Interp& in, Args& a) {
     for (Value& v : *rest) call.push_back(std::move(v));
     return in.apply(a[0], std::move(call));
 }
+inline Result eval(Interp& in, Args& a) { return in.eval(a[0]); }
 }  // namespace core
 
 // Rebinds a few procedures with small implementations of our own (integers
@@ -113,6 +114,7 @@ inline void install_core_builtins(Interp& in) {
     in.register_builtin("eq?", core::eq_p, 2, 2);
     in.register_builtin("vector", core::vector, 0, std::nullopt);
     in.register_builtin("apply", core::apply, 2, std::nullopt);
+    in.register_builtin("eval", core::eval, 1, 2);
 }
 
 }  // namespace scheme::test

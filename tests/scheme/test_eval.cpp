@@ -155,6 +155,7 @@ TEST_F(EvalTest, CondAndCase) {
         {"(cond 5)", "ERROR: bad cond clause"},
         {"(cond (#f 1) 5)", "ERROR: bad cond clause"},
         {"(cond (1 2 3))", "3"},
+        {"(cond (1 . 2))", "ERROR: bad body"},
         {"(case 'b ((a) 1) ((b c) 2) (else 3))", "2"},
         {"(case \"s\" ((\"s\") 'same) (else 'other))", "other"},
         {"(case \"\" ((\"\") 'same) (else 'other))", "same"},
@@ -202,6 +203,9 @@ TEST_F(EvalTest, DoAndWhile) {
         {"(do ((i 0 (+ i 1))) ((= i 2) (define z i) z))", "2"},
         {"(do ((i 0 (+ i 1))) ((= i 100000) i))", "100000"},
         {"(do ((x 0 y)) (#f) 1)", "ERROR: Unbound variable: y"},
+        {"(define spec (list 'i 0 '(+ i 1)))"
+         "(eval (list 'do (list spec) '((= i 3) i) '(set-car! spec 5)))",
+         "3"},
         {"(while #f 1)", ""},
         {"(define i 0) (while (< i 3) (set! i (+ i 1)))", ""},
         {"(define i 0) (while (< i 3) (set! i (+ i 1))) i", "3"},
