@@ -73,9 +73,15 @@ void render_scaled(QSvgRenderer& document, QImage& target, float sx, float sy) {
     document.render(&painter, QRectF(QPointF(0, 0), box.size()));
 }
 
+// Rounds to nearest with halves away from zero, clamped to a byte. The tint's
+// values are never negative, so this is std::round without a library call
+// for every channel of every pixel.
 uint8_t round_to_byte(float v) {
-    float r = std::round(v);  // halves away from zero
-    return uint8_t(std::clamp(r, 0.0f, 255.0f));
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    int whole = int(v);
+    if (v - float(whole) >= 0.5f) ++whole;  // exact: v is below 2^23
+    return uint8_t(std::min(whole, 255));
 }
 
 bool is_white_space(char32_t c) {

@@ -164,6 +164,31 @@ TEST(Tint, BlendsHalfWayTowardDarkBlueByAlpha) {
     }
 }
 
+TEST(Tint, EveryGreyAndAlphaFollowsTheFormula) {
+    // Every premultiplied grey at every alpha, against the formula computed
+    // with the standard library's rounding.
+    QImage image(256, 256, QImage::Format_RGBA8888_Premultiplied);
+    for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+            uchar* p = image.scanLine(a) + v * 4;
+            p[0] = p[1] = p[2] = uchar(v * a / 255);
+            p[3] = uchar(a);
+        }
+    QImage tinted = theme::tint(image);
+    auto byte = [](float x) { return int(std::clamp(std::round(x), 0.0f, 255.0f)); };
+    for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+            int c = v * a / 255;
+            float w = (float(a) / 255.0f) * 0.5f;
+            float k = 1.0f - w;
+            volatile float a_k = float(a) * k, c_k = float(c) * k;  // no fused multiply-add
+            int a2 = byte(a_k + w * 255.0f);
+            Px want{std::min(byte(c_k), a2), std::min(byte(c_k), a2),
+                    std::min(byte(c_k + w * 168.0f), a2), a2};
+            ASSERT_EQ(pixel(tinted, v, a), want) << "grey " << c << " alpha " << a;
+        }
+}
+
 TEST(DisplayName, MakesTitlesFromNamesAndIds) {
     struct Case {
         const char* in;
