@@ -16,6 +16,11 @@ Item {
     readonly property real rowsWidth: repeater.count > 0 ? Math.max(column.implicitWidth, 40) : 0
     readonly property real rowsHeight: repeater.count > 0 ? column.implicitHeight : 0
     readonly property alias viewport: viewport
+    // The size of the window the panel is shown in, for the popups' limits,
+    // read from the window itself (in a run under X the attached
+    // Window.height once kept a popup at the size from before a resize).
+    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowHeight: Window.window ? Window.window.height : 0
 
     // A row that may run its command was clicked.
     signal rowActivated(var item)

@@ -12,9 +12,9 @@ MenuPanel {
     // The row model of the open menu; null (no rows) when the index names
     // no menu. `count` is read so that a longer `menus` is picked up too.
     model: App.menus.count >= 0 ? App.menus.items_at(App.open_menu_index) : null
-    x: Math.min(App.menu_popup_x, Window.width - width)
+    x: Math.min(App.menu_popup_x, windowWidth - width)
     y: App.fullscreen ? 0 : App.line_height + 8
-    maxHeight: Math.max(2, Window.height - y)
+    maxHeight: Math.max(2, windowHeight - y)
 
     onRowActivated: (item) => {
         // Read the id before closing: closing destroys this popup and its rows.

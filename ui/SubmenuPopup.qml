@@ -10,9 +10,9 @@ MenuPanel {
     objectName: "submenuPopupPanel"
 
     model: App.submenu_id === "recent" ? App.recent_items : App.card_style_items
-    maxHeight: Window.height
-    x: Math.min(App.menu_popup_x + App.submenu_x - 4, Window.width - width)
-    y: Math.max(0, Math.min(App.submenu_y - 1, Window.height - height))
+    maxHeight: windowHeight
+    x: Math.min(App.menu_popup_x + App.submenu_x - 4, windowWidth - width)
+    y: Math.max(0, Math.min(App.submenu_y - 1, windowHeight - height))
 
     onRowActivated: (item) => {
         // Read the id before closing: closing destroys this popup and its rows.
