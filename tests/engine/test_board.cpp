@@ -361,9 +361,7 @@ TEST_F(ExampleBoard, PaintsSlotsCardsAndHighlights) {
     EXPECT_EQ(canvas.at(x0 + 129, y0 + 194), px_of(slot_colour));
     EXPECT_NE(canvas.at(x0 - 1, y0), px_of(slot_colour));
     EXPECT_NE(canvas.at(x0 + 130, y0), px_of(slot_colour));
-    board.drop_ok = false;  // the drop target's empty slot uses the selected picture
-    board.drop_slot = 1;
-    board.drop_ok = true;
+    board.drop_slot = 1;  // the drop target's empty slot uses the selected picture
     board.paint_into(table, images, canvas.span());
     auto [x1, y1] = origin(1);
     EXPECT_EQ(canvas.at(x1 + 5, y1 + 5), px_of(slot_selected_colour));
