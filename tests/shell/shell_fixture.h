@@ -19,8 +19,19 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable failure messages for the window's records.
+inline void PrintTo(const MenuItemData& row, std::ostream* out) {
+    *out << "{" << row.accelerator.toStdString() << "|" << row.id.toStdString() << "|" << row.label.toStdString()
+         << "|kind " << int(row.kind) << (row.checked ? "|checked" : "") << (row.enabled ? "|enabled" : "") << "}";
+}
+inline void PrintTo(const MenuData& menu, std::ostream* out) {
+    *out << menu.title.toStdString() << ":";
+    for (const MenuItemData& row : menu.items) PrintTo(row, out), *out << " ";
+}
 
 class ShellTest : public ::testing::Test {
 protected:

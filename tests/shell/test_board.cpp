@@ -1,0 +1,268 @@
+// Board input through the window: dialogs blocking it, repaints merged,
+// autoplay chains, the end of a game announced once, a drag with real mouse
+// events, and the resize timer.
+#include "shell_fixture.h"
+
+#include "scripts/test_loader.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+
+// Slot 0 holds face-down cards; a double click turns one onto slot 1 and
+// keeps turning one every delayed call until slot 0 is empty, which ends the
+// game (won or lost as `won-answer` says).
+constexpr const char* kChainScript = R"(
+(define won-answer #t)
+(define (new-game)
+  (clear-table)
+  (set! DECK (make-standard-deck))
+  (add-pile 0 0 'normal 'stock)
+  (add-pile 1 0 'expanded 'waste)
+  (deal-face-down! 0 4)
+  (list 3 2))
+(define (step)
+  (add-card! 1 (make-visible (remove-card! 0)))
+  (if (not (empty-slot? 0)) (delayed-call step)))
+(define (button-double-clicked slot)
+  (and (= slot 0) (not (empty-slot? 0)) (begin (step) #t)))
+(define (game-over) (not (empty-slot? 0)))
+(define (winning-game) won-answer)
+(set-lambda new-game (lambda (s c) #t) (lambda (a b c) #f) (lambda (s) #f)
+            button-double-clicked game-over winning-game (lambda () #f) (lambda () '())
+            (lambda (o) #t) (lambda () #f))
+)";
+
+struct BoardInput : ShellTest {
+    void SetUp() override {
+        ShellTest::SetUp();
+        start();
+        show();
+    }
+    void load_chain_game(bool won = true) {
+        auto opened = Game::open("chain", 7, test_loader({{"chain", kChainScript}}));
+        ASSERT_TRUE(opened) << opened.error().message;
+        app().game = opened.take();
+        if (!won) ASSERT_TRUE(app().game.rules.interp->eval_str("(set! won-answer #f)"));
+        ui().refresh_board(true);
+        ui().sync();
+    }
+    // The centre of the top card of a slot (or of the empty slot), in the
+    // board area's logical pixels (the offscreen platform's scale is 1).
+    QPointF top_of(std::size_t slot) {
+        const Slot& s = app().game.table.slots.at(slot);
+        SlotGeom g = app().board.slot_geometry(s);
+        std::int64_t last = g.shown > 0 ? static_cast<std::int64_t>(g.shown) - 1 : 0;
+        return {g.x + g.dx * last + app().board.card_w / 2.0, g.y + g.dy * last + app().board.card_h / 2.0};
+    }
+    QPoint in_window(QPointF board_point) {
+        QQuickItem* area = window().quick_window()->findChild<QQuickItem*>("boardArea");
+        return area->mapToScene(board_point).toPoint();
+    }
+    std::size_t cards_on(std::size_t slot) { return app().game.table.slots.at(slot).cards.size(); }
+};
+
+}  // namespace
+
+TEST_F(BoardInput, AutoplayChainsOneCallAtATimeThenAnnouncesTheWinOnce) {
+    load_chain_game();
+    QSignalSpy painted(&window(), &AppWindow::board_image_changed);
+    QPointF stock = top_of(0);
+    window().board_press(float(stock.x()), float(stock.y()), 2, false);  // the middle button double-clicks
+    window().board_release(float(stock.x()), float(stock.y()));
+    EXPECT_EQ(cards_on(1), 1u);
+    EXPECT_TRUE(ui().autoplay_timer.isActive());
+    EXPECT_FALSE(app().dialog);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards_on(1) == 2; }, 1000));
+    EXPECT_FALSE(app().dialog);  // not while calls are pending
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().dialog.has_value(); }, 1000));
+    EXPECT_EQ(cards_on(1), 4u);
+    EXPECT_EQ(app().game.state, GameState::Won);
+    EXPECT_EQ(app().dialog, DialogKind::GameOver);
+    EXPECT_EQ(window().message_text(), "Congratulations, you have won!");
+    EXPECT_EQ(window().message_buttons(), (std::vector<DialogButton>{{"close", "Close"}, {"new-game", "New Game"}}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"victory"}));
+    EXPECT_GE(painted.count(), 4);  // each step is painted
+
+    ui().after_move(false);  // announced once per game
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(BoardInput, ALossOffersUndoAndIsAnnouncedAgainAfterUndo) {
+    load_chain_game(false);
+    app().game.start_playing();
+    app().game.state = GameState::Lost;
+    ui().after_move(false);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"splat"}));
+    EXPECT_EQ(window().message_text(), "There are no more moves");
+    EXPECT_EQ(window().message_buttons(),
+              (std::vector<DialogButton>{{"undo", "Undo Move"}, {"close", "Close"}, {"restart", "Restart"},
+                                         {"new-game", "New Game"}}));
+    window().dialog_response("undo");
+    EXPECT_FALSE(app().dialog);
+    EXPECT_FALSE(app().game_over_shown);
+    app().game.state = GameState::Lost;
+    ui().after_move(false);
+    EXPECT_EQ(sounds.size(), 2u);
+
+    // With sound off the dialog still opens, silently.
+    window().dialog_response("undo");
+    app().sound_enabled = false;
+    app().game.state = GameState::Lost;
+    ui().after_move(false);
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(app().dialog, DialogKind::GameOver);
+}
+
+TEST_F(BoardInput, TheEndOfAGameWaitsForTheChooserStatisticsAndShortcuts) {
+    for (const char* opener : {"select-game", "statistics", "shortcuts"}) {
+        SCOPED_TRACE(opener);
+        sounds.clear();
+        load_chain_game();
+        window().action(opener);
+        app().game.state = GameState::Won;
+        ui().after_move(false);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_FALSE(window().message_visible());
+        if (std::string_view(opener) == "select-game")
+            window().chooser_response(false, 0);
+        else if (std::string_view(opener) == "statistics")
+            window().stats_response(false);
+        else
+            window().shortcuts_close();
+        EXPECT_EQ(app().dialog, DialogKind::GameOver);
+        EXPECT_TRUE(window().message_visible());
+        EXPECT_EQ(sounds, (std::vector<std::string>{"victory"}));
+        window().dialog_response("new-game");
+    }
+}
+
+TEST_F(BoardInput, AutoplayWaitsUntilTheGestureEnds) {
+    load_chain_game();
+    QPointF stock = top_of(0);
+    window().board_press(float(stock.x()), float(stock.y()), 2, false);
+    window().board_release(float(stock.x()), float(stock.y()));
+    ASSERT_EQ(cards_on(1), 1u);
+    app().board.press_state = 2;  // as while cards are dragged
+    QTest::qWait(200);
+    EXPECT_EQ(cards_on(1), 1u);
+    EXPECT_TRUE(ui().autoplay_timer.isActive());
+    app().board.press_state = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards_on(1) == 4; }, 1000));
+}
+
+TEST_F(BoardInput, UndoStopsTheChain) {
+    load_chain_game();
+    QPointF stock = top_of(0);
+    window().board_press(float(stock.x()), float(stock.y()), 2, false);
+    ASSERT_TRUE(app().game.has_delayed_call());
+    window().action("undo");
+    EXPECT_FALSE(ui().autoplay_timer.isActive());
+    EXPECT_FALSE(app().game.has_delayed_call());
+    EXPECT_EQ(cards_on(1), 0u);
+    QTest::qWait(120);
+    EXPECT_EQ(cards_on(1), 0u);
+}
+
+TEST_F(BoardInput, ADialogBlocksPressReleaseMotionAndKeysButNotCancel) {
+    ui().show_dialog(DialogKind::Hint, "hint", {{"ok", "OK"}});
+    const qint64 image = window().board_image().cacheKey();
+    const auto table = app().game.table;
+    QPointF stock = top_of(0);
+    window().board_press(float(stock.x()), float(stock.y()), 1, true);
+    EXPECT_TRUE(ui().long_press_timer.isActive());  // the timer still runs
+    window().board_motion(float(stock.x()) + 50, float(stock.y()) + 50);
+    window().board_release(float(stock.x()), float(stock.y()));
+    EXPECT_TRUE(window().board_key("right", false, false));
+    EXPECT_FALSE(window().board_key("tab", false, false));
+    ShellTest::settle();
+    EXPECT_EQ(app().game.table, table);
+    EXPECT_EQ(app().game.state, GameState::NotStarted);
+    EXPECT_FALSE(app().board.cursor_visible);
+    EXPECT_EQ(window().board_image().cacheKey(), image);
+    EXPECT_TRUE(sounds.empty());
+
+    app().board.selection = SlotCard{6, 0};
+    app().board.show_selection = true;
+    app().board.pointer_shape = 2;
+    window().board_cancel();
+    EXPECT_FALSE(app().board.selection);
+    EXPECT_EQ(window().board_cursor(), BoardCursor::Default);
+    EXPECT_NE(window().board_image().cacheKey(), image);
+}
+
+TEST_F(BoardInput, KeysMoveTheCursorAndAreTaken) {
+    QSignalSpy painted(&window(), &AppWindow::board_image_changed);
+    EXPECT_TRUE(window().board_key("right", false, false));
+    EXPECT_TRUE(app().board.cursor_visible);
+    EXPECT_EQ(painted.count(), 1);
+}
+
+TEST_F(BoardInput, RepaintRequestsMerge) {
+    QSignalSpy painted(&window(), &AppWindow::board_image_changed);
+    ui().request_repaint();
+    ui().request_repaint();
+    EXPECT_TRUE(ui().repaint_pending);
+    ShellTest::settle();
+    EXPECT_EQ(painted.count(), 1);
+    EXPECT_FALSE(ui().repaint_pending);
+}
+
+TEST_F(BoardInput, ClickToMoveToggleDropsTheShownSelection) {
+    app().board.selection = SlotCard{6, 0};
+    app().board.show_selection = true;
+    QSignalSpy painted(&window(), &AppWindow::board_image_changed);
+    window().action("toggle-click-to-move");
+    EXPECT_FALSE(app().board.selection);
+    EXPECT_EQ(painted.count(), 1);
+}
+
+TEST_F(BoardInput, ResizeRepaintsAtOnceAndRendersCardsOnceAfterwards) {
+    const std::uint32_t width = app().card_images->width;
+    QSignalSpy painted(&window(), &AppWindow::board_image_changed);
+    window().quick_window()->resize(1600, 1000);
+    ShellTest::settle();
+    EXPECT_EQ(app().card_images->width, width);  // not yet rendered anew
+    EXPECT_TRUE(ui().resize_timer.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().card_images->width != width; }, 1000));
+    EXPECT_EQ(static_cast<std::int32_t>(app().card_images->width), app().board.card_w);
+    EXPECT_GE(painted.count(), 1);
+    EXPECT_EQ(window().board_image().width(), std::lround(window().board_width()));
+}
+
+// Real mouse events: FreeCell's top card of the first column dragged to the
+// first free cell, then undone and redone through the toolbar's commands.
+TEST_F(BoardInput, DragAndDropWithTheMouse) {
+    window().action("game:freecell");
+    ui().refresh_board(true);
+    QQuickWindow* quick = window().quick_window();
+    const QPoint from = in_window(top_of(8));
+    const QPoint to = in_window(top_of(0));
+    const std::size_t column = cards_on(8);
+
+    QTest::mousePress(quick, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(quick, from + (to - from) * i / 10);
+        QTest::qWait(2);
+    }
+    ShellTest::settle();
+    EXPECT_TRUE(app().board.drag);
+    EXPECT_TRUE(window().drag_layer_visible());
+    EXPECT_EQ(window().board_cursor(), BoardCursor::Grabbing);
+    QTest::mouseRelease(quick, Qt::LeftButton, {}, to);
+    ShellTest::settle();
+
+    EXPECT_FALSE(window().drag_layer_visible());
+    EXPECT_EQ(cards_on(0), 1u);
+    EXPECT_EQ(cards_on(8), column - 1);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"click"}));
+    EXPECT_TRUE(window().can_undo());
+    EXPECT_EQ(app().game.state, GameState::Playing);
+
+    window().action("undo");
+    EXPECT_EQ(cards_on(8), column);
+    window().action("redo");
+    EXPECT_EQ(cards_on(0), 1u);
+}
