@@ -114,6 +114,7 @@ void Board::select_all(Game& game) {
 
 bool Board::move_cursor(Game& game, CursorAxis axis, int d, bool shift, bool control) {
     const std::vector<Slot>& slots = game.table.slots;
+    check_cursor(game.table);  // also when called on its own
     if (!cursor) {
         // The first key places the cursor: Right on the first slot, Left on the
         // last, Up and Down and the page keys on the first.
