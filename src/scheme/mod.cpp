@@ -400,264 +400,331 @@ Result closure_tail(Interp& in, const Lambda& fn, const Env& env) {
 }
 }  // namespace
 
-// Runs a special form. Returns its result, or sets `is_tail` after replacing
-// `expr` (and maybe `env`) with the form to evaluate in tail position. Kept out
-// of the evaluator loop so that the loop's stack frame, which every nesting
-// level pays for, stays small.
+// Each special form is a function of its own, so that a nesting level pays
+// only for the stack frame of the form it is in. A form returns its result,
+// or sets `is_tail` after replacing `expr` (and maybe `env`) with the form to
+// evaluate in tail position.
+struct SpecialForms {
+    static Result if_(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result define(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result set(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result lambda(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result begin(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result let(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result named_let(Interp& in, Sym name, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result let_star(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result and_or(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result cond(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result case_(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result when_unless(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result while_(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result quasiquote(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result defmacro(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+    static Result define_macro(Interp& in, Form form, const Value& args, Value& expr, Env& env, bool& is_tail);
+};
+
+[[gnu::noinline]] Result SpecialForms::if_(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    if (!args.is_pair()) return arg(args, 0);
+    SCHEME_TRY(t, in.eval_fast(args.as_pair()->car, env));
+    if (t.truthy()) {
+        SCHEME_TRY(then, arg(args, 1));
+        expr = std::move(then);
+    } else {
+        auto alt = nth(args, 2);
+        if (!alt) return Value::unspecified();
+        expr = std::move(*alt);
+    }
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::define(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(target, arg(args, 0));
+    if (target.is_symbol()) {
+        Value v = Value::unspecified();
+        if (auto value_form = nth(args, 1)) {
+            Result r = in.eval(*value_form, env);
+            if (!r) return r;
+            v = name_lambda(r.value(), target.as_sym());
+        }
+        in.define(target.as_sym(), std::move(v), env);
+        return Value::unspecified();
+    }
+    if (target.is_pair() && target.as_pair()->car.is_symbol()) {
+        Sym name = target.as_pair()->car.as_sym();
+        SCHEME_TRY(fn, in.make_lambda(name, target.as_pair()->cdr, tail(args), env));
+        in.define(name, std::move(fn), env);
+        return Value::unspecified();
+    }
+    return Error{"bad define"};
+}
+
+[[gnu::noinline]] Result SpecialForms::set(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(target, arg(args, 0));
+    if (!target.is_symbol()) return Error{"bad set!"};
+    SCHEME_TRY(value_form, arg(args, 1));
+    SCHEME_TRY(v, in.eval(value_form, env));
+    return in.set(target.as_sym(), std::move(v), env);
+}
+
+[[gnu::noinline]] Result SpecialForms::lambda(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(params, arg(args, 0));
+    return in.make_lambda(std::nullopt, params, tail(args), env);
+}
+
+[[gnu::noinline]] Result SpecialForms::begin(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    if (!args.is_list()) return Error{"bad begin"};
+    if (args.is_nil()) return Value::unspecified();
+    SCHEME_TRY(last, body_tail_list(in, args, env));
+    expr = std::move(last);
+    is_tail = true;
+    return Value();
+}
+
+// (let name ((var init) ...) body ...): a loop procedure bound in a frame of
+// its own, called at once.
+[[gnu::noinline]] Result SpecialForms::named_let(Interp& in, Sym name, const Value& args, Value& expr, Env& env,
+                                            bool& is_tail) {
+    SCHEME_TRY(list, arg(args, 1));
+    auto b = split_bindings(list);
+    if (!b) return b.error();
+    Args values;
+    for (const Value& init : b.value().inits) {
+        SCHEME_TRY(v, in.eval_fast(init, env));
+        values.push_back(std::move(v));
+    }
+    auto loop_frame = Env(Ref<Frame>::make(env));
+    std::vector<Value> names;
+    for (Sym s : b.value().names) names.push_back(Value::symbol(s));
+    SCHEME_TRY(fn, in.make_lambda(name, Value::list(std::move(names)), tail(tail(args)), loop_frame));
+    in.define(name, fn, loop_frame);
+    auto frame = in.bind(*fn.as_lambda(), values);
+    if (!frame) return frame.error();
+    env = frame.take();
+    SCHEME_TRY(last, closure_tail(in, *fn.as_lambda(), env));
+    expr = std::move(last);
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::let(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(first, arg(args, 0));
+    if (first.is_symbol()) return named_let(in, first.as_sym(), args, expr, env, is_tail);
+    auto b = split_bindings(first);
+    if (!b) return b.error();
+    auto frame = Ref<Frame>::make(env);
+    const Bindings& bs = b.value();
+    frame->vars.reserve(bs.names.size());
+    for (size_t i = 0; i < bs.names.size(); ++i) {
+        SCHEME_TRY(v, in.eval_fast(bs.inits[i], env));
+        frame->vars.push_back(Binding{bs.names[i], std::move(v)});
+    }
+    env = std::move(frame);
+    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
+    expr = std::move(last);
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::let_star(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(list, arg(args, 0));
+    auto b = split_bindings(list);
+    if (!b) return b.error();
+    const Bindings& bs = b.value();
+    Env frame(Ref<Frame>::make(env));
+    if (form != kLetStar)
+        for (Sym s : bs.names) in.define(s, Value::unspecified(), frame);
+    for (size_t i = 0; i < bs.names.size(); ++i) {
+        SCHEME_TRY(v, in.eval(bs.inits[i], frame));
+        in.define(bs.names[i], name_lambda(v, bs.names[i]), frame);
+    }
+    env = std::move(frame);
+    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
+    expr = std::move(last);
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::and_or(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    bool is_and = form == kAnd;
+    if (!args.is_list() || args.is_nil()) return Value::boolean(is_and);
+    Value cur = args;
+    while (cur.as_pair()->cdr.is_pair()) {
+        SCHEME_TRY(v, in.eval(cur.as_pair()->car, env));
+        if (is_and && v.is_false()) return v;
+        if (!is_and && v.truthy()) return v;
+        cur = Value(cur.as_pair()->cdr);
+    }
+    expr = Value(cur.as_pair()->car);
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::cond(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    ListIter clauses = args.iter();
+    bool selected = false;
+    while (auto clause = clauses.next()) {
+        if (!clause->is_pair()) return Error{"bad cond clause"};
+        Value test = clause->as_pair()->car;
+        Value value;
+        if (test.is_symbol(in.forms.else_)) {
+            value = Value::boolean(true);
+        } else {
+            SCHEME_TRY(v, in.eval_fast(test, env));
+            if (v.is_false()) continue;
+            value = std::move(v);
+        }
+        Value rest = clause->as_pair()->cdr;
+        if (rest.is_nil()) return value;
+        if (rest.is_pair() && rest.as_pair()->car.is_symbol(in.forms.arrow)) {
+            SCHEME_TRY(receiver, arg(rest, 1));
+            SCHEME_TRY(fn, in.eval(receiver, env));
+            return in.apply(fn, {value});
+        }
+        SCHEME_TRY(last, body_tail_list(in, rest, env));
+        expr = std::move(last);
+        selected = true;
+        break;
+    }
+    if (!selected) return Value::unspecified();
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::case_(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(key_form, arg(args, 0));
+    SCHEME_TRY(key, in.eval(key_form, env));
+    ListIter clauses = tail(args).iter();
+    bool selected = false;
+    while (auto clause = clauses.next()) {
+        if (!clause->is_pair()) return Error{"bad case clause"};
+        const Value& data = clause->as_pair()->car;
+        bool match = data.is_symbol(in.forms.else_);
+        ListIter it = data.iter();
+        while (!match)
+            if (auto d = it.next())
+                match = value::eqv(*d, key);
+            else
+                break;
+        if (!match) continue;
+        SCHEME_TRY(last, body_tail_list(in, clause->as_pair()->cdr, env));
+        expr = std::move(last);
+        selected = true;
+        break;
+    }
+    if (!selected) return Value::unspecified();
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::when_unless(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(test, arg(args, 0));
+    SCHEME_TRY(t, in.eval(test, env));
+    if (t.truthy() != (form == kWhen)) return Value::unspecified();
+    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
+    expr = std::move(last);
+    is_tail = true;
+    return Value();
+}
+
+[[gnu::noinline]] Result SpecialForms::while_(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(test, arg(args, 0));
+    Value body = tail(args);
+    if (!body.is_list()) body = Value();
+    for (;;) {
+        SCHEME_TRY(t, in.eval(test, env));
+        if (t.is_false()) return Value::unspecified();
+        Result r = in.eval_body(body, env);
+        if (!r) return r;
+    }
+}
+
+[[gnu::noinline]] Result SpecialForms::quasiquote(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(tmpl, arg(args, 0));
+    return in.quasi(tmpl, env, 1);
+}
+
+[[gnu::noinline]] Result SpecialForms::defmacro(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(name, arg(args, 0));
+    if (!name.is_symbol()) return Error{"bad defmacro"};
+    SCHEME_TRY(params, arg(args, 1));
+    SCHEME_TRY(fn, in.make_lambda(name.as_sym(), params, tail(tail(args)), env));
+    if (name.as_sym().id() >= in.macros.size()) in.macros.resize(name.as_sym().id() + 1);
+    in.macros[name.as_sym().id()] = Ref<Lambda>(fn.as_lambda());
+    return Value::unspecified();
+}
+
+[[gnu::noinline]] Result SpecialForms::define_macro(Interp& in, Form form, const Value& args, Value& expr, Env& env,
+                                      bool& is_tail) {
+    SCHEME_TRY(target, arg(args, 0));
+    if (!target.is_pair() || !target.as_pair()->car.is_symbol()) return Error{"bad define-macro"};
+    Sym name = target.as_pair()->car.as_sym();
+    SCHEME_TRY(fn, in.make_lambda(name, target.as_pair()->cdr, tail(args), env));
+    if (name.id() >= in.macros.size()) in.macros.resize(name.id() + 1);
+    in.macros[name.id()] = Ref<Lambda>(fn.as_lambda());
+    return Value::unspecified();
+}
+
+// Runs a special form; kept out of the evaluator loop so that the loop's stack
+// frame, which every nesting level pays for, stays small.
 [[gnu::noinline]] Result Interp::special_form(uint8_t form_number, const Value& args, Value& expr, Env& env,
                                               bool& is_tail) {
     auto form = static_cast<Form>(form_number);
-        switch (form) {
+    switch (form) {
     case kQuote: return arg(args, 0);
-
-    case kIf: {
-        if (!args.is_pair()) return arg(args, 0);
-        SCHEME_TRY(t, eval_fast(args.as_pair()->car, env));
-        if (t.truthy()) {
-            SCHEME_TRY(then, arg(args, 1));
-            expr = std::move(then);
-        } else {
-            auto alt = nth(args, 2);
-            if (!alt) return Value::unspecified();
-            expr = std::move(*alt);
-        }
-        is_tail = true;
-        return Value();
-    }
-
+    case kIf:
+        return SpecialForms::if_(*this, form, args, expr, env, is_tail);
     case kDefine:
-    case kDefinePublic: {
-        SCHEME_TRY(target, arg(args, 0));
-        if (target.is_symbol()) {
-            Value v = Value::unspecified();
-            if (auto form = nth(args, 1)) {
-                Result r = eval(*form, env);
-                if (!r) return r;
-                v = name_lambda(r.value(), target.as_sym());
-            }
-            define(target.as_sym(), std::move(v), env);
-            return Value::unspecified();
-        }
-        if (target.is_pair() && target.as_pair()->car.is_symbol()) {
-            Sym name = target.as_pair()->car.as_sym();
-            SCHEME_TRY(fn, make_lambda(name, target.as_pair()->cdr, tail(args), env));
-            define(name, std::move(fn), env);
-            return Value::unspecified();
-        }
-        return Error{"bad define"};
-    }
-
-    case kSet: {
-        SCHEME_TRY(target, arg(args, 0));
-        if (!target.is_symbol()) return Error{"bad set!"};
-        SCHEME_TRY(form, arg(args, 1));
-        SCHEME_TRY(v, eval(form, env));
-        return set(target.as_sym(), std::move(v), env);
-    }
-
-    case kLambda: {
-        SCHEME_TRY(params, arg(args, 0));
-        return make_lambda(std::nullopt, params, tail(args), env);
-    }
-
-    case kBegin: {
-        if (!args.is_list()) return Error{"bad begin"};
-        if (args.is_nil()) return Value::unspecified();
-        SCHEME_TRY(last, body_tail_list(*this, args, env));
-        expr = std::move(last);
-        is_tail = true;
-        return Value();
-    }
-
-    case kLet: {
-        SCHEME_TRY(first, arg(args, 0));
-        if (first.is_symbol()) {
-            SCHEME_TRY(list, arg(args, 1));
-            auto b = split_bindings(list);
-            if (!b) return b.error();
-            Args values;
-            for (const Value& init : b.value().inits) {
-                SCHEME_TRY(v, eval_fast(init, env));
-                values.push_back(std::move(v));
-            }
-            auto loop_frame = Env(Ref<Frame>::make(env));
-            std::vector<Value> names;
-            for (Sym s : b.value().names) names.push_back(Value::symbol(s));
-            SCHEME_TRY(fn, make_lambda(first.as_sym(), Value::list(std::move(names)),
-                                       tail(tail(args)), loop_frame));
-            define(first.as_sym(), fn, loop_frame);
-            auto frame = bind(*fn.as_lambda(), values);
-            if (!frame) return frame.error();
-            env = frame.take();
-            SCHEME_TRY(last, closure_tail(*this, *fn.as_lambda(), env));
-            expr = std::move(last);
-            is_tail = true;
-            return Value();
-        }
-        auto b = split_bindings(first);
-        if (!b) return b.error();
-        auto frame = Ref<Frame>::make(env);
-        const Bindings& bs = b.value();
-        frame->vars.reserve(bs.names.size());
-        for (size_t i = 0; i < bs.names.size(); ++i) {
-            SCHEME_TRY(v, eval_fast(bs.inits[i], env));
-            frame->vars.push_back(Binding{bs.names[i], std::move(v)});
-        }
-        env = std::move(frame);
-        SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
-        expr = std::move(last);
-        is_tail = true;
-        return Value();
-    }
-
+    case kDefinePublic:
+        return SpecialForms::define(*this, form, args, expr, env, is_tail);
+    case kSet:
+        return SpecialForms::set(*this, form, args, expr, env, is_tail);
+    case kLambda:
+        return SpecialForms::lambda(*this, form, args, expr, env, is_tail);
+    case kBegin:
+        return SpecialForms::begin(*this, form, args, expr, env, is_tail);
+    case kLet:
+        return SpecialForms::let(*this, form, args, expr, env, is_tail);
     case kLetStar:
     case kLetrec:
-    case kLetrecStar: {
-        SCHEME_TRY(list, arg(args, 0));
-        auto b = split_bindings(list);
-        if (!b) return b.error();
-        const Bindings& bs = b.value();
-        Env frame(Ref<Frame>::make(env));
-        if (form != kLetStar)
-            for (Sym s : bs.names) define(s, Value::unspecified(), frame);
-        for (size_t i = 0; i < bs.names.size(); ++i) {
-            SCHEME_TRY(v, eval(bs.inits[i], frame));
-            define(bs.names[i], name_lambda(v, bs.names[i]), frame);
-        }
-        env = std::move(frame);
-        SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
-        expr = std::move(last);
-        is_tail = true;
-        return Value();
-    }
-
+    case kLetrecStar:
+        return SpecialForms::let_star(*this, form, args, expr, env, is_tail);
     case kAnd:
-    case kOr: {
-        bool is_and = form == kAnd;
-        if (!args.is_list() || args.is_nil()) return Value::boolean(is_and);
-        Value cur = args;
-        while (cur.as_pair()->cdr.is_pair()) {
-            SCHEME_TRY(v, eval(cur.as_pair()->car, env));
-            if (is_and && v.is_false()) return v;
-            if (!is_and && v.truthy()) return v;
-            cur = Value(cur.as_pair()->cdr);
-        }
-        expr = Value(cur.as_pair()->car);
-        is_tail = true;
-        return Value();
-    }
-
-    case kCond: {
-        ListIter clauses = args.iter();
-        bool selected = false;
-        while (auto clause = clauses.next()) {
-            if (!clause->is_pair()) return Error{"bad cond clause"};
-            Value test = clause->as_pair()->car;
-            Value value;
-            if (test.is_symbol(forms.else_)) {
-                value = Value::boolean(true);
-            } else {
-                SCHEME_TRY(v, eval_fast(test, env));
-                if (v.is_false()) continue;
-                value = std::move(v);
-            }
-            Value rest = clause->as_pair()->cdr;
-            if (rest.is_nil()) return value;
-            if (rest.is_pair() && rest.as_pair()->car.is_symbol(forms.arrow)) {
-                SCHEME_TRY(receiver, arg(rest, 1));
-                SCHEME_TRY(fn, eval(receiver, env));
-                return apply(fn, {value});
-            }
-            SCHEME_TRY(last, body_tail_list(*this, rest, env));
-            expr = std::move(last);
-            selected = true;
-            break;
-        }
-        if (!selected) return Value::unspecified();
-        is_tail = true;
-        return Value();
-    }
-
-    case kCase: {
-        SCHEME_TRY(key_form, arg(args, 0));
-        SCHEME_TRY(key, eval(key_form, env));
-        ListIter clauses = tail(args).iter();
-        bool selected = false;
-        while (auto clause = clauses.next()) {
-            if (!clause->is_pair()) return Error{"bad case clause"};
-            const Value& data = clause->as_pair()->car;
-            bool match = data.is_symbol(forms.else_);
-            ListIter it = data.iter();
-            while (!match)
-                if (auto d = it.next())
-                    match = value::eqv(*d, key);
-                else
-                    break;
-            if (!match) continue;
-            SCHEME_TRY(last, body_tail_list(*this, clause->as_pair()->cdr, env));
-            expr = std::move(last);
-            selected = true;
-            break;
-        }
-        if (!selected) return Value::unspecified();
-        is_tail = true;
-        return Value();
-    }
-
+    case kOr:
+        return SpecialForms::and_or(*this, form, args, expr, env, is_tail);
+    case kCond:
+        return SpecialForms::cond(*this, form, args, expr, env, is_tail);
+    case kCase:
+        return SpecialForms::case_(*this, form, args, expr, env, is_tail);
     case kWhen:
-    case kUnless: {
-        SCHEME_TRY(test, arg(args, 0));
-        SCHEME_TRY(t, eval(test, env));
-        if (t.truthy() != (form == kWhen)) return Value::unspecified();
-        SCHEME_TRY(last, body_tail_list(*this, tail(args), env));
-        expr = std::move(last);
-        is_tail = true;
-        return Value();
-    }
-
+    case kUnless:
+        return SpecialForms::when_unless(*this, form, args, expr, env, is_tail);
     case kDefineModule:
     case kUseModules: return Value::unspecified();
-
     case kDo: return eval_do(args, env);
-
-    case kWhile: {
-        SCHEME_TRY(test, arg(args, 0));
-        Value body = tail(args);
-        if (!body.is_list()) body = Value();
-        for (;;) {
-            SCHEME_TRY(t, eval(test, env));
-            if (t.is_false()) return Value::unspecified();
-            Result r = eval_body(body, env);
-            if (!r) return r;
-        }
-    }
-
-    case kQuasiquote: {
-        SCHEME_TRY(tmpl, arg(args, 0));
-        return quasi(tmpl, env, 1);
-    }
-
+    case kWhile:
+        return SpecialForms::while_(*this, form, args, expr, env, is_tail);
+    case kQuasiquote:
+        return SpecialForms::quasiquote(*this, form, args, expr, env, is_tail);
     case kDefmacro:
-    case kDefmacroPublic: {
-        SCHEME_TRY(name, arg(args, 0));
-        if (!name.is_symbol()) return Error{"bad defmacro"};
-        SCHEME_TRY(params, arg(args, 1));
-        SCHEME_TRY(fn, make_lambda(name.as_sym(), params, tail(tail(args)), env));
-        if (name.as_sym().id() >= macros.size()) macros.resize(name.as_sym().id() + 1);
-        macros[name.as_sym().id()] = Ref<Lambda>(fn.as_lambda());
-        return Value::unspecified();
-    }
-
-    case kDefineMacro: {
-        SCHEME_TRY(target, arg(args, 0));
-        if (!target.is_pair() || !target.as_pair()->car.is_symbol()) return Error{"bad define-macro"};
-        Sym name = target.as_pair()->car.as_sym();
-        SCHEME_TRY(fn, make_lambda(name, target.as_pair()->cdr, tail(args), env));
-        if (name.id() >= macros.size()) macros.resize(name.id() + 1);
-        macros[name.id()] = Ref<Lambda>(fn.as_lambda());
-        return Value::unspecified();
-    }
-
+    case kDefmacroPublic:
+        return SpecialForms::defmacro(*this, form, args, expr, env, is_tail);
+    case kDefineMacro:
+        return SpecialForms::define_macro(*this, form, args, expr, env, is_tail);
     default: break;  // not reached: only special forms are marked
     }
     return Value::unspecified();

@@ -92,6 +92,7 @@ struct Interp {
     Forms forms;
 
 private:
+    friend struct SpecialForms;
     Result eval_inner(Value expr, Env env);
     Result eval_fast(const Value& expr, const Env& env);
     Result special_form(uint8_t form, const Value& args, Value& expr, Env& env, bool& is_tail);
