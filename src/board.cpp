@@ -35,6 +35,9 @@ int32_t fan_step(std::optional<double> override_factor, double room_in_cards, in
     return board::to_i32(std::ceil(factor * card));
 }
 
+// The table's colour under the felt, #004f0f, as an opaque RGBA pixel.
+constexpr uint8_t board_colour[4] = {0x00, 0x4f, 0x0f, 0xff};
+
 const QImage& felt_texture() {
     static const QImage felt = [] {
         std::span<const unsigned char> png = theme::felt_png();
@@ -234,7 +237,7 @@ void Board::check_cursor(const Table& table) {
 
 void Board::build_background() {
     QImage image(std::max(width_px, 1), std::max(height_px, 1), QImage::Format_RGBA8888_Premultiplied);
-    image.fill(QColor(0x00, 0x4f, 0x0f));
+    image.fill(QColor(board_colour[0], board_colour[1], board_colour[2]));
     const QImage& felt = felt_texture();
     if (!felt.isNull()) {
         QPainter painter(&image);
@@ -253,8 +256,12 @@ void Board::paint_into(const Table& table, const CardImages& images, std::span<u
     if (buffer.size() != w * h * 4) return;  // not a buffer of this board's size
 
     if (!background) build_background();
-    for (uint64_t row = 0; row < h; ++row)
-        std::memcpy(buffer.data() + row * w * 4, background->constScanLine(int(row)), w * 4);
+    if (background->isNull()) {  // too large to cache: the plain colour
+        for (uint64_t i = 0; i < w * h; ++i) std::memcpy(buffer.data() + i * 4, board_colour, 4);
+    } else {
+        for (uint64_t row = 0; row < h; ++row)
+            std::memcpy(buffer.data() + row * w * 4, background->constScanLine(int(row)), w * 4);
+    }
 
     if (card_w <= 0 || card_h <= 0 || int64_t(images.width) != card_w ||
         int64_t(images.height) != card_h)
