@@ -1,0 +1,137 @@
+// A drag step (pointer motion to the moved drag layer, and to the rendered
+// frame) and a full repaint of the table, on a 1920 x 1080 board area.
+#include "shell.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The program started on FreeCell with no settings file (HOME points at an
+// empty folder), its board area sized 1920 x 1080.
+struct Running {
+    shell::Program program;
+    std::filesystem::path home;
+
+    Running() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornelle-bench-XXXXXX").string();
+        home = mkdtemp(pattern.data());
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        std::string error;
+        program.window = AppWindow::make(error);
+        if (!program.window) std::abort();
+        shell::start(program, {"vornelle-solitaire"});
+        ui().app.sound_enabled = false;
+        ui().action("game:freecell");
+        QQuickWindow* quick = program.window->quick_window();
+        quick->resize(1920, 1200);
+        quick->show();
+        QTest::qWaitForWindowExposed(quick);
+        settle();
+        // Grow the window by what the bars take, so the board gets 1920 x 1080.
+        int extra = 1200 - static_cast<int>(program.window->board_height());
+        quick->resize(1920, 1080 + extra);
+        settle();
+        QTest::qWait(120);  // the forced refresh after the resize
+        settle();
+    }
+    ~Running() {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    Ui& ui() { return *program.ui; }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(1);
+        }
+    }
+    // Lifts the top card of the first tableau column and drags it clear of
+    // every slot, so that further small moves change no highlight.
+    QPointF start_drag() {
+        App& app = ui().app;
+        const Slot& column = app.game.table.slots.at(8);
+        SlotGeom g = app.board.slot_geometry(column);
+        double x = g.x + g.dx * double(g.shown - 1) + app.board.card_w / 2.0;
+        double y = g.y + g.dy * double(g.shown - 1) + app.board.card_h / 2.0;
+        QTest::qWait(450);  // so that this press is no double click
+        program.window->board_press(float(x), float(y), 1, false);
+        QPointF free_spot(x, program.window->board_height() - 40.0);
+        program.window->board_motion(float(x), float(y) + 30.0f);
+        program.window->board_motion(float(free_spot.x()), float(free_spot.y()));
+        settle();
+        if (!app.board.drag) {
+            std::fprintf(stderr, "no drag: press state %d, card %d x %d, press at %.0f,%.0f, board %.0f x %.0f\n",
+                         app.board.press_state, app.board.card_w, app.board.card_h, x, y,
+                         program.window->board_width(), program.window->board_height());
+            std::abort();
+        }
+        return free_spot;
+    }
+};
+
+std::unique_ptr<Running> instance;
+
+Running& running() {
+    if (!instance) instance = std::make_unique<Running>();
+    return *instance;
+}
+
+void BM_DragStep(benchmark::State& state) {
+    Running& r = running();
+    QPointF at = r.start_drag();
+    AppWindow& window = *r.program.window;
+    int step = 0;
+    for (auto _ : state) {
+        float dx = (step++ & 1) ? 1.0f : -1.0f;
+        window.board_motion(float(at.x()) + dx, float(at.y()));
+        benchmark::DoNotOptimize(window.drag_layer_x());
+    }
+    window.board_cancel();
+    Running::settle();
+    state.counters["board_w"] = window.board_width();
+    state.counters["board_h"] = window.board_height();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
+// The same step up to a rendered frame of the whole window.
+void BM_DragStepToFrame(benchmark::State& state) {
+    Running& r = running();
+    QPointF at = r.start_drag();
+    AppWindow& window = *r.program.window;
+    int step = 0;
+    for (auto _ : state) {
+        float dx = (step++ & 1) ? 1.0f : -1.0f;
+        window.board_motion(float(at.x()) + dx, float(at.y()));
+        QImage frame = window.quick_window()->grabWindow();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    window.board_cancel();
+    Running::settle();
+}
+BENCHMARK(BM_DragStepToFrame)->Unit(benchmark::kMillisecond);
+
+// Painting the whole table with its cards and pushing the picture.
+void BM_FullRepaint(benchmark::State& state) {
+    Running& r = running();
+    for (auto _ : state) r.ui().refresh_board(false);
+    state.counters["board_w"] = r.program.window->board_image().width();
+    state.counters["board_h"] = r.program.window->board_image().height();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Ends the program's run while the application object still exists.
+void release_running() {
+    instance.reset();
+}
