@@ -2,6 +2,7 @@
 # controller, commands, menus, dialogs) and the vornelle-solitaire program.
 add_library(vornelle_shell STATIC
     ${CMAKE_CURRENT_LIST_DIR}/app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_board.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_commands.cpp

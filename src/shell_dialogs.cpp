@@ -2,8 +2,8 @@
 // App::dialog: while one is, commands and board input are ignored, so every
 // opening here shows its dialog and every answer closes it again.
 //
-// The message texts of the About dialog and the help pages are still to
-// come: "about" shows the first line only and "help" opens nothing yet.
+// The help pages are still to come: "help" opens nothing yet.
+#include "dialogs.h"
 #include "shell.h"
 
 #include <algorithm>
@@ -69,8 +69,7 @@ void Ui::show_statistics() {
 }
 
 void Ui::show_about() {
-    show_dialog(DialogKind::About, QStringLiteral("Vornelle Solitaire 0.5.0"),
-                {{"credits", "Credits"}, {"close", "Close"}});
+    show_dialog(DialogKind::About, dialogs::about_text(), {{"credits", "Credits"}, {"close", "Close"}});
 }
 
 void Ui::dialog_response(std::string_view id) {
