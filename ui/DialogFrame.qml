@@ -94,8 +94,9 @@ Item {
     Rectangle {
         id: box
         objectName: "dialogBox"
-        x: (frame.width - width) / 2
-        y: (frame.height - height) / 2
+        // Centred, on whole pixels so that its one-pixel lines stay sharp.
+        x: Math.round((frame.width - width) / 2)
+        y: Math.round((frame.height - height) / 2)
         width: frame.boxWidth
         height: frame.boxHeight
         radius: 8

@@ -107,15 +107,18 @@ DialogFrame {
                 readonly property string label: model.label
                 readonly property real minimumWidth: Math.ceil(labelText.implicitWidth) + 28
 
-                x: {
+                // Buttons meet on whole pixels: each edge is the least widths
+                // before it plus that many equal shares, rounded.
+                function edge(count) {
                     let left = 0
-                    for (let i = 0; i < index; ++i) {
+                    for (let i = 0; i < count; ++i) {
                         const b = buttonRepeater.itemAt(i)
-                        if (b) left += b.width
+                        if (b) left += b.minimumWidth
                     }
-                    return left
+                    return left + Math.round(count * buttonRow.share)
                 }
-                width: minimumWidth + buttonRow.share
+                x: edge(index)
+                width: edge(index + 1) - x
                 height: 42
 
                 Rectangle {

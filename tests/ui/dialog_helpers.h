@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQuickItem>
 #include <QRectF>
+#include <cmath>
 #include <cstdlib>
 
 // Every item under `root` (itself included) whose objectName is `name`, in
@@ -44,3 +45,7 @@ inline QQuickItem* dialog_of(WindowFixture& f, const char* host) {
     const QList<QQuickItem*> children = loader->childItems();
     return children.isEmpty() ? nullptr : children.first();
 }
+
+// Where the frame puts a box of `length` in a window of `window_length`:
+// centred, rounded to a whole pixel.
+inline qreal centred(qreal window_length, qreal length) { return std::floor((window_length - length) / 2 + 0.5); }

@@ -44,8 +44,8 @@ private slots:
             QQuickItem* box = item_named(chooser(f), "dialogBox");
             QCOMPARE(box->width(), 340.0);
             QCOMPARE(box->height(), c.box_height);
-            QCOMPARE(box->x(), (800 - 340) / 2.0);
-            QCOMPARE(box->y(), (c.window_height - c.box_height) / 2);
+            QCOMPARE(box->x(), centred(800, 340));
+            QCOMPARE(box->y(), centred(c.window_height, c.box_height));
             // Title, list frame and buttons fill the box with 16 px padding and 14 px gaps.
             const QRectF frame = scene_rect_of(item_named(chooser(f), "chooserFrame"));
             const QRectF buttons = scene_rect_of(item_named(chooser(f), "chooserButtons"));

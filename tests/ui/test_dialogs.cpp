@@ -132,8 +132,8 @@ private slots:
         QQuickItem* text = item_named(dialog, "messageText");
         const qreal m = std::max<qreal>(48, text->property("implicitHeight").toReal());
         QCOMPARE(box->height(), 24 + m + 24 + 1 + 42);
-        QCOMPARE(box->x(), (1024 - 400) / 2.0);
-        QCOMPARE(box->y(), (640 - box->height()) / 2);
+        QCOMPARE(box->x(), centred(1024, 400));
+        QCOMPARE(box->y(), centred(640, box->height()));
         QQuickItem* icon = item_named(dialog, "messageIcon");
         QCOMPARE(QRectF(icon->x(), icon->y(), icon->width(), icon->height()), QRectF(30, 24, 48, 48));
         QCOMPARE(QRectF(text->x(), text->y(), text->width(), text->height()), QRectF(96, 24, 274, m));
@@ -161,7 +161,7 @@ private slots:
         QVERIFY2(height > 3 * f.line_height(), qPrintable(QString::number(height)));
         QCOMPARE(box->height(), 24 + height + 24 + 1 + 42);
         QCOMPARE(item_named(dialog, "messageIcon")->y(), 24.0);
-        QCOMPARE(box->y(), (640 - box->height()) / 2);
+        QCOMPARE(box->y(), centred(640, box->height()));
     }
 
     void blank_line_between_paragraphs_makes_the_text_taller() {
@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(buttons[i]->height(), 42.0);
             const qreal extra = buttons[i]->width() - buttons[i]->property("minimumWidth").toReal();
             if (share < 0) share = extra;
-            QVERIFY(std::abs(extra - share) < 0.01);
+            QVERIFY(std::abs(extra - share) <= 1);  // shares are rounded to whole pixels
             QCOMPARE(item_named(buttons[i], "buttonSeparator")->isVisible(), i > 0);
             x += buttons[i]->width();
         }
@@ -288,8 +288,8 @@ private slots:
         QQuickItem* box = box_of(dialog_of(f, "messageHost"));
         QCOMPARE(box->width(), 646.0);
         QVERIFY(box->height() > 320);
-        QCOMPARE(box->x(), (400 - 646) / 2.0);
-        QCOMPARE(box->y(), (320 - box->height()) / 2);
+        QCOMPARE(box->x(), centred(400, 646));
+        QCOMPARE(box->y(), centred(320, box->height()));
     }
 };
 

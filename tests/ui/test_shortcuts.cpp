@@ -84,7 +84,7 @@ private slots:
             open(f);
             QQuickItem* box = item_named(sheet(f), "dialogBox");
             QCOMPARE(box->width(), c.box_width);
-            QCOMPARE(box->x(), (c.window_width - c.box_width) / 2);
+            QCOMPARE(box->x(), centred(c.window_width, c.box_width));
             QCOMPARE(sheet(f)->property("wide").toBool(), c.wide);
             QCOMPARE(bool(item_named(sheet(f), "wideArrangement")), c.wide);
             QCOMPARE(bool(item_named(sheet(f), "narrowArrangement")), !c.wide);
@@ -116,7 +116,7 @@ private slots:
             const qreal p = sheet(f)->property("contentHeight").toReal();
             QVERIFY(p > 0);
             QCOMPARE(box->height(), p + 124);
-            QCOMPARE(box->y(), (1000 - box->height()) / 2);
+            QCOMPARE(box->y(), centred(1000, box->height()));
             QQuickItem* scroll = item_named(sheet(f), "shortcutsScroll");
             QVERIFY(scroll->height() >= p);  // nothing to scroll
         }

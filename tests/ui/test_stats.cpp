@@ -61,14 +61,14 @@ private slots:
         open(f, "Klondike");
         QQuickItem* box = item_named(stats(f), "dialogBox");
         QCOMPARE(box->width(), std::max(360.0, stats(f)->property("preferredWidth").toReal()));
-        QCOMPARE(box->x(), (1024 - box->width()) / 2);
-        QCOMPARE(box->y(), (640 - box->height()) / 2);
+        QCOMPARE(box->x(), centred(1024, box->width()));
+        QCOMPARE(box->y(), centred(640, box->height()));
         const QString long_title = "A very long game title that needs far more room than the box's floor gives it";
         f.app().set_stats_game(long_title);
         f.settle();
         QQuickItem* title = item_named(stats(f), "statsGame");
         QCOMPARE(box->width(), title->implicitWidth() + 32);
-        QCOMPARE(box->x(), (1024 - box->width()) / 2);
+        QCOMPARE(box->x(), centred(1024, box->width()));
         // The spare width of the floor goes to both sections equally: the
         // buttons stay at the right edge.
         f.app().set_stats_game("K");
