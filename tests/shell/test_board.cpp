@@ -266,3 +266,40 @@ TEST_F(BoardInput, DragAndDropWithTheMouse) {
     window().action("redo");
     EXPECT_EQ(cards_on(0), 1u);
 }
+
+// A touch held 500 ms on a covered card shows it whole; a release before
+// that stops the timer.
+TEST_F(BoardInput, LongPressRevealsACoveredCard) {
+    program.reset();
+    start({"--log-input"}, "game=freecell\nsound=false\n");
+    show();
+    const Slot& column = app().game.table.slots.at(8);
+    SlotGeom g = app().board.slot_geometry(column);
+    const float x = float(g.x + app().board.card_w / 2.0), y = float(g.y + 5);  // the bottom card's top edge
+
+    window().board_press(x, y, 1, true);
+    QTest::qWait(300);
+    window().board_release(x, y);
+    QTest::qWait(300);
+    EXPECT_FALSE(app().board.revealed);
+
+    QTest::qWait(600);  // no double tap
+    window().board_press(x, y, 1, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().board.revealed.has_value(); }, 1500));
+    EXPECT_EQ(app().board.revealed->slot, 8u);
+    EXPECT_EQ(app().board.revealed->index, 0u);
+    window().board_release(x, y);
+    ui().input_log.file.reset();
+    EXPECT_EQ(read(config / "input-log.txt").find("long press") != std::string::npos, true);
+}
+
+// Pictures rendered for another scale factor are not reused: a refresh at a
+// new scale renders the cards again even when not forced.
+TEST_F(BoardInput, ANewScaleFactorRendersTheCardsAgain) {
+    const std::uint32_t width = app().card_images->width;
+    app().card_images->width = width + 7;  // as if rendered at another scale
+    app().board.scale = 2.0f;
+    ui().refresh_board(false);
+    EXPECT_EQ(app().card_images->width, width);
+    EXPECT_EQ(app().board.scale, window().scale_factor());
+}
