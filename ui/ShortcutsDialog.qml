@@ -104,17 +104,33 @@ DialogFrame {
     Component {
         id: wideArrangement
         Item {
+            id: wideItem
             objectName: "wideArrangement"
             implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
+
+            // The columns' widths as a box layout gives them: each its
+            // preferred width and half of any width left over; when there is
+            // less, each keeps its least width and the rest is shared in
+            // proportion to how much more each would like.
+            readonly property real available: width - 36
+            readonly property real leftWidth: {
+                const least = left.minimumWidth + right.minimumWidth
+                const preferred = left.preferredWidth + right.preferredWidth
+                if (available >= preferred) return left.preferredWidth + (available - preferred) / 2
+                if (available <= least) return left.minimumWidth
+                return left.minimumWidth + (available - least) * (left.preferredWidth - left.minimumWidth)
+                    / (preferred - least)
+            }
+
             ShortcutColumn {
                 id: left
-                width: Math.max(404, (parent.width - 36) / 2)
+                width: wideItem.leftWidth
                 groups: [sheet.general_group, sheet.help_group]
             }
             ShortcutColumn {
                 id: right
                 x: left.width + 36
-                width: Math.max(404, parent.width - 36 - left.width)
+                width: Math.max(right.minimumWidth, wideItem.available - left.width)
                 groups: [sheet.moving_cards_group]
             }
         }

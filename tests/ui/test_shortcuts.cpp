@@ -91,6 +91,26 @@ private slots:
         }
     }
 
+    void two_columns_share_the_width_by_their_wishes() {
+        WindowFixture f;
+        f.show(1200, 900);
+        open(f);
+        QQuickItem* wide = item_named(sheet(f), "wideArrangement");
+        const QList<QQuickItem*> columns = wide->childItems();
+        QCOMPARE(columns.size(), 2);
+        const qreal scroll_width = 900 - 32;
+        QCOMPARE(columns[0]->width() + 36 + columns[1]->width(), scroll_width);
+        QCOMPARE(columns[1]->x(), columns[0]->width() + 36);
+        // "Moving cards" has the longer descriptions, so it gets more room.
+        QVERIFY(columns[1]->width() > columns[0]->width());
+        QVERIFY(columns[0]->width() >= 404);
+        f.resize(852, 900);  // less than both least widths: each keeps 404
+        QQuickItem* narrow_wide = item_named(sheet(f), "wideArrangement");
+        const QList<QQuickItem*> squeezed = narrow_wide->childItems();
+        QCOMPARE(squeezed[0]->width(), 404.0);
+        QCOMPARE(squeezed[1]->width(), 404.0);
+    }
+
     void the_arrangement_follows_the_window_while_open() {
         WindowFixture f;
         f.show(1000, 700);
