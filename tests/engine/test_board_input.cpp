@@ -346,9 +346,12 @@ TEST_F(BoardInput, ClickToMoveMovesTheSelectionOrSelectsAnew) {
 
     // Refused on slot 1: its own card is selected instead.
     set("(set! accepting '(2))");
+    const Table before = game->table;
     BoardOutcome outcome = press(card_point(1, 0));
     EXPECT_FALSE(outcome.sound);
-    EXPECT_EQ(slots()[0].cards.size(), 3u);
+    EXPECT_EQ(game->table, before);
+    EXPECT_TRUE(game->undo_stack.empty());
+    EXPECT_FALSE(game->pending);
     ASSERT_TRUE(board.selection);
     EXPECT_EQ(board.selection->slot, 1u);
     EXPECT_TRUE(board.show_selection);
