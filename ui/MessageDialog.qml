@@ -121,10 +121,34 @@ DialogFrame {
                 width: edge(index + 1) - x
                 height: 42
 
-                Rectangle {
+                // The background; the first and the last button round their
+                // outer bottom corner along the box's, since the box clips
+                // only to its rectangle.
+                Item {
+                    id: background
                     objectName: "buttonBackground"
                     anchors.fill: parent
-                    color: touch.pressed ? "#dad6d2" : touch.containsMouse ? "#f8f8f7" : "#f6f5f4"
+                    readonly property color color: touch.pressed ? "#dad6d2"
+                        : touch.containsMouse ? "#f8f8f7" : "#f6f5f4"
+                    readonly property real leftCorner: button.index === 0 ? 8 : 0
+                    readonly property real rightCorner: button.index === buttonRepeater.count - 1 ? 8 : 0
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: background.color
+                    }
+                    Rectangle {
+                        x: background.leftCorner
+                        width: parent.width - background.leftCorner - background.rightCorner
+                        height: parent.height
+                        color: background.color
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: parent.height - 8
+                        color: background.color
+                    }
                 }
 
                 Rectangle {

@@ -229,6 +229,24 @@ private slots:
         QCOMPARE(f.calls, QStringList{"dialog_response close"});
     }
 
+    void a_pressed_corner_button_keeps_the_rounded_corner() {
+        WindowFixture f;
+        f.show();
+        show_message(f, "There are no more moves", lost_buttons);
+        const QList<QQuickItem*> buttons = message_buttons(f);
+        const QRectF box = scene_rect_of(box_of(dialog_of(f, "messageHost")));
+        const QImage before = f.grab();
+        const QPoint corner(int(box.left()), int(box.bottom()) - 1);
+        const QColor outside = before.pixelColor(corner);
+        f.press(centre_of(buttons[0]));
+        f.settle();
+        const QImage pressed = f.grab();
+        QVERIFY(same_colour(pressed.pixelColor(centre_of(buttons[0]) + QPoint(0, 15)), QColor("#dad6d2"), 0));
+        // The very corner pixel still shows what lies behind the box.
+        QVERIFY(same_colour(pressed.pixelColor(corner), outside, 8));
+        f.release(centre_of(buttons[0]));
+    }
+
     void a_release_outside_the_button_sends_nothing() {
         WindowFixture f;
         f.show();
