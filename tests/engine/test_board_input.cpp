@@ -327,6 +327,28 @@ TEST_F(BoardInput, ReleaseOnThePressedSlotClicksAndElsewhereDoesNot) {
     EXPECT_EQ(board.press_state, 0);
 }
 
+TEST_F(BoardInput, OutcomesTellOfAPendingDelayedCall) {
+    lay_out({slot_at(0, 0, SlotExpansion::Normal, run_of(1))});
+    set("(set! click-answer 'delay)");
+    press(card_point(0, 0));
+    BoardOutcome outcome = release(card_point(0, 0));
+    EXPECT_EQ(outcome.sound, "click");
+    EXPECT_TRUE(outcome.delayed);
+    game->run_delayed_call();
+    EXPECT_EQ(eval("click-answer"), "#f");
+
+    set("(set! click-answer 'delay)");
+    board.cursor = CursorPos{0, 0};
+    board.cursor_visible = true;
+    outcome = board.key(*game, BoardKey::Activate, false, false);
+    EXPECT_EQ(outcome.sound, "click");
+    EXPECT_TRUE(outcome.delayed);
+    // The delayed call is still pending: the next outcome says so too.
+    outcome = board.key(*game, BoardKey::Activate, false, true);
+    EXPECT_TRUE(outcome.delayed);
+    EXPECT_FALSE(outcome.sound);
+}
+
 TEST_F(BoardInput, ClickToMoveMovesTheSelectionOrSelectsAnew) {
     board.click_to_move = true;
     lay_out({slot_at(0, 0, SlotExpansion::Expanded, {up(1), up(2), up(3)}),

@@ -14,7 +14,8 @@
 #include "scripts/test_loader.h"
 
 // movable: "button-pressed" allows face-up cards; accepting: 'all or a list
-// of slot ids that take dropped cards; click-answer: what a click returns.
+// of slot ids that take dropped cards; click-answer: what a click returns,
+// or 'delay for yes with a delayed call left pending.
 // Clicks and double clicks are recorded, newest first.
 inline constexpr const char* kBoardInputScript = R"(
 (define movable #t)
@@ -28,7 +29,11 @@ inline constexpr const char* kBoardInputScript = R"(
 (define (button-released from cards to)
   (and (accepts? to) (begin (add-cards! to cards) #t)))
 (define (droppable from cards to) (accepts? to))
-(define (button-clicked slot) (set! clicks (cons slot clicks)) click-answer)
+(define (button-clicked slot)
+  (set! clicks (cons slot clicks))
+  (if (eq? click-answer 'delay)
+      (begin (delayed-call (lambda () (set! click-answer #f))) #t)
+      click-answer))
 (define (button-double-clicked slot) (set! double-clicks (cons slot double-clicks)) #f)
 (define (game-over) #t)
 (define (winning-game) #f)
