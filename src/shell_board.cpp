@@ -213,6 +213,7 @@ void Ui::refresh_board(bool force) {
     }
 
     QImage image(width, height, QImage::Format_RGBA8888);
+    if (image.isNull()) return;  // beyond what Qt allocates: keep the last picture
     std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
     app.board.paint_into(app.game.table, *app.card_images,
                          std::span<std::uint8_t>(image.bits(), static_cast<std::size_t>(image.sizeInBytes())));
