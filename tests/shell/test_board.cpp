@@ -236,6 +236,7 @@ TEST_F(BoardInput, ResizeRepaintsAtOnceAndRendersCardsOnceAfterwards) {
 // first free cell, then undone and redone through the toolbar's commands.
 TEST_F(BoardInput, DragAndDropWithTheMouse) {
     window().action("game:freecell");
+    ASSERT_FALSE(app().game.deal_with_seed(1));  // the same deal every run
     ui().refresh_board(true);
     QQuickWindow* quick = window().quick_window();
     const QPoint from = in_window(top_of(8));
