@@ -14,9 +14,24 @@ DialogFrame {
 
     // The message on one line, measured and never drawn.
     readonly property real textNaturalWidth: Math.ceil(naturalText.implicitWidth)
-    readonly property real contentNaturalWidth: 30 + 48 + 18 + Math.min(textNaturalWidth, 520) + 30
+    // The widest word: wrapping never breaks a word, so the text needs at least that.
+    readonly property real textMinimumWidth: {
+        let widest = 0
+        for (const word of dialog.text.split(/\s+/))
+            widest = Math.max(widest, Math.ceil(wordMetrics.advanceWidth(word)))
+        return widest
+    }
+    readonly property real contentNaturalWidth: 30 + 48 + 18
+        + Math.max(Math.min(textNaturalWidth, 520), textMinimumWidth) + 30
+    readonly property real contentMinimumWidth: 30 + 48 + 18 + textMinimumWidth + 30
     readonly property real buttonsWidth: buttonRow.minimumWidth
-    boxWidth: Math.max(400, Math.min(Math.max(contentNaturalWidth, buttonsWidth), 646), buttonsWidth)
+    boxWidth: Math.max(400, Math.min(Math.max(contentNaturalWidth, buttonsWidth), 646),
+                       buttonsWidth, contentMinimumWidth)
+
+    FontMetrics {
+        id: wordMetrics
+        font: naturalText.font
+    }
     readonly property real messageHeight: Math.max(48, message.implicitHeight)
     readonly property real contentHeight: 24 + messageHeight + 24
     boxHeight: contentHeight + 1 + (buttonRepeater.count > 0 ? 42 : 0)

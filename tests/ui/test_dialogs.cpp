@@ -164,6 +164,18 @@ private slots:
         QCOMPARE(box->y(), centred(640, box->height()));
     }
 
+    void a_word_longer_than_520_px_widens_the_box() {
+        WindowFixture f;
+        f.show();
+        const QString word = QString("/very/long/path").repeated(12);
+        show_message(f, "The help could not be opened.\n\n" + word, {{"close", "Close"}});
+        QQuickItem* dialog = dialog_of(f, "messageHost");
+        const qreal word_width = dialog->property("textMinimumWidth").toReal();
+        QVERIFY(word_width > 520);
+        QCOMPARE(box_of(dialog)->width(), 126 + word_width);
+        QVERIFY(item_named(dialog, "messageText")->property("lineCount").toInt() == 3);
+    }
+
     void blank_line_between_paragraphs_makes_the_text_taller() {
         WindowFixture f;
         f.show();
