@@ -15,7 +15,9 @@ namespace {
 // game (won or lost as `won-answer` says).
 constexpr const char* kChainScript = R"(
 (define won-answer #t)
+(define fail-deal #f)
 (define (new-game)
+  (if fail-deal (error "no cards today"))
   (clear-table)
   (set! DECK (make-standard-deck))
   (add-pile 0 0 'normal 'stock)
@@ -303,4 +305,18 @@ TEST_F(BoardInput, ANewScaleFactorRendersTheCardsAgain) {
     ui().refresh_board(false);
     EXPECT_EQ(app().card_images->width, width);
     EXPECT_EQ(app().board.scale, window().scale_factor());
+}
+
+// A deal that fails closes every dialog and reports the script's error.
+TEST_F(BoardInput, AFailedDealShowsItsError) {
+    load_chain_game();
+    window().action("shortcuts");
+    window().shortcuts_close();
+    ASSERT_TRUE(app().game.rules.interp->eval_str("(set! fail-deal #t)"));
+    window().action("new-game");
+    EXPECT_EQ(app().dialog, DialogKind::Error);
+    EXPECT_FALSE(window().shortcuts_visible());
+    EXPECT_TRUE(window().message_text().startsWith("This game could not be dealt.\n\n"));
+    EXPECT_TRUE(window().message_text().endsWith("chain: new-game failed")) << window().message_text().toStdString();
+    EXPECT_EQ(window().message_buttons(), (std::vector<DialogButton>{{"close", "Close"}}));
 }
