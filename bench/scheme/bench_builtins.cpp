@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "run_program.h"
 #include "scheme/mod.h"
 
 namespace {
@@ -16,21 +17,7 @@ constexpr const char* kData =
     "(define (by-rank a b) (< a b))";
 
 void time_expr(benchmark::State& state, const char* expr) {
-    scheme::Interp interp;
-    scheme::Result setup = interp.eval_str(kData);
-    if (!setup) {
-        state.SkipWithError(setup.message().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        scheme::Result v = interp.eval_str(expr);
-        if (!v) {
-            state.SkipWithError(v.message().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(v.value());
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    if (run_program(state, kData, expr)) state.SetItemsProcessed(state.iterations() * 10000);
 }
 
 void BM_BuildListIota(benchmark::State& state) { time_expr(state, "(iota 10000)"); }

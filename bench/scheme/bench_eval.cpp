@@ -2,27 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "run_program.h"
 #include "scheme/mod.h"
 
 namespace {
-
-// Defines `setup` in a fresh interpreter, then times evaluating `expr`.
-void run_program(benchmark::State& state, const char* setup, const char* expr) {
-    scheme::Interp interp;
-    scheme::Result r = interp.eval_str(setup);
-    if (!r) {
-        state.SkipWithError(r.message().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        scheme::Result v = interp.eval_str(expr);
-        if (!v) {
-            state.SkipWithError(v.message().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(v.value());
-    }
-}
 
 void BM_Fib25(benchmark::State& state) {
     run_program(state, "(define (fib n) (if (< n 2) n (+ (fib (- n 1)) (fib (- n 2)))))", "(fib 25)");

@@ -3,13 +3,10 @@
 // the scripts' hints name legal moves, and won games are recognised.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <map>
-#include <queue>
 #include <set>
-#include <unordered_set>
 
+#include "freecell_solver.h"
 #include "game.h"
 #include "scripts/test_loader.h"
 
@@ -286,188 +283,11 @@ TEST(PlayKlondike, TheLastCardHomeWinsTheGame) {
     EXPECT_EQ(game.state, GameState::Won);
 }
 
-// --- FreeCell: cells 0-3, foundations 4-7, tableau 8-15. A small solver
-// finds a solution with single-card moves; the test plays it through the
-// engine and checks every position against its own model.
+// --- FreeCell: a small solver finds a solution with single-card moves; the
+// test plays it through the engine and checks every position against the
+// solver's own model.
 
-struct FcPosition {
-    std::array<Card, 4> cells{};  // rank 0: empty
-    std::array<uint8_t, 4> home{};  // top rank per suit
-    std::array<std::vector<Card>, 8> piles;
-};
-
-enum class Where : uint8_t { Home, Cell, Pile };
-struct FcMove {
-    Card card;
-    Where to;
-    uint8_t pile;
-};
-
-bool red(const Card& c) { return c.suit == 1 || c.suit == 2; }
-bool fits_on(const Card& c, const Card& onto) { return c.rank + 1 == onto.rank && red(c) != red(onto); }
-bool fits_home(const FcPosition& p, const Card& c) { return p.home[c.suit] + 1 == c.rank; }
-
-// The script's rule: aces and twos, and cards whose lower cards of the other
-// colour are home.
-bool safe_home(const FcPosition& p, const Card& c) {
-    if (c.rank <= 2) return true;
-    for (uint8_t s = 0; s < 4; ++s)
-        if (red(Card{true, s, 1}) != red(c) && p.home[s] + 1 < c.rank) return false;
-    return true;
-}
-
-void auto_play(FcPosition& p) {
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (Card& c : p.cells)
-            if (c.rank && fits_home(p, c) && safe_home(p, c)) {
-                p.home[c.suit] = c.rank;
-                c = Card{};
-                moved = true;
-            }
-        for (auto& pile : p.piles)
-            if (!pile.empty() && fits_home(p, pile.back()) && safe_home(p, pile.back())) {
-                p.home[pile.back().suit] = pile.back().rank;
-                pile.pop_back();
-                moved = true;
-            }
-    }
-}
-
-FcPosition apply(FcPosition p, const FcMove& m) {
-    bool taken = false;
-    for (Card& c : p.cells)
-        if (!taken && c.rank && c == m.card) c = Card{}, taken = true;
-    for (auto& pile : p.piles)
-        if (!taken && !pile.empty() && pile.back() == m.card) pile.pop_back(), taken = true;
-    if (m.to == Where::Home) p.home[m.card.suit] = m.card.rank;
-    if (m.to == Where::Cell) *std::find(p.cells.begin(), p.cells.end(), Card{}) = m.card;
-    if (m.to == Where::Pile) p.piles[m.pile].push_back(m.card);
-    auto_play(p);
-    return p;
-}
-
-std::vector<FcMove> legal_moves(const FcPosition& p) {
-    std::vector<Card> tops;
-    for (const Card& c : p.cells)
-        if (c.rank) tops.push_back(c);
-    for (const auto& pile : p.piles)
-        if (!pile.empty()) tops.push_back(pile.back());
-    bool free_cell = std::find(p.cells.begin(), p.cells.end(), Card{}) != p.cells.end();
-    std::vector<FcMove> moves;
-    for (const Card& c : tops) {
-        bool in_cell = std::find(p.cells.begin(), p.cells.end(), c) != p.cells.end();
-        if (fits_home(p, c)) moves.push_back({c, Where::Home, 0});
-        bool empty_done = false;
-        for (uint8_t i = 0; i < 8; ++i) {
-            const auto& pile = p.piles[i];
-            if (!pile.empty() && pile.back() == c) continue;
-            if (pile.empty() ? !empty_done : fits_on(c, pile.back())) {
-                if (pile.empty()) empty_done = true;
-                moves.push_back({c, Where::Pile, i});
-            }
-        }
-        if (!in_cell && free_cell) moves.push_back({c, Where::Cell, 0});
-    }
-    return moves;
-}
-
-std::string key(const FcPosition& p) {
-    std::string k(p.home.begin(), p.home.end());
-    std::vector<std::string> parts;
-    std::string cells;
-    for (const Card& c : p.cells) cells += char(c.rank * 4 + c.suit);
-    std::sort(cells.begin(), cells.end());
-    for (const auto& pile : p.piles) {
-        std::string s;
-        for (const Card& c : pile) s += char(c.rank * 4 + c.suit);
-        parts.push_back(s);
-    }
-    std::sort(parts.begin(), parts.end());
-    k += cells;
-    for (const std::string& s : parts) k += s + '|';
-    return k;
-}
-
-int estimate(const FcPosition& p) {
-    int home = p.home[0] + p.home[1] + p.home[2] + p.home[3];
-    int cells = 0, disorder = 0;
-    for (const Card& c : p.cells) cells += c.rank != 0;
-    for (const auto& pile : p.piles)
-        for (size_t i = 1; i < pile.size(); ++i) disorder += !fits_on(pile[i], pile[i - 1]);
-    return (52 - home) * 4 + cells * 2 + disorder * 3;
-}
-
-// Best-first search; the moves of a solution, or nothing within the budget.
-std::optional<std::vector<FcMove>> solve(const FcPosition& start) {
-    struct Node {
-        FcPosition position;
-        int parent;
-        FcMove move;
-    };
-    std::vector<Node> nodes{{start, -1, {}}};
-    using Entry = std::pair<int, int>;  // estimate, node
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    std::unordered_set<std::string> seen{key(start)};
-    open.push({estimate(start), 0});
-    while (!open.empty() && nodes.size() < 200000) {
-        int index = open.top().second;
-        open.pop();
-        if (estimate(nodes[index].position) == 0) {
-            std::vector<FcMove> path;
-            for (int n = index; nodes[n].parent >= 0; n = nodes[n].parent) path.push_back(nodes[n].move);
-            std::reverse(path.begin(), path.end());
-            return path;
-        }
-        for (const FcMove& m : legal_moves(nodes[index].position)) {
-            FcPosition next = apply(nodes[index].position, m);
-            if (!seen.insert(key(next)).second) continue;
-            nodes.push_back({std::move(next), index, m});
-            open.push({estimate(nodes.back().position), int(nodes.size() - 1)});
-        }
-    }
-    return std::nullopt;
-}
-
-FcPosition read_position(const Table& table) {
-    FcPosition p;
-    for (size_t i = 0; i < 4; ++i)
-        p.cells[i] = table.slots[i].cards.empty() ? Card{} : table.slots[i].cards.back();
-    for (size_t f = 4; f < 8; ++f)
-        if (!table.slots[f].cards.empty()) p.home[table.slots[f].cards.back().suit] = table.slots[f].cards.back().rank;
-    for (size_t i = 0; i < 8; ++i) p.piles[i] = table.slots[8 + i].cards;
-    return p;
-}
-
-bool same_position(const FcPosition& a, const FcPosition& b) {
-    auto cells = [](std::array<Card, 4> c) {
-        std::sort(c.begin(), c.end(), [](const Card& x, const Card& y) {
-            return std::pair(x.rank, x.suit) < std::pair(y.rank, y.suit);
-        });
-        return c;
-    };
-    return a.home == b.home && a.piles == b.piles && cells(a.cells) == cells(b.cells);
-}
-
-// The engine slots a model move takes its card from and puts it on.
-std::pair<size_t, size_t> slots_of(const Table& table, const FcMove& m) {
-    size_t from = 0, to = 0;
-    for (size_t s = 0; s < 16; ++s)
-        if (s >= 8 || s < 4)
-            if (!table.slots[s].cards.empty() && table.slots[s].cards.back() == m.card) from = s;
-    if (m.to == Where::Pile) to = 8 + m.pile;
-    if (m.to == Where::Cell)
-        for (size_t s = 4; s-- > 0;)
-            if (table.slots[s].cards.empty()) to = s;
-    if (m.to == Where::Home) {
-        to = 99;
-        for (size_t s = 4; s < 8 && to == 99; ++s) {
-            const auto& cards = table.slots[s].cards;
-            if (cards.empty() ? m.card.rank == 1 : (cards.back().suit == m.card.suit)) to = s;
-        }
-    }
-    return {from, to};
-}
+using namespace freecell;
 
 TEST(PlayFreeCell, ASolvedDealIsWonThroughTheEngine) {
     Game game = open("freecell", 5);
@@ -487,11 +307,11 @@ TEST(PlayFreeCell, ASolvedDealIsWonThroughTheEngine) {
     EXPECT_EQ(game.table.message, "Free cells: 4");
     EXPECT_FALSE(game.dealable);
 
-    FcPosition model = read_position(game.table);
+    Position model = read_position(game.table);
     auto solution = solve(model);
     ASSERT_TRUE(solution) << "no solution found for the deal";
     int hints_checked = 0;
-    for (const FcMove& m : *solution) {
+    for (const Move& m : *solution) {
         // The hint of every position names a legal move.
         std::string hint = game.rules.hint(game.table);
         if (hint.rfind("Move ", 0) == 0) {
@@ -503,6 +323,7 @@ TEST(PlayFreeCell, ASolvedDealIsWonThroughTheEngine) {
 
         const Table before = game.table;
         auto [from, to] = slots_of(game.table, m);
+        ASSERT_LT(from, 16u) << card_name(m.card) << " is on no top of the table";
         ASSERT_TRUE(drop(game, from, 1, to)) << card_name(m.card) << " from " << from << " to " << to;
         model = apply(model, m);
         ASSERT_TRUE(same_position(read_position(game.table), model)) << "after " << card_name(m.card);
