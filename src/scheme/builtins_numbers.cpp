@@ -118,6 +118,17 @@ std::optional<Error> divide(Running& acc, const Value& divisor) {
 enum class Cmp { Eq, Lt, Gt, Le, Ge };
 
 Result compare(Cmp cmp, std::string_view name, const Args& args) {
+    if (args.size() == 2 && args[0].is_int() && args[1].is_int()) {
+        // Compared as doubles, like every other pair of numbers.
+        double x = static_cast<double>(args[0].as_int()), y = static_cast<double>(args[1].as_int());
+        switch (cmp) {
+            case Cmp::Eq: return Value::boolean(x == y);
+            case Cmp::Lt: return Value::boolean(x < y);
+            case Cmp::Gt: return Value::boolean(x > y);
+            case Cmp::Le: return Value::boolean(x <= y);
+            case Cmp::Ge: return Value::boolean(x >= y);
+        }
+    }
     for (size_t k = 0; k + 1 < args.size(); ++k) {
         const Value& left = args[k];
         const Value& right = args[k + 1];
@@ -221,10 +232,22 @@ std::string_view trim_unicode_space(std::string_view s) {
 
 }  // namespace
 
-Result add(Interp&, Args& args) { return fold(Op::Add, "+", 0, args); }
+// Two Ints whose result fits: the common case of every loop counter.
+namespace {
+bool two_ints(const Args& args) { return args.size() == 2 && args[0].is_int() && args[1].is_int(); }
+}  // namespace
+
+Result add(Interp&, Args& args) {
+    int64_t r;
+    if (two_ints(args) && !__builtin_add_overflow(args[0].as_int(), args[1].as_int(), &r)) return Value::integer(r);
+    return fold(Op::Add, "+", 0, args);
+}
+
 Result mul(Interp&, Args& args) { return fold(Op::Mul, "*", 1, args); }
 
 Result sub(Interp&, Args& args) {
+    int64_t r;
+    if (two_ints(args) && !__builtin_sub_overflow(args[0].as_int(), args[1].as_int(), &r)) return Value::integer(r);
     if (args.size() == 1) {
         const Value& v = args[0];
         if (v.is_int()) {

@@ -174,11 +174,22 @@ void Interp::define(Sym s, Value v, const Env& env) {
     env->vars.push_back(Binding{s, std::move(v)});
 }
 
-Result Interp::lookup(Sym s, const Env& env) const {
+namespace {
+// The value bound to `s`: the nearest frame's binding, else the global. Null
+// when unbound. The pointer is for reading at once, before anything runs.
+inline const Value* find_binding(const Interp& in, Sym s, const Env& env) {
     for (Frame* f = env.get(); f; f = f->parent.get())
-        if (Value* slot = f->find(s)) return *slot;
-    if (s.id() < globals.size() && globals[s.id()]) return *globals[s.id()];
-    return error("Unbound variable: {}", s);
+        if (Value* slot = f->find(s)) return slot;
+    if (s.id() < in.globals.size() && in.globals[s.id()]) return &*in.globals[s.id()];
+    return nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] Error unbound(Sym s) { return error("Unbound variable: {}", s); }
+}  // namespace
+
+Result Interp::lookup(Sym s, const Env& env) const {
+    if (const Value* v = find_binding(*this, s, env)) return *v;
+    return unbound(s);
 }
 
 Result Interp::set(Sym s, Value v, const Env& env) {
@@ -367,7 +378,10 @@ void Interp::maybe_collect() {
 // eval, with variables and constants answered in place (they cannot nest).
 inline Result Interp::eval_fast(const Value& expr, const Env& env) {
     if (depth < kMaxDepth) {
-        if (expr.is_symbol()) return lookup(expr.as_sym(), env);
+        if (expr.is_symbol()) {
+            if (const Value* v = find_binding(*this, expr.as_sym(), env)) return *v;
+            return unbound(expr.as_sym());
+        }
         if (!expr.is_pair() && !expr.is_nil()) return expr;
     }
     return eval(expr, env);
@@ -758,11 +772,11 @@ Result Interp::eval_inner(Value expr, Env env) {
         case Value::Pair: break;
         default: return expr;
         }
-        Value head = expr.as_pair()->car;
         Value args = expr.as_pair()->cdr;
+        const bool named = expr.as_pair()->car.is_symbol();
 
-        if (head.is_symbol()) {
-            uint32_t id = head.as_sym().id();
+        if (named) {
+            uint32_t id = expr.as_pair()->car.as_sym().id();
             if (id < keyword_.size() && keyword_[id]) {
                 bool is_tail = false;
                 Result r = special_form(static_cast<uint8_t>(keyword_[id] - 1), args, expr, env, is_tail);
@@ -780,18 +794,23 @@ Result Interp::eval_inner(Value expr, Env env) {
 
         // A procedure call.
         Value fn;
-        if (head.is_symbol()) {
-            SCHEME_TRY(v, lookup(head.as_sym(), env));
-            fn = std::move(v);
+        if (named) {
+            Sym name = expr.as_pair()->car.as_sym();
+            const Value* v = find_binding(*this, name, env);
+            if (!v) return unbound(name);
+            fn = *v;
         } else {
-            SCHEME_TRY(v, eval(head, env));
-            fn = std::move(v);
+            Value head = expr.as_pair()->car;
+            Result v = eval(head, env);
+            if (!v) return v;
+            fn = v.take();
         }
         Args argv;
         ListIter it = args.iter();
         while (auto a = it.next()) {
-            SCHEME_TRY(v, eval_fast(*a, env));
-            argv.push_back(std::move(v));
+            Result v = eval_fast(*a, env);
+            if (!v) return v;
+            argv.push_back(v.take());
         }
         if (fn.is_lambda()) {
             const Lambda& lam = *fn.as_lambda();
@@ -816,7 +835,7 @@ Result Interp::eval_do(const Value& args, const Env& env) {
     if (!body.is_list()) body = Value();
     std::vector<Value> specs = specs_list.to_vec().value_or(std::vector<Value>{});
 
-    // The variables are taken once: the body may change the specification lists.
+    // The variables are taken once: the body may change the binding lists.
     std::vector<Sym> vars;
     auto frame = Ref<Frame>::make(env);
     for (const Value& spec : specs) {
