@@ -79,15 +79,15 @@ Item {
         onWheel: (wheel) => { wheel.accepted = true }
     }
 
-    DialogShadow {
+    // Lowered 3 px as a whole: offset_y would cut its lower fade short.
+    BoxShadow {
         objectName: "dialogShadow"
-        readonly property real blurLength: 16
-        x: box.x - blurLength
-        y: box.y + 3 - blurLength
-        width: box.width + 2 * blurLength
-        height: box.height + 2 * blurLength
+        x: box.x - blur
+        y: box.y + 3 - blur
+        box_width: box.width
+        box_height: box.height
         radius: 8
-        blur: blurLength
+        blur: 16
         color: "#60000000"
     }
 

@@ -31,7 +31,7 @@ Item {
     width: rowsWidth + 2
     height: Math.min(rowsHeight + 2, maxHeight)
 
-    DropShadow {
+    BoxShadow {
         objectName: "popupShadow"
         x: -blur
         y: -blur

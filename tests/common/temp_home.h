@@ -1,7 +1,8 @@
 #pragma once
 // A fresh HOME for one test, with XDG_CONFIG_HOME unset, so the settings
 // file and the input log go to <home>/.config/vornelle-solitaire/. The
-// environment is restored and the folder removed afterwards.
+// environment is restored and the folder removed afterwards. Shared by the
+// settings and the shell tests.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 class TempHome : public ::testing::Test {
 protected:
+    // `prefix` names the folder made under the system's temporary folder.
+    explicit TempHome(std::string prefix = "vornelle-home") : prefix(std::move(prefix)) {}
+
     void SetUp() override {
         saved_home = saved("HOME");
         saved_xdg = saved("XDG_CONFIG_HOME");
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornelle-home-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         home = pattern;
         setenv("HOME", home.c_str(), 1);
@@ -58,6 +63,7 @@ private:
             unsetenv(name);
     }
 
+    std::string prefix;
     std::optional<std::string> saved_home;
     std::optional<std::string> saved_xdg;
 };

@@ -7,17 +7,16 @@
 //   show();                   // window shown at 1024 x 640, first board painted
 //   ui().action("new-game");
 #include "shell.h"
+#include "temp_home.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,25 +32,13 @@ inline void PrintTo(const MenuData& menu, std::ostream* out) {
     for (const MenuItemData& row : menu.items) PrintTo(row, out), *out << " ";
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public TempHome {
 protected:
-    void SetUp() override {
-        saved_home = saved("HOME");
-        saved_xdg = saved("XDG_CONFIG_HOME");
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornelle-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        config = home / ".config" / "vornelle-solitaire";
-    }
+    ShellTest() : TempHome("vornelle-shell") {}
 
     void TearDown() override {
         program.reset();
-        restore("HOME", saved_home);
-        restore("XDG_CONFIG_HOME", saved_xdg);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        TempHome::TearDown();
     }
 
     // Writes the settings file (when given) and runs the start-up steps.
@@ -84,38 +71,44 @@ protected:
         }
     }
 
+    // Runs the event loop, calling `send` from inside it, until something
+    // ends the loop or 300 ms pass; true when it was ended.
+    static bool loop_ends_after(const std::function<void()>& send) {
+        // Timers owned here, so that none fires after this call returns.
+        bool timed_out = false;
+        QTimer start, limit;
+        start.setSingleShot(true);
+        limit.setSingleShot(true);
+        QObject::connect(&start, &QTimer::timeout, send);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            timed_out = true;
+            QCoreApplication::exit(1);
+        });
+        start.start(0);
+        limit.start(300);
+        QCoreApplication::exec();
+        return !timed_out;
+    }
+
+    // Plays one move on Klondike: turns a card from the stock.
+    void play_a_move() {
+        ASSERT_TRUE(app().game.click(0));
+        app().game.start_playing();
+        ui().sync();
+    }
+
+    // The input log as written so far (the log file is closed first).
+    std::string log_text() {
+        ui().input_log.file.reset();
+        return read(config / "input-log.txt");
+    }
+
     Ui& ui() { return *program->ui; }
     App& app() { return program->ui->app; }
     AppWindow& window() { return *program->window; }
 
     std::string settings_text() const { return read(config / "settings.ini"); }
 
-    static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void write(const std::filesystem::path& file, const std::string& text) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-    std::filesystem::path home;
-    std::filesystem::path config;
     std::optional<shell::Program> program;
     std::vector<std::string> sounds;
-
-private:
-    static std::optional<std::string> saved(const char* name) {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-    std::optional<std::string> saved_home;
-    std::optional<std::string> saved_xdg;
 };

@@ -4,7 +4,6 @@
 #include "shell_fixture.h"
 
 #include <QSignalSpy>
-#include <QTimer>
 
 namespace {
 
@@ -21,12 +20,6 @@ struct Commands : ShellTest {
         start({}, "sound=false\n");
         show();
     }
-    // Plays one move on Klondike: turns a card from the stock.
-    void play_a_move() {
-        ASSERT_TRUE(app().game.click(0));
-        app().game.start_playing();
-        ui().sync();
-    }
     void win_after(std::chrono::milliseconds time) {
         app().game.state = GameState::Won;
         app().game.clock_start.reset();
@@ -34,22 +27,7 @@ struct Commands : ShellTest {
     }
     // Runs the event loop until `close` ends it or 300 ms pass; true when closed.
     bool closes_on(std::string_view id) {
-        bool timed_out = false;
-        QTimer::singleShot(0, [&] { window().action(QString::fromUtf8(id.data(), id.size())); });
-        // A timer of this call only: it must not fire in a later loop.
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.callOnTimeout([&] {
-            timed_out = true;
-            QCoreApplication::exit(1);
-        });
-        limit.start(300);
-        QCoreApplication::exec();
-        return !timed_out;
-    }
-    std::string log_text() {
-        ui().input_log.file.reset();
-        return read(config / "input-log.txt");
+        return loop_ends_after([&] { window().action(QString::fromUtf8(id.data(), id.size())); });
     }
 };
 

@@ -4,7 +4,6 @@
 #include "shell_fixture.h"
 
 #include <QQuickItem>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -19,35 +18,13 @@ struct Dialogs : ShellTest {
         start({"--log-input"}, "sound=false\n");
         show();
     }
-    void play_a_move() {
-        ASSERT_TRUE(app().game.click(0));
-        app().game.start_playing();
-        ui().sync();
-    }
     bool nothing_shown() {
         return !app().dialog && !window().message_visible() && !window().chooser_visible() &&
                !window().stats_visible() && !window().shortcuts_visible();
     }
     // Sends the answer from inside the event loop; true when it ended the loop.
     bool answer_quits(const QString& id) {
-        // Timers owned here, so that none fires after this call returns.
-        bool timed_out = false;
-        QTimer send, limit;
-        send.setSingleShot(true);
-        limit.setSingleShot(true);
-        QObject::connect(&send, &QTimer::timeout, [&] { window().dialog_response(id); });
-        QObject::connect(&limit, &QTimer::timeout, [&] {
-            timed_out = true;
-            QCoreApplication::exit(1);
-        });
-        send.start(0);
-        limit.start(300);
-        QCoreApplication::exec();
-        return !timed_out;
-    }
-    std::string log_text() {
-        ui().input_log.file.reset();
-        return read(config / "input-log.txt");
+        return loop_ends_after([&] { window().dialog_response(id); });
     }
 };
 

@@ -1,7 +1,7 @@
 // The menu bar and its popups: opening, switching and closing, what a row
 // click sends and when, the submenu's place, scrolling in small windows,
 // rows kept across a rewrite of the menus, and how rows and marks look.
-#include "menu_items.h"
+#include "box_shadow.h"
 #include "window_fixture.h"
 
 #include <QCursor>
