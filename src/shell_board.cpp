@@ -207,8 +207,14 @@ void Ui::refresh_board(bool force) {
     if (factor != app.board.scale) force = true;
     app.board.scale = factor;
     auto [card_w, card_h] = app.board.setup_geometry(app.game.table, width, height, app.theme);
-    if (!app.card_images || app.card_images->width != card_w || app.card_images->height != card_h) {
-        if (app.card_images && !force) return;  // the old picture stays, stretched, until forced
+    if (app.game.table.slots.empty()) {
+        // A table without slots (a failed deal) shows only the felt. Its
+        // one-cell layout makes cards as large as the board, and their
+        // pictures would take gigabytes on a big screen: render none.
+        app.card_images = CardImages{};
+    } else if (!app.card_images || app.card_images->width != card_w || app.card_images->height != card_h) {
+        bool have_pictures = app.card_images && app.card_images->width != 0;
+        if (have_pictures && !force) return;  // the old picture stays, stretched, until forced
         app.card_images = app.theme.render(card_w, card_h);
     }
 

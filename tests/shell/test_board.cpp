@@ -319,4 +319,16 @@ TEST_F(BoardInput, AFailedDealShowsItsError) {
     EXPECT_TRUE(window().message_text().startsWith("This game could not be dealt.\n\n"));
     EXPECT_TRUE(window().message_text().endsWith("chain: new-game failed")) << window().message_text().toStdString();
     EXPECT_EQ(window().message_buttons(), (std::vector<DialogButton>{{"close", "Close"}}));
+
+    // The empty table shows only the felt: no card pictures at the size of
+    // the whole board.
+    window().dialog_response("close");
+    settle();
+    ASSERT_TRUE(app().card_images);
+    EXPECT_EQ(app().card_images->width, 0u);
+    ASSERT_TRUE(app().game.rules.interp->eval_str("(set! fail-deal #f)"));
+    window().action("new-game");
+    settle();
+    ASSERT_TRUE(app().card_images);
+    EXPECT_GT(app().card_images->width, 0u);
 }
