@@ -376,7 +376,7 @@ void Interp::maybe_collect() {
 // The evaluator loop
 
 // eval, with variables and constants answered in place (they cannot nest).
-inline Result Interp::eval_fast(const Value& expr, const Env& env) {
+[[gnu::always_inline]] inline Result Interp::eval_fast(const Value& expr, const Env& env) {
     if (depth < kMaxDepth) {
         if (expr.is_symbol()) {
             if (const Value* v = find_binding(*this, expr.as_sym(), env)) return *v;
