@@ -55,6 +55,15 @@ uint8_t lighten(uint8_t v) {
     return uint8_t((55u * v + 51127u) / 255u);
 }
 
+// The four bytes of a pixel spread to 16-bit lanes, and back.
+inline uint64_t lanes(uint32_t x) {
+    uint64_t v = x;
+    return (v & 0xFF) | ((v & 0xFF00) << 8) | ((v & 0xFF0000) << 16) | ((v & 0xFF000000) << 24);
+}
+inline uint32_t bytes(uint64_t v) {
+    return uint32_t((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) | ((v >> 24) & 0xFF000000));
+}
+
 // One source-over step: a clear source pixel leaves the buffer alone, an
 // opaque one replaces it, anything between is blended and rounded to nearest.
 inline void blend_pixel(uint8_t* d, const uint8_t* s) {
@@ -64,8 +73,44 @@ inline void blend_pixel(uint8_t* d, const uint8_t* s) {
         std::memcpy(d, s, 4);
         return;
     }
-    for (int c = 0; c < 4; ++c)
-        d[c] = uint8_t(std::min(255u, s[c] + (d[c] * (255u - a) + 127u) / 255u));
+    // Per channel min(255, s + (d * (255 - a) + 127) / 255), the four
+    // channels at once in 16-bit lanes; t / 255 is (t + 1 + (t >> 8)) >> 8
+    // for every t that can occur here (at most 255 * 255 + 127).
+    constexpr uint64_t low_bytes = 0x00FF00FF00FF00FFull;
+    uint32_t dw, sw;
+    std::memcpy(&dw, d, 4);
+    std::memcpy(&sw, s, 4);
+    uint64_t t = lanes(dw) * (255u - a) + 0x007F007F007F007Full;
+    uint64_t q = ((t + 0x0001000100010001ull + ((t >> 8) & low_bytes)) >> 8) & low_bytes;
+    uint64_t sum = q + lanes(sw);  // at most 510 per lane
+    uint64_t over = (sum >> 8) & 0x0001000100010001ull;
+    uint32_t out = bytes((sum | over * 0xFF) & low_bytes);
+    std::memcpy(d, &out, 4);
+}
+
+// One row of source-over.
+void blend_row(uint8_t* d, const uint8_t* s, int64_t width) {
+    // The alpha bytes of two RGBA pixels read as one word, in either byte order.
+    static const uint64_t alpha_mask = [] {
+        const uint8_t bytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+        uint64_t mask;
+        std::memcpy(&mask, bytes, 8);
+        return mask;
+    }();
+    int64_t i = 0;
+    // Four pixels at a time while they are all opaque or all clear: the
+    // bulk of a card and of the space around its corners.
+    for (; i + 4 <= width; i += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, s + i * 4, 8);
+        std::memcpy(&b, s + i * 4 + 8, 8);
+        if ((a & b & alpha_mask) == alpha_mask) {
+            std::memcpy(d + i * 4, s + i * 4, 16);
+        } else if (((a | b) & alpha_mask) != 0) {
+            for (int64_t k = i; k < i + 4; ++k) blend_pixel(d + k * 4, s + k * 4);
+        }
+    }
+    for (; i < width; ++i) blend_pixel(d + i * 4, s + i * 4);
 }
 
 }  // namespace
@@ -85,6 +130,27 @@ double usable_extent(double cells) {
 
 void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
           int32_t x, int32_t y) {
+    blit_under(buffer, buffer_w, buffer_h, source, x, y, {}, 0, 0);
+}
+
+OpaqueRows opaque_rows(const QImage& picture) {
+    OpaqueRows rows;
+    if (picture.format() != QImage::Format_RGBA8888_Premultiplied) return rows;
+    const int32_t w = picture.width();
+    rows.reserve(size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const uint8_t* s = picture.constScanLine(y);
+        int32_t first = 0;
+        while (first < w && s[first * 4 + 3] != 255) ++first;
+        int32_t end = first;
+        while (end < w && s[end * 4 + 3] == 255) ++end;
+        rows.emplace_back(first, end);
+    }
+    return rows;
+}
+
+void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
+                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y) {
     if (source.isNull() || buffer_w == 0 || buffer_h <= 0) return;
     if (buffer.size() < uint64_t(buffer_w) * uint64_t(buffer_h) * 4) return;
     QImage src = source;  // shared, not copied, when already in the buffer's format
@@ -96,31 +162,18 @@ void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const 
     int64_t x1 = std::min<int64_t>(int64_t(x) + src.width(), buffer_w);
     int64_t y1 = std::min<int64_t>(int64_t(y) + src.height(), buffer_h);
     if (x0 >= x1 || y0 >= y1) return;
-    const int64_t width = x1 - x0;
-    // The alpha bytes of two RGBA pixels read as one word, in either byte order.
-    const uint64_t alpha_mask = [] {
-        const uint8_t bytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
-        uint64_t mask;
-        std::memcpy(&mask, bytes, 8);
-        return mask;
-    }();
     for (int64_t row = y0; row < y1; ++row) {
-        const uint8_t* s = src.constScanLine(int(row - y)) + (x0 - x) * 4;
-        uint8_t* d = buffer.data() + (uint64_t(row) * buffer_w + uint64_t(x0)) * 4;
-        int64_t i = 0;
-        // Four pixels at a time while they are all opaque or all clear: the
-        // bulk of a card and of the space around its corners.
-        for (; i + 4 <= width; i += 4) {
-            uint64_t a, b;
-            std::memcpy(&a, s + i * 4, 8);
-            std::memcpy(&b, s + i * 4 + 8, 8);
-            if ((a & b & alpha_mask) == alpha_mask) {
-                std::memcpy(d + i * 4, s + i * 4, 16);
-            } else if (((a | b) & alpha_mask) != 0) {
-                for (int64_t k = i; k < i + 4; ++k) blend_pixel(d + k * 4, s + k * 4);
-            }
+        const uint8_t* s = src.constScanLine(int(row - y));
+        uint8_t* d = buffer.data() + uint64_t(row) * buffer_w * 4;
+        int64_t hole_from = x1, hole_to = x1;  // the columns the next picture hides on this row
+        int64_t cover_row = row - cover_y;
+        if (cover_row >= 0 && cover_row < int64_t(cover.size())) {
+            auto [first, end] = cover[size_t(cover_row)];
+            hole_from = std::clamp<int64_t>(int64_t(cover_x) + first, x0, x1);
+            hole_to = std::clamp<int64_t>(int64_t(cover_x) + end, hole_from, x1);
         }
-        for (; i < width; ++i) blend_pixel(d + i * 4, s + i * 4);
+        blend_row(d + x0 * 4, s + (x0 - x) * 4, hole_from - x0);
+        blend_row(d + hole_to * 4, s + (hole_to - x) * 4, x1 - hole_to);
     }
 }
 
@@ -291,12 +344,23 @@ void Board::paint_into(const Table& table, const CardImages& images, std::span<u
             highlight = count - 1;
         else if (selection && show_selection && selection->slot == i)
             highlight = selection->index;
-        for (uint64_t k = 0; k < g.shown; ++k) {
+        auto picture_at = [&](uint64_t k) {
             uint64_t j = count - g.shown + k;
             bool lit = highlight && j >= *highlight;
-            unsigned index = theme::picture_index(cards[j]);
-            draw(picture(lit ? images.selected : images.cards, index), fan_position(g.x, k, g.dx),
-                 fan_position(g.y, k, g.dy));
+            return picture(lit ? images.selected : images.cards, theme::picture_index(cards[j]));
+        };
+        const QImage* next = g.shown > 0 ? picture_at(0) : nullptr;
+        for (uint64_t k = 0; k < g.shown; ++k) {
+            const QImage* current = next;
+            next = k + 1 < g.shown ? picture_at(k + 1) : nullptr;
+            if (!current) continue;
+            int32_t x = fan_position(g.x, k, g.dx), y = fan_position(g.y, k, g.dy);
+            // What the next card of the fan covers with opaque pixels need not be drawn.
+            if (next)
+                board::blit_under(buffer, uint32_t(w), int32_t(h), *current, x, y, opaque_rows_of(images, *next),
+                                  fan_position(g.x, k + 1, g.dx), fan_position(g.y, k + 1, g.dy));
+            else
+                board::blit(buffer, uint32_t(w), int32_t(h), *current, x, y);
         }
     }
 
@@ -357,6 +421,35 @@ void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) co
             for (int64_t x = std::max(ox + ow - line, left_end); x < end_col; ++x) change(x, y);
         }
     }
+}
+
+const board::OpaqueRows& Board::opaque_rows_of(const CardImages& images, const QImage& picture) {
+    // Pictures of another size, or far more than one set, are stale.
+    size_t one_set = images.cards.size() + images.selected.size() + 2;
+    if (images.width != opaque_cache_w || images.height != opaque_cache_h || opaque_cache.size() > 2 * one_set) {
+        opaque_cache.clear();
+        opaque_cache_w = images.width;
+        opaque_cache_h = images.height;
+    }
+    auto [it, added] = opaque_cache.try_emplace(picture.cacheKey());
+    if (added) it->second = board::opaque_rows(picture);
+    return it->second;
+}
+
+QImage& Board::next_frame(int32_t w, int32_t h) {
+    // isDetached() is true only while this object holds the only reference:
+    // the window and its texture have let go, so writing cannot show through.
+    for (int i : {last_frame ^ 1, last_frame}) {
+        QImage& frame = frames[i];
+        if (frame.width() == w && frame.height() == h && frame.isDetached()) {
+            last_frame = i;
+            return frame;
+        }
+    }
+    // Otherwise a new image, in place of the older of the two.
+    last_frame ^= 1;
+    frames[last_frame] = QImage(w, h, QImage::Format_RGBA8888);
+    return frames[last_frame];
 }
 
 std::optional<QImage> Board::drag_layer(const CardImages& images) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,11 @@
 
 struct CardTheme;
 struct CardImages;
+
+namespace board {
+// Per row of a picture, a run of opaque columns [first, end).
+using OpaqueRows = std::vector<std::pair<int32_t, int32_t>>;
+}  // namespace board
 
 // The result of a hit test on the table.
 struct Hit {
@@ -163,7 +169,22 @@ struct Board {
     // The dragged cards as one premultiplied RGBA picture; nothing without a drag.
     std::optional<QImage> drag_layer(const CardImages& images) const;
 
+    // A straight-alpha RGBA image of w x h to paint the next frame into. Of the
+    // last two frames handed out, one that nobody else holds any more is
+    // reused: a fresh 8 MB image costs page faults on every repaint. The
+    // content is stale; paint_into covers every pixel.
+    QImage& next_frame(int32_t w, int32_t h);
+
 private:
+    // The opaque runs of the card pictures by QImage::cacheKey, for the
+    // pictures of card_cache_w x card_cache_h.
+    const board::OpaqueRows& opaque_rows_of(const CardImages& images, const QImage& picture);
+    std::unordered_map<qint64, board::OpaqueRows> opaque_cache;
+    uint32_t opaque_cache_w = 0;
+    uint32_t opaque_cache_h = 0;
+
+    QImage frames[2];    // the frames handed out by next_frame, reused in turn
+    int last_frame = 0;  // the one handed out last
     void build_background();
     void paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const;
 
@@ -232,5 +253,14 @@ double usable_extent(double cells);
 // at (x, y), clipped to the buffer.
 void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
           int32_t x, int32_t y);
+
+// For each row of a premultiplied RGBA picture, the columns [first, end) of
+// its first run of opaque pixels (first == end: none). Empty for another format.
+OpaqueRows opaque_rows(const QImage& picture);
+
+// As blit, but leaves out the pixels that a picture drawn next at
+// (cover_x, cover_y), with the opaque runs `cover`, will hide anyway.
+void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
+                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y);
 
 }  // namespace board

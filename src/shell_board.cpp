@@ -218,9 +218,9 @@ void Ui::refresh_board(bool force) {
         app.card_images = app.theme.render(card_w, card_h);
     }
 
-    QImage image(width, height, QImage::Format_RGBA8888);
+    QImage& image = app.board.next_frame(width, height);
     if (image.isNull()) return;  // beyond what Qt allocates: keep the last picture
-    std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+    // No clearing: paint_into writes every pixel of a buffer of the board's size.
     app.board.paint_into(app.game.table, *app.card_images,
                          std::span<std::uint8_t>(image.bits(), static_cast<std::size_t>(image.sizeInBytes())));
     w->set_board_image(image);

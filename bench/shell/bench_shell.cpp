@@ -120,6 +120,34 @@ void BM_DragStepToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepToFrame)->Unit(benchmark::kMillisecond);
 
+// A drag step that moves the dragged card onto an empty free cell or off it
+// again: the drop highlight changes, so the step ends with the board painted
+// again and pushed to the window (not rendered).
+void BM_DragStepChangingHighlight(benchmark::State& state) {
+    Running& r = running();
+    QPointF away = r.start_drag();
+    App& app = r.ui().app;
+    SlotGeom cell = app.board.slot_geometry(app.game.table.slots.at(0));
+    float scale = r.program.window->scale_factor();
+    QPointF over((cell.x + cell.w / 2.0) / scale, (cell.y + cell.h / 2.0) / scale);
+    AppWindow& window = *r.program.window;
+    bool on_cell = false;
+    for (auto _ : state) {
+        on_cell = !on_cell;
+        QPointF at = on_cell ? over : away;
+        window.board_motion(float(at.x()), float(at.y()));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();  // the merged repaint
+        if (app.board.drop_ok != on_cell) {
+            state.SkipWithError("the drop highlight did not change");
+            break;
+        }
+    }
+    window.board_cancel();
+    Running::settle();
+}
+BENCHMARK(BM_DragStepChangingHighlight)->Unit(benchmark::kMillisecond);
+
 // Painting the whole table with its cards and pushing the picture.
 void BM_FullRepaint(benchmark::State& state) {
     Running& r = running();
