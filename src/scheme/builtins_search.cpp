@@ -124,17 +124,25 @@ Result delete_(Interp&, Args& args) {
     return Value::list(std::move(kept));
 }
 
-Result map(Interp& interp, Args& args) {
-    auto rows = zip_lists(args, "map");
+// Applies args[0] to each row of the list arguments, collecting the results;
+// the first error ends the walk.
+Expected<std::vector<Value>> map_rows(Interp& interp, Args& args, std::string_view name) {
+    auto rows = zip_lists(args, name);
     if (!rows) return rows.error();
     std::vector<Value> results;
     results.reserve(rows.value().size());
     for (Args& row : rows.value()) {
         Result r = interp.apply(args[0], std::move(row));
-        if (!r) return r;
+        if (!r) return r.error();
         results.push_back(r.take());
     }
-    return Value::list(std::move(results));
+    return results;
+}
+
+Result map(Interp& interp, Args& args) {
+    auto results = map_rows(interp, args, "map");
+    if (!results) return results.error();
+    return Value::list(std::move(results.value()));
 }
 
 Result for_each(Interp& interp, Args& args) {
@@ -148,16 +156,10 @@ Result for_each(Interp& interp, Args& args) {
 }
 
 Result append_map(Interp& interp, Args& args) {
-    auto rows = zip_lists(args, "append-map");
-    if (!rows) return rows.error();
-    std::vector<Value> results;
-    results.reserve(rows.value().size());
-    for (Args& row : rows.value()) {
-        Result r = interp.apply(args[0], std::move(row));
-        if (!r) return r;
-        results.push_back(r.take());
-    }
-    return append_values(results.data(), results.data() + results.size());
+    auto results = map_rows(interp, args, "append-map");
+    if (!results) return results.error();
+    std::vector<Value>& values = results.value();
+    return append_values(values.data(), values.data() + values.size());
 }
 
 Result or_map(Interp& interp, Args& args) {
