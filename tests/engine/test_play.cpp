@@ -8,23 +8,15 @@
 
 #include "freecell_solver.h"
 #include "game.h"
+#include "game_fixture.h"
 #include "scripts/test_loader.h"
 
 namespace {
 
-const char* const kRanks[] = {"joker", "ace", "two", "three", "four", "five", "six", "seven",
-                              "eight", "nine",  "ten", "jack",  "queen", "king"};
-const char* const kSuits[] = {"clubs", "diamonds", "hearts", "spades"};
-
-std::string card_name(const Card& c) {
-    return std::string("the ") + kRanks[c.rank] + " of " + kSuits[c.suit];
-}
-
-Game open(std::string_view id, uint64_t seed) {
-    auto opened = Game::open(id, seed);
-    EXPECT_TRUE(opened) << opened.error().message;
-    return opened.take();
-}
+using game_test::card_name;
+using game_test::drop;
+using game_test::expect_undo_redo_exact;
+using game_test::open;
 
 // Every card of one deck once, wherever it lies.
 void expect_one_deck(const Table& table) {
@@ -38,38 +30,6 @@ void expect_one_deck(const Table& table) {
         }
     EXPECT_EQ(count, 52u);
     EXPECT_EQ(seen.size(), 52u);
-}
-
-// Drags the top n cards of `from` onto `to` the way the board does.
-bool drop(Game& game, size_t from, size_t n, size_t to) {
-    std::vector<Card>& cards = game.table.slots[from].cards;
-    if (n == 0 || n > cards.size() || !game.drag_valid(from, cards.size() - n)) return false;
-    game.start_playing();
-    Table before = game.table;
-    std::vector<Card> lifted(cards.end() - static_cast<std::ptrdiff_t>(n), cards.end());
-    cards.resize(cards.size() - n);
-    game.record_move_from(std::move(before));
-    bool accepted = game.rules.button_released(game.table, from, lifted, to);
-    if (accepted) {
-        game.end_move();
-    } else {
-        std::vector<Card>& back = game.table.slots[from].cards;
-        back.insert(back.end(), lifted.begin(), lifted.end());
-        game.discard_move();
-    }
-    game.test_end_of_game();
-    return accepted;
-}
-
-// After a move: undo gives back `before` exactly, redo the position after it.
-void expect_undo_redo_exact(Game& game, const Table& before) {
-    const Table after = game.table;
-    const GameState state = game.state;
-    game.undo();
-    EXPECT_EQ(game.table, before);
-    game.redo();
-    EXPECT_EQ(game.table, after);
-    EXPECT_EQ(game.state, state);
 }
 
 // Carries out a "Move X onto Y." hint; false when it names no legal move.
