@@ -1,0 +1,283 @@
+;;; Canfield: thirteen cards wait in the reserve, four tableau piles build down
+;;; in alternating colours, and the foundations build up in suit from the rank
+;;; of the card dealt to the first of them, turning the corner from king to ace.
+;;; The stock deals three cards at a time (or one) with unlimited redeals.
+;;;
+;;; Other games load this script and change it by redefining the procedures
+;;; the callbacks call: canfield-layout, canfield-deal, base-rank,
+;;; tableau-builds?, empty-tableau-accepts?, deal-size, redeal-allowed?,
+;;; fill-from-reserve! and canfield-status. After redefining a callback itself
+;;; they bind it again with set-lambda!.
+
+;;; Options: kept across deals, not saved with the position.
+(define deal-one #f)      ; one card per deal instead of three
+(define whole-piles #f)   ; tableau piles move onto each other only whole
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define foundations '(2 3 4 5))
+(define reserve 6)
+(define tableau '(7 8 9 10))
+
+(define (deal-size) (if deal-one 1 3))
+
+(define (canfield-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 (if (= (deal-size) 1) 'normal '(partially-expanded-right 3)) 'waste))
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! reserve (add-pile 0 1 'normal 'reserve))
+  (set! tableau (add-pile-row 4 3 1 'expanded 'tableau)))
+
+;; Thirteen to the reserve (the top one face up), the base card to the first
+;; foundation, one card face up on each tableau pile, the rest to the stock.
+(define (canfield-deal)
+  (deal-face-down! reserve 12)
+  (deal-face-up! reserve 1)
+  (deal-face-up! (car foundations) 1)
+  (for-each (lambda (pile) (deal-face-up! pile 1)) tableau)
+  (deal-rest-face-down! stock))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (canfield-layout)
+  (canfield-deal)
+  (canfield-after-move)
+  (list 7 4.5))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; The rank every foundation starts with: that of the first card laid on a
+;; foundation, which never leaves it. #f while no foundation holds a card.
+(define (base-rank)
+  (let ((pile (find (lambda (f) (not (empty-slot? f))) foundations)))
+    (and pile (get-rank (last (get-cards pile))))))
+
+;; A foundation takes the base rank when empty, then the next card of its
+;; suit, turning the corner from king to ace, up to thirteen cards.
+(define (foundation-takes? slot card)
+  (let ((top (top-card slot)))
+    (if top
+        (and (< (card-count slot) 13)
+             (same-suit? card top)
+             (= (get-rank card) (rank-up (get-rank top))))
+        (let ((base (base-rank)))
+          (and base (= (get-rank card) base))))))
+
+(define (home-for card)
+  (find (lambda (f) (foundation-takes? f card)) foundations))
+
+;; Tableau building: down in alternating colours, a king on an ace.
+(define (tableau-builds? card onto)
+  (and (alternate-color? card onto)
+       (= (rank-up (get-rank card)) (get-rank onto))))
+
+;; Empty piles are filled from the reserve; only once it is gone may the
+;; player put cards there.
+(define (empty-tableau-accepts? card) (empty-slot? reserve))
+
+(define (tableau-fits? card top)
+  (if top (tableau-builds? card top) (empty-tableau-accepts? card)))
+
+(define (redeal-allowed?) #t)
+
+;; May cards (top first) be picked up from slot?
+(define (canfield-movable? slot cards)
+  (cond ((member slot tableau) (run? cards tableau-builds?))
+        ((or (= slot waste) (= slot reserve)) (null? (cdr cards)))
+        (else #f)))
+
+;; whole? says that cards are all the cards of their pile.
+(define (canfield-legal? from cards to whole?)
+  (and (not (= from to))
+       (canfield-movable? from cards)
+       (cond ((member to foundations)
+              (and (null? (cdr cards)) (foundation-takes? to (car cards))))
+             ((member to tableau)
+              (and (or (not whole-piles) (not (member from tableau)) whole?)
+                   (tableau-fits? (last cards) (top-card to))))
+             (else #f))))
+
+;; The same question for a move whose cards still lie on their pile.
+(define (legal-in-place? from cards to)
+  (canfield-legal? from cards to (= (length cards) (card-count from))))
+
+;; Empty tableau piles take the reserve's top card, and the reserve's new top
+;; card turns face up.
+(define (fill-from-reserve!)
+  (for-each (lambda (pile)
+              (if (and (empty-slot? pile) (not (empty-slot? reserve)))
+                  (begin (flip-top-card! reserve)
+                         (move-cards! reserve pile 1))))
+            tableau)
+  (flip-top-card! reserve))
+
+(define (canfield-after-move)
+  (fill-from-reserve!)
+  (set-score! (total-cards foundations))
+  (canfield-status))
+
+(define (canfield-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations)) "/52"
+                  "  Reserve: " (number->string (card-count reserve))
+                  "  Stock: " (number->string (card-count stock)))))
+
+;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
+(define (canfield-deal-cards)
+  (cond ((not (empty-slot? stock))
+         (turn-cards! stock waste (deal-size))
+         (canfield-after-move)
+         #t)
+        ((and (not (empty-slot? waste)) (redeal-allowed?))
+         (turn-waste-over! waste stock)
+         (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
+         (canfield-after-move)
+         #t)
+        (else #f)))
+
+(define (do-deal-next-cards) (canfield-deal-cards))
+
+(define (canfield-dealable?)
+  (or (not (empty-slot? stock))
+      (and (not (empty-slot? waste)) (redeal-allowed?))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (canfield-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (canfield-legal? from cards to (empty-slot? from))
+       (begin (add-cards! to cards)
+              (canfield-after-move)
+              #t)))
+
+(define (droppable from cards to) (canfield-legal? from cards to (empty-slot? from)))
+
+(define (button-clicked slot)
+  (and (= slot stock) (canfield-deal-cards)))
+
+;; A double click sends the top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (face-up? card)
+                    (or (= slot waste) (= slot reserve) (member slot tableau))
+                    (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (canfield-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no card can be played even after a whole
+;; pass through the stock.
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move)
+           (reserve-to-tableau-move)
+           (useful-tableau-move)
+           (stock-card-playable?))
+       #t))
+
+(define (get-options)
+  (list (check-option "Deal one" deal-one)
+        (check-option "Whole-pile moves only" whole-piles)))
+
+(define (apply-options options)
+  (set! deal-one (option-value options "Deal one"))
+  (set! whole-piles (option-value options "Whole-pile moves only")))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+;; Counts of cards that may be lifted off a tableau pile, longest first.
+(define (tableau-counts slot)
+  (reverse (iota (run-length (get-cards slot) tableau-builds?) 1)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+(define (any-move? move) #t)
+
+(define (foundation-move . good)
+  (find-move (append (list reserve waste) tableau) top-one foundations legal-in-place?
+             (if (pair? good) (car good) any-move?)))
+
+(define (reserve-to-tableau-move)
+  (find-move (list reserve) top-one tableau legal-in-place? any-move?))
+
+;; A tableau move changes something for good when it takes a whole run (so a
+;; different card comes to the top, or the pile empties) onto a card, or when
+;; it uncovers a card that can go home.
+(define (useful-tableau-move? move)
+  (let ((rest (rest-after move)))
+    (or (and (= (move-count move)
+                (run-length (get-cards (move-from move)) tableau-builds?))
+             (if (null? rest)
+                 (not (empty-slot? (move-to move)))
+                 #t))
+        (and (pair? rest) (home-for (car rest)) #t))))
+
+(define (useful-tableau-move)
+  (find-move tableau tableau-counts tableau legal-in-place? useful-tableau-move?))
+
+;; Elements n, 2n, 3n, ... and the last of cards: those that come to the top
+;; of the waste when they are dealt n at a time.
+(define (dealt-tops cards n)
+  (let loop ((cards cards) (i 1) (out '()))
+    (cond ((null? cards) (reverse out))
+          ((or (= (modulo i n) 0) (null? (cdr cards)))
+           (loop (cdr cards) (+ i 1) (cons (car cards) out)))
+          (else (loop (cdr cards) (+ i 1) out)))))
+
+;; The cards that would come to the top of the waste if the player only
+;; dealt from now on, through the rest of this pass and the next one.
+(define (reachable-stock-cards)
+  (append (if (empty-slot? waste) '() (list (top-card waste)))
+          (dealt-tops (get-cards stock) (deal-size))
+          (if (redeal-allowed?)
+              (dealt-tops (append (reverse (get-cards waste)) (get-cards stock)) (deal-size))
+              '())))
+
+(define (playable-somewhere? card)
+  (let ((card (make-visible card)))
+    (or (home-for card)
+        (any (lambda (pile) (tableau-fits? card (top-card pile))) tableau))))
+
+(define (stock-card-playable?)
+  (any playable-somewhere? (reachable-stock-cards)))
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (canfield-slot-name slot)
+  (cond ((member slot foundations) "an empty foundation")
+        ((member slot tableau) "an empty tableau pile")
+        (else "an empty pile")))
+
+(define (from-reserve? move) (= (move-from move) reserve))
+(define (empties-pile? move)
+  (and (null? (rest-after move)) (not (empty-slot? (move-to move)))))
+
+(define (hint)
+  (let ((move (or (foundation-move from-reserve?)
+                  (foundation-move)
+                  (reserve-to-tableau-move)
+                  (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
+                  (find-move (list waste) top-one tableau legal-in-place? any-move?)
+                  (useful-tableau-move))))
+    (cond (move (hint-for-move move canfield-slot-name))
+          ((not (empty-slot? stock))
+           (hint-text (if (= (deal-size) 1)
+                          "Deal a new card from the stock."
+                          "Deal the next three cards from the stock.")))
+          ((canfield-dealable?) (hint-text "Turn the waste back over into the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable canfield-dealable?)
