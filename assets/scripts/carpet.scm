@@ -1,0 +1,153 @@
+;;; Carpet: the aces start the foundations; twenty cards lie face up in a
+;;; carpet of four rows of five, every one free to go home. Holes in the
+;;; carpet are filled from the waste. One pass through the stock.
+
+;;; Options: kept across deals, not saved with the position.
+(define aces-in-deck #f)   ; the aces are shuffled in and start foundations later
+(define auto-fill #f)      ; holes fill from the waste, or the stock, by themselves
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define foundations '(2 3 4 5))
+(define carpet '())
+
+(define (carpet-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 'normal 'waste))
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! carpet (append-map (lambda (row) (add-pile-row 5 1 row 'normal 'tableau)) '(1 2 3 4))))
+
+(define (new-game)
+  (clear-table)
+  (carpet-layout)
+  (if aces-in-deck
+      (set! DECK (shuffle-deck (make-standard-deck)))
+      (begin
+        (for-each (lambda (pile suit) (add-card! pile (make-visible (make-card ace suit))))
+                  foundations (list club diamond heart spade))
+        (set! DECK (shuffle-deck (filter (lambda (card) (> (get-rank card) ace))
+                                         (make-standard-deck))))))
+  (for-each (lambda (cell) (deal-face-up! cell 1)) carpet)
+  (deal-rest-face-down! stock)
+  (carpet-after-move)
+  (list 7 5))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (carpet-legal? from cards to)
+  (and (= (length cards) 1)
+       (or (= from waste) (member from carpet))
+       (cond ((member to foundations) (foundation-accepts? to (car cards)))
+             ((member to carpet) (and (= from waste) (empty-slot? to)))
+             (else #f))))
+
+;; Fills a hole with the waste's top card, or the stock's when the waste is
+;; empty; #f when there is nothing to fill it with.
+(define (fill-hole! cell)
+  (cond ((not (empty-slot? waste)) (move-cards! waste cell 1) #t)
+        ((not (empty-slot? stock)) (add-card! cell (make-visible (remove-card! stock))) #t)
+        (else #f)))
+
+(define (carpet-after-move)
+  (if auto-fill
+      (for-each (lambda (cell) (if (empty-slot? cell) (fill-hole! cell))) carpet))
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations))
+                  "/52  Stock: " (number->string (card-count stock)))))
+
+(define (carpet-deal)
+  (and (not (empty-slot? stock))
+       (begin (turn-cards! stock waste 1)
+              (carpet-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (carpet-deal))
+(define (carpet-dealable?) (not (empty-slot? stock)))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards)
+  (and (= (length cards) 1) (or (= slot waste) (member slot carpet))))
+
+(define (button-released from cards to)
+  (and (carpet-legal? from cards to)
+       (begin (add-cards! to cards)
+              (carpet-after-move)
+              #t)))
+
+(define (droppable from cards to) (carpet-legal? from cards to))
+
+;; A click on the stock deals; a click on a hole fills it.
+(define (button-clicked slot)
+  (cond ((= slot stock) (carpet-deal))
+        ((and (member slot carpet) (empty-slot? slot))
+         (and (fill-hole! slot) (begin (carpet-after-move) #t)))
+        (else #f)))
+
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (or (= slot waste) (member slot carpet))
+                    (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (carpet-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
+
+(define (foundation-move)
+  (find-move (cons waste carpet) top-one foundations carpet-legal? any-move?))
+
+(define (hole-move good?)
+  (find-move (list waste) top-one (empty-slots carpet) carpet-legal? good?))
+
+(define (game-over)
+  (and (not (game-won?))
+       (or (not (empty-slot? stock)) (foundation-move) (hole-move any-move?))
+       #t))
+
+(define (get-options)
+  (list (check-option "Aces not removed" aces-in-deck)
+        (check-option "Auto-fill holes" auto-fill)))
+
+(define (apply-options options)
+  (set! aces-in-deck (option-value options "Aces not removed"))
+  (set! auto-fill (option-value options "Auto-fill holes")))
+
+(define (timeout) #f)
+
+;;; Hint ----------------------------------------------------------------------
+
+;; The rank its suit's foundation needs next (1 when it has not started).
+(define (next-rank suit)
+  (let ((pile (find (lambda (f) (and (not (empty-slot? f)) (= (get-suit (top-card f)) suit)))
+                    foundations)))
+    (if pile (+ (get-rank (top-card pile)) 1) ace)))
+
+;; A card that will go home within the next two plays of its suit.
+(define (soon-playable? move)
+  (let ((card (car (move-cards move))))
+    (<= (get-rank card) (+ (next-rank (get-suit card)) 2))))
+
+(define (carpet-slot-name slot)
+  (if (member slot carpet) "a hole in the carpet" "an empty foundation"))
+
+;; High cards go into holes only when the stock is out.
+(define (hint)
+  (let ((move (or (foundation-move)
+                  (hole-move soon-playable?)
+                  (and (empty-slot? stock) (hole-move any-move?)))))
+    (cond (move (hint-for-move move carpet-slot-name))
+          ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable carpet-dealable?)

@@ -1,0 +1,139 @@
+// Carpet: stock 0, waste 1, foundations 2-5, carpet cells 6-25 (rows of five).
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+constexpr size_t kStock = 0, kWaste = 1;
+
+void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Carpet, AcesHomeTwentyCardsInTheCarpetAndTheRestInTheStock) {
+    Game game = open("carpet", 8);
+    ASSERT_EQ(game.table.slots.size(), 26u);
+    for (size_t f = 2; f <= 5; ++f) {
+        ASSERT_EQ(game.table.slots[f].cards.size(), 1u);
+        EXPECT_EQ(game.table.slots[f].cards[0].rank, 1);
+    }
+    for (size_t c = 6; c < 26; ++c) {
+        ASSERT_EQ(game.table.slots[c].cards.size(), 1u);
+        EXPECT_TRUE(game.table.slots[c].cards[0].face_up);
+        EXPECT_EQ(game.table.slots[c].x, 1.0 + static_cast<double>((c - 6) % 5));
+        EXPECT_EQ(game.table.slots[c].y, 1.0 + static_cast<double>((c - 6) / 5));
+    }
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 28u);
+    EXPECT_EQ(game.table.message, "Foundations: 4/52  Stock: 28");
+    EXPECT_EQ(game.table.score, "4");
+
+    int deals = 0;
+    while (game.dealable && deals < 40) {
+        ASSERT_TRUE(game.click(kStock));
+        ++deals;
+    }
+    EXPECT_EQ(deals, 28);  // one pass, no redeal
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 28u);
+    EXPECT_FALSE(game.click(kStock));
+}
+
+TEST(Carpet, WhereCardsMayGo) {
+    Game game = open("carpet", 8);
+    clear_table(game);
+    set_piles(game, {{kStock, "#9S"}, {kWaste, "KD 3C"}, {2, "AC 2C"}, {3, "AD"}, {6, "2D"}, {7, "5H"}});
+    struct Case {
+        size_t from, to;
+        bool allowed;
+        const char* what;
+    } cases[] = {
+        {kWaste, 2, true, "waste card home in suit"},
+        {kWaste, 3, false, "waste card home off suit"},
+        {kWaste, 8, true, "waste card into a hole"},
+        {6, 3, true, "carpet card home"},
+        {6, 8, false, "carpet card into a hole"},
+        {7, 6, false, "carpet card onto a carpet card"},
+        {kWaste, 6, false, "waste card onto a carpet card"},
+        {6, kWaste, false, "onto the waste"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, 1, c.to), c.allowed) << c.what;
+    EXPECT_FALSE(game.drag_valid(kWaste, 0));
+    EXPECT_FALSE(game.drag_valid(kStock, 0));
+}
+
+TEST(Carpet, AClickOnAHoleFillsItFromTheWasteOrElseTheStock) {
+    Game game = open("carpet", 8);
+    clear_table(game);
+    set_piles(game, {{kStock, "#9S #8S"}, {kWaste, "KD"}, {2, "AC"}, {6, "2D"}});
+    game.start_playing();
+    const Table before = game.table;
+    ASSERT_TRUE(game.click(8));
+    EXPECT_EQ(game.table.slots[8].cards, cards("KD"));
+    expect_undo_redo_exact(game, before);
+    ASSERT_TRUE(game.click(9));
+    EXPECT_EQ(game.table.slots[9].cards, cards("8S"));
+    EXPECT_FALSE(game.click(6));  // not a hole
+
+    // With the option, holes fill by themselves after a move.
+    game.set_option(1, true);
+    ASSERT_EQ(game.deal_with_seed(8), std::nullopt);
+    clear_table(game);
+    set_piles(game, {{kStock, "#9S #8S"}, {kWaste, "KD"}, {2, "AC"}, {6, "2C"}});
+    for (size_t c = 7; c < 26; ++c) game.table.slots[c].cards = cards("QH");
+    game.double_click(6);
+    EXPECT_EQ(game.table.slots[2].cards, cards("AC 2C"));
+    EXPECT_EQ(game.table.slots[6].cards, cards("KD"));
+    EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
+}
+
+TEST(Carpet, TheLastCardHomeWinsAndAnEmptyStockWithNothingToPlayLoses) {
+    Game game = open("carpet", 8);
+    clear_table(game);
+    set_piles(game, {{2, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+                     {3, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD KD"},
+                     {4, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH"},
+                     {5, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS"},
+                     {12, "KS"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 12, 1, 5));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+
+    Game lost = open("carpet", 8);
+    clear_table(lost);
+    set_piles(lost, {{2, "AC"}, {3, "AD"}, {4, "AH"}, {5, "AS"}, {kStock, "#KH"}});
+    for (size_t c = 6; c < 26; ++c) lost.table.slots[c].cards = cards("QH");
+    lost.table.slots[6].cards = cards("2S");
+    lost.start_playing();
+    lost.double_click(6);  // a hole opens, but the stock still has a card
+    EXPECT_EQ(lost.state, GameState::Playing);
+    lost.deal();
+    EXPECT_EQ(lost.state, GameState::Playing);  // the king can still fill the hole
+    EXPECT_EQ(lost.rules.hint(lost.table), "Move the king of hearts onto a hole in the carpet.");
+    ASSERT_TRUE(drop(lost, kWaste, 1, 6));
+    EXPECT_EQ(lost.state, GameState::Lost);
+}
+
+TEST(Carpet, HintsPlayHomeThenFillWithALowCardThenDeal) {
+    Game game = open("carpet", 8);
+    clear_table(game);
+    set_piles(game, {{kStock, "#9S"}, {kWaste, "3C"}, {2, "AC"}, {3, "AD"}, {4, "AH"}, {5, "AS"}, {6, "2H"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the ace of hearts.");
+    set_piles(game, {{6, "9H"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the three of clubs onto a hole in the carpet.");
+    set_piles(game, {{kWaste, "QC"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
+}
+
+TEST(Carpet, AcesNotRemovedDealsThemWithTheRest) {
+    Game game = open("carpet", 8);
+    game.set_option(0, true);
+    ASSERT_EQ(game.deal_with_seed(8), std::nullopt);
+    for (size_t f = 2; f <= 5; ++f) EXPECT_TRUE(game.table.slots[f].cards.empty());
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 32u);
+    EXPECT_EQ(game.table.message, "Foundations: 0/52  Stock: 32");
+}
+
+}  // namespace
