@@ -1,0 +1,53 @@
+;;; Hamilton: the Klondike layout and stock, but the tableau builds down in
+;;; suit, and only runs of one suit move together. The stock may be gone
+;;; through as often as the player likes.
+
+(load "klondike")
+
+;;; Rules -------------------------------------------------------------------------
+
+(define (tableau-fits? card top)
+  (if top
+      (fits-down-in-suit? card top)
+      (empty-tableau-accepts? card)))
+
+(define (klondike-movable? slot cards)
+  (cond ((= slot stock) #f)
+        ((or (= slot waste) (member slot foundations)) (= (length cards) 1))
+        (else (same-suit-run? cards))))
+
+(define (tableau-counts slot)
+  (reverse (iota (run-length (get-cards slot) fits-down-in-suit?) 1)))
+
+(define (klondike-status)
+  (set-statusbar-message
+   (string-append "Cards in stock: " (number->string (card-count stock)))))
+
+;;; Hint ----------------------------------------------------------------------------
+
+(define (hint)
+  (let ((move (or (foundation-move low-card?)
+                  (foundation-move)
+                  (revealing-move)
+                  (waste-to-tableau-move)
+                  (king-to-empty-move))))
+    (cond (move (hint-for-move move klondike-slot-name))
+          ((not (empty-slot? stock))
+           (hint-text (if deal-three
+                          "Deal the next three cards from the stock."
+                          "Deal a new card from the stock.")))
+          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+;;; Options -------------------------------------------------------------------------
+
+(define (get-options)
+  (list (check-option "Deal three" deal-three)))
+
+(define (apply-options options)
+  (set! deal-three (option-value options "Deal three")))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable klondike-dealable?)
