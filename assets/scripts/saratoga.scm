@@ -1,0 +1,72 @@
+;;; Saratoga: Klondike with the whole tableau dealt face up. The stock turns
+;;; three cards at a time (one by the option) and may be gone through again
+;;; and again.
+
+(load "klondike")
+
+;;; Options: kept across deals, not saved with the position.
+(define deal-one #f)
+(set! deal-three #t)
+
+(define (new-game)
+  (clear-table)
+  (set! deal-three (not deal-one))
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (klondike-layout)
+  (for-each (lambda (pile n) (deal-face-up! pile n)) tableau (iota 7 1))
+  (deal-rest-face-down! stock)
+  (klondike-after-move)
+  (list 7 4))
+
+;;; Rules -------------------------------------------------------------------------
+
+;; With every card face up, a move between piles is worth making when it
+;; empties a pile, takes cards off one they were not built on, or lets the
+;; card it leaves on top go home.
+(define (useful-tableau-move? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
+        (moved (last (move-cards move))))
+    (cond ((null? rest) (not (empty-slot? (move-to move))))
+          ((not (face-up? (car rest))) #t)
+          ((not (tableau-fits? moved (car rest))) #t)
+          (else (and (foundation-for (car rest) foundations) #t)))))
+
+;;; Hint ----------------------------------------------------------------------------
+
+;; The card the move leaves on top can go home next.
+(define (frees-for-foundation? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (pair? rest) (foundation-for (car rest) foundations) #t)))
+
+;; The move empties a pile (for a King) without just moving a whole pile.
+(define (empties-pile? move)
+  (and (= (move-count move) (card-count (move-from move)))
+       (not (empty-slot? (move-to move)))))
+
+(define (hint)
+  (let ((move (or (foundation-move)
+                  (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)
+                  (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
+                  (waste-to-tableau-move))))
+    (cond (move (hint-for-move move klondike-slot-name))
+          ((not (empty-slot? stock))
+           (hint-text (if deal-three
+                          "Deal the next three cards from the stock."
+                          "Deal a new card from the stock.")))
+          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
+          ((useful-tableau-move)
+           (hint-for-move (useful-tableau-move) klondike-slot-name))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+;;; Options -------------------------------------------------------------------------
+
+(define (get-options)
+  (list (check-option "Deal one" deal-one)))
+
+(define (apply-options options)
+  (set! deal-one (option-value options "Deal one")))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable klondike-dealable?)

@@ -1,0 +1,109 @@
+// Saratoga: stock 0, waste 1, foundations 2-5, tableau 6-12; Klondike dealt
+// face up, three cards a deal, unlimited passes.
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kWaste = 1, kFoundation = 2, kTableau = 6;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Saratoga, DealsEveryTableauCardFaceUp) {
+    Game game = open("saratoga", 2);
+    ASSERT_EQ(game.table.slots.size(), 13u);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 24u);
+    for (size_t pile = 0; pile < 7; ++pile) {
+        const std::vector<Card>& cards = game.table.slots[kTableau + pile].cards;
+        ASSERT_EQ(cards.size(), pile + 1);
+        for (const Card& c : cards) EXPECT_TRUE(c.face_up);
+    }
+    EXPECT_EQ(game.table.slots[kWaste].expansion, SlotExpansion::PartiallyExpandedRight);
+    EXPECT_EQ(game.table.slots[kWaste].visible, 3u);
+    EXPECT_EQ(game.table.message, "Stock left: 24");
+}
+
+TEST(Saratoga, ThreeCardsADealUnlimitedPassesOrOneByTheOption) {
+    Game game = open("saratoga", 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 8; ++i) ASSERT_TRUE(game.click(kStock));
+        EXPECT_EQ(game.table.slots[kWaste].cards.size(), 24u);
+        EXPECT_TRUE(game.dealable);
+        ASSERT_TRUE(game.click(kStock));
+        EXPECT_EQ(game.table.slots[kStock].cards.size(), 24u);
+    }
+    auto options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].text, "Deal one");
+    game.set_option(0, true);
+    ASSERT_EQ(game.deal_with_seed(2), std::nullopt);
+    game.deal();
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 1u);
+    EXPECT_EQ(game.table.slots[kWaste].expansion, SlotExpansion::Normal);
+}
+
+TEST(Saratoga, WhereCardsMayGo) {
+    Game game = open("saratoga", 2);
+    clear(game);
+    set_piles(game, {{kStock, "#2C"},
+                     {kWaste, "3D 5D"},
+                     {kFoundation, "AS 2S 3S 4S 5S"},
+                     {kTableau, "9H 6C"},
+                     {kTableau + 1, "KH QS JD"},
+                     {kTableau + 2, "QC JH 10S"},
+                     {kTableau + 3, "6D"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    } cases[] = {
+        {"red five on a black six", kWaste, 1, kTableau, true},
+        {"red five on a red six", kWaste, 1, kTableau + 3, false},
+        {"king run into an empty pile", kTableau + 1, 3, kTableau + 4, true},
+        {"queen run into an empty pile", kTableau + 2, 3, kTableau + 4, false},
+        {"jack and ten onto the black queen", kTableau + 2, 2, kTableau + 1, false},
+        {"out-of-sequence pair", kTableau, 2, kTableau + 1, false},
+        {"five of spades back onto the red six", kFoundation, 1, kTableau + 3, true},
+        {"six of clubs home early", kTableau, 1, kFoundation + 1, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+}
+
+TEST(Saratoga, HintThenWinOrLoss) {
+    Game game = open("saratoga", 2);
+    clear(game);
+    set_piles(game, {{kFoundation, "AH 2H 3H 4H"},
+                     {kTableau, "5H 8C"},
+                     {kTableau + 1, "9D"},
+                     {kTableau + 2, "KS"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the eight of clubs onto the nine of diamonds.");
+
+    // Nothing can move once the eight lies on a five it does not fit, and
+    // there is no stock to turn: the game is lost.
+    set_piles(game, {{kTableau, "5H 9C"}, {kTableau + 1, ""}, {kWaste, "8H"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, kWaste, 1, kTableau));
+    EXPECT_EQ(game.state, GameState::Lost);
+
+    Game won = open("saratoga", 2);
+    clear(won);
+    for (uint8_t suit = 0; suit < 4; ++suit)
+        for (uint8_t rank = 1; rank <= 13; ++rank)
+            if (!(suit == 1 && rank == 13)) won.table.slots[kFoundation + suit].cards.push_back(Card{true, suit, rank});
+    set_piles(won, {{kTableau + 5, "KD"}});
+    won.start_playing();
+    won.double_click(kTableau + 5);
+    EXPECT_EQ(won.state, GameState::Won);
+    EXPECT_EQ(won.table.score, "52");
+}
+
+}  // namespace
