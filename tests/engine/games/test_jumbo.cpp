@@ -1,0 +1,116 @@
+// Jumbo: stock 0, waste 1, foundations 2-9, tableau 10-18; two decks, one
+// redeal.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game.h"
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kWaste = 1, kFoundation = 2, kTableau = 10;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Jumbo, DealsTwoDecksOntoNinePiles) {
+    Game game = open("jumbo", 6);
+    ASSERT_EQ(game.table.slots.size(), 19u);
+    std::map<std::pair<int, int>, int> seen;
+    for (const Slot& slot : game.table.slots)
+        for (const Card& c : slot.cards) ++seen[{c.rank, c.suit}];
+    EXPECT_EQ(seen.size(), 52u);
+    for (const auto& [card, n] : seen) EXPECT_EQ(n, 2);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 59u);
+    for (size_t pile = 0; pile < 9; ++pile) {
+        const std::vector<Card>& cards = game.table.slots[kTableau + pile].cards;
+        ASSERT_EQ(cards.size(), pile + 1);
+        for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i].face_up, i == pile);
+    }
+    EXPECT_EQ(game.table.message, "Stock left: 59   Redeals left: 1");
+    EXPECT_GE(game.table.width, 10);
+}
+
+TEST(Jumbo, TheStockIsTurnedOverOnce) {
+    Game game = open("jumbo", 6);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 59; ++i) ASSERT_TRUE(game.click(kStock));
+        EXPECT_EQ(game.table.slots[kWaste].cards.size(), 59u);
+        if (pass == 0) {
+            EXPECT_TRUE(game.dealable);
+            ASSERT_TRUE(game.click(kStock));
+            EXPECT_EQ(game.table.message, "Stock left: 59   Redeals left: 0");
+        }
+    }
+    EXPECT_FALSE(game.dealable);
+    EXPECT_FALSE(game.click(kStock));
+}
+
+TEST(Jumbo, Options) {
+    Game game = open("jumbo", 6);
+    auto options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].text, "Deal three");
+    EXPECT_EQ(options[1].text, "Open deal");
+    game.set_option(0, true);
+    game.set_option(1, true);
+    ASSERT_EQ(game.deal_with_seed(6), std::nullopt);
+    for (size_t pile = 0; pile < 9; ++pile)
+        for (const Card& c : game.table.slots[kTableau + pile].cards) EXPECT_TRUE(c.face_up);
+    game.deal();
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 3u);
+    EXPECT_EQ(game.table.slots[kWaste].expansion, SlotExpansion::PartiallyExpandedRight);
+}
+
+TEST(Jumbo, TwoFoundationsPerSuit) {
+    Game game = open("jumbo", 6);
+    clear(game);
+    set_piles(game, {{kStock, "#5C"},
+                     {kWaste, "AH"},
+                     {kFoundation, "AH 2H"},
+                     {kTableau, "#4D 2H"},
+                     {kTableau + 1, "3H"},
+                     {kTableau + 2, "KC QD"},
+                     {kTableau + 3, "4S"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    } cases[] = {
+        {"the second ace of hearts starts another foundation", kWaste, 1, kFoundation + 1, true},
+        {"the second two of hearts has no foundation yet", kTableau, 1, kFoundation + 1, false},
+        {"a three of hearts onto the first", kTableau + 1, 1, kFoundation, true},
+        {"king run into an empty pile", kTableau + 2, 2, kTableau + 5, true},
+        {"the two of hearts back onto a red three", kFoundation, 1, kTableau + 1, false},
+        {"red three on the black four", kTableau + 1, 1, kTableau + 3, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+    game.start_playing();
+    ASSERT_TRUE(drop(game, kWaste, 1, kFoundation + 1));
+    ASSERT_TRUE(drop(game, kTableau, 1, kFoundation + 1));
+    EXPECT_EQ(game.table.slots[kTableau].cards, game_test::cards("4D"));  // turned up
+    EXPECT_EQ(game.table.score, "4");
+}
+
+TEST(Jumbo, AllHundredAndFourHomeWins) {
+    Game game = open("jumbo", 6);
+    clear(game);
+    for (size_t f = 0; f < 8; ++f)
+        for (uint8_t rank = 1; rank <= 13; ++rank)
+            if (!(f == 7 && rank == 13))
+                game.table.slots[kFoundation + f].cards.push_back(Card{true, static_cast<uint8_t>(f % 4), rank});
+    set_piles(game, {{kTableau + 4, "KS"}});
+    game.start_playing();
+    game.double_click(kTableau + 4);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "104");
+}
+
+}  // namespace
