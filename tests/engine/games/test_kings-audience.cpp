@@ -1,0 +1,127 @@
+// Kings Audience: antechamber cells 0-15, royal piles 16-19, jack foundations
+// 20-23, stock 24, waste 25.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+constexpr size_t kStock = 24, kWaste = 25;
+
+// Every antechamber cell holds the five of clubs unless the test says
+// otherwise; the chamber, stock and waste are empty.
+void set_audience(Game& game, const std::vector<std::pair<size_t, std::string_view>>& piles) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+    for (size_t cell = 0; cell < 16; ++cell) game.table.slots[cell].cards = cards("5C");
+    set_piles(game, piles);
+}
+
+TEST(KingsAudience, SixteenCellsAroundAnEmptyChamber) {
+    Game game = open("kings-audience", 3);
+    ASSERT_EQ(game.table.slots.size(), 26u);
+    for (size_t cell = 0; cell < 16; ++cell) {
+        const Slot& slot = game.table.slots[cell];
+        ASSERT_EQ(slot.cards.size(), 1u);
+        EXPECT_TRUE(slot.cards[0].face_up);
+        EXPECT_TRUE(slot.x == 0 || slot.x == 4 || slot.y == 0 || slot.y == 4) << cell;
+    }
+    for (size_t pile = 16; pile < 24; ++pile) EXPECT_TRUE(game.table.slots[pile].cards.empty());
+    EXPECT_EQ(game.table.slots[16].x, 1.0);
+    EXPECT_EQ(game.table.slots[20].x, 2.0);
+    EXPECT_EQ(game.table.slots[20].y, 1.0);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 36u);
+    EXPECT_EQ(game.table.message, "Score: 0   Stock left: 36");
+    ASSERT_TRUE(game.click(kStock));
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 1u);
+    EXPECT_TRUE(game.table.slots[kWaste].cards[0].face_up);
+}
+
+TEST(KingsAudience, PairsEnterTogetherAndJackPilesBuildDownInSuit) {
+    Game game = open("kings-audience", 3);
+    set_audience(game, {{0, "KH"}, {1, "QH"}, {2, "JS"}, {3, "AS"}, {4, "10S"}, {5, "QD"}, {6, "9C"},
+                        {20, "AC JC"}, {kWaste, "10C"}});
+    struct Case {
+        size_t from, to;
+        bool allowed;
+        const char* what;
+    } cases[] = {
+        {0, 16, true, "king to an empty royal pile, its queen free"},
+        {1, 16, true, "queen to an empty royal pile, its king free"},
+        {0, 1, true, "king onto its queen"},
+        {5, 16, false, "queen whose king is not free"},
+        {0, 21, false, "king to a jack foundation"},
+        {2, 21, true, "jack to an empty jack foundation, its ace free"},
+        {3, 2, true, "ace onto its jack"},
+        {2, 16, false, "jack to a royal pile"},
+        {0, 2, false, "king onto a jack"},
+        {kWaste, 20, true, "ten of clubs onto the jack of clubs"},
+        {4, 20, false, "ten of spades onto the jack of clubs"},
+        {6, 20, false, "nine onto a jack"},
+        {4, 21, false, "ten to an empty jack foundation"},
+        {6, 7, false, "one cell onto another"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, 1, c.to), c.allowed) << c.what;
+    EXPECT_FALSE(game.drag_valid(kStock, 0));
+    EXPECT_FALSE(game.drag_valid(20, 1));
+}
+
+TEST(KingsAudience, EmptiedCellsRefillFromTheWasteThenTheStock) {
+    Game game = open("kings-audience", 3);
+    set_audience(game, {{0, "KH"}, {1, "QH"}, {kWaste, "10C"}, {kStock, "#2D #3D"}});
+    game.start_playing();
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 0, 1, 1));
+    EXPECT_EQ(game.table.slots[16].cards, cards("QH KH"));
+    EXPECT_EQ(game.table.slots[0].cards, cards("10C"));
+    EXPECT_EQ(game.table.slots[1].cards, cards("3D"));
+    EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
+    EXPECT_EQ(game.table.message, "Score: 2   Stock left: 1");
+    expect_undo_redo_exact(game, before);
+
+    // A double click makes the jack-ace pair, then builds the ten on it.
+    set_audience(game, {{2, "AS"}, {kWaste, "JS"}, {5, "10S"}, {20, "AC JC"}, {kStock, "#2D #3D #4D"}});
+    game.double_click(kWaste);
+    EXPECT_EQ(game.table.slots[21].cards, cards("AS JS"));
+    EXPECT_EQ(game.table.slots[2].cards, cards("4D"));
+    game.double_click(5);
+    EXPECT_EQ(game.table.slots[21].cards, cards("AS JS 10S"));
+    EXPECT_EQ(game.table.slots[5].cards, cards("3D"));
+    EXPECT_EQ(game.table.score, "5");
+}
+
+TEST(KingsAudience, HintsFollowTheFoundationThenJackThenKingPairsThenDeal) {
+    Game game = open("kings-audience", 3);
+    set_audience(game, {{0, "KH"}, {1, "QH"}, {2, "AS"}, {3, "JS"}, {4, "10C"}, {20, "AC JC"}, {kStock, "#2D"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the ten of clubs onto the jack of clubs.");
+    set_piles(game, {{4, "5C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the jack of spades and the ace of spades into the chamber together.");
+    set_piles(game, {{3, "5C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the king of hearts and the queen of hearts into the chamber together.");
+    set_piles(game, {{0, "5C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
+}
+
+TEST(KingsAudience, AFullChamberWinsAndAnEmptyStockWithNoMoveLoses) {
+    Game game = open("kings-audience", 3);
+    set_audience(game, {{16, "QC KC"}, {17, "QD KD"}, {18, "QH KH"}, {19, "QS KS"},
+                        {20, "AC JC 10C 9C 8C 7C 6C 5C 4C 3C 2C"},
+                        {21, "AD JD 10D 9D 8D 7D 6D 5D 4D 3D 2D"},
+                        {22, "AH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H"},
+                        {23, "AS JS 10S 9S 8S 7S 6S 5S 4S 3S"}});
+    for (size_t cell = 0; cell < 16; ++cell) game.table.slots[cell].cards.clear();
+    game.table.slots[7].cards = cards("2S");
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 7, 1, 23));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+
+    Game lost = open("kings-audience", 3);
+    set_audience(lost, {{kStock, "#9D"}});
+    lost.start_playing();
+    lost.deal();
+    EXPECT_EQ(lost.state, GameState::Lost);
+}
+
+}  // namespace
