@@ -1,0 +1,116 @@
+// Seahaven: free cells 0-3, foundations 4-7, tableau 8-17.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Seahaven, DealsFiveToEachOfTenPilesAndTwoIntoTheMiddleCells) {
+    Game game = open("seahaven", 8);
+    ASSERT_EQ(game.table.slots.size(), 18u);
+    EXPECT_EQ(game_test::total_cards(game.table), 52u);
+    size_t home = 0;
+    for (size_t f = 4; f < 8; ++f) home += game.table.slots[f].cards.size();
+    EXPECT_TRUE(game.table.slots[0].cards.empty());
+    EXPECT_TRUE(game.table.slots[3].cards.empty());
+    size_t dealt = home + game.table.slots[1].cards.size() + game.table.slots[2].cards.size();
+    for (size_t p = 8; p < 18; ++p) {
+        const Slot& pile = game.table.slots[p];
+        EXPECT_LE(pile.cards.size(), 5u);
+        EXPECT_GE(pile.cards.size() + home, 5u);
+        EXPECT_EQ(pile.expansion, SlotExpansion::Expanded);
+        EXPECT_EQ(pile.x, static_cast<double>(p - 8));
+        for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
+        dealt += pile.cards.size();
+    }
+    EXPECT_EQ(dealt, 52u);
+    EXPECT_EQ(game.table.slots[4].x, 6.0);
+    EXPECT_TRUE(game.rules.options(game.table).empty());
+    EXPECT_FALSE(game.dealable);
+    if (home == 0) EXPECT_EQ(game.table.message, "Score: 0  Free cells: 2");
+}
+
+TEST(Seahaven, MoveRules) {
+    Game game = open("seahaven", 1);
+    clear_table(game);
+    // One free cell (3); pile 17 is empty.
+    set_piles(game, {{0, "KD"}, {1, "QC"}, {2, "8H"}, {4, "AS"}, {8, "9H 5C 4C"}, {9, "6C"},
+                     {10, "KS QS JS"}, {11, "2S"}, {12, "9S"}, {13, "7D 6D 5D"}, {14, "9C"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"two cards in suit with one free cell", 8, 2, 9, true},
+        {"three cards with one free cell", 13, 3, 12, false},
+        {"two of spades home", 11, 1, 4, true},
+        {"eight of hearts onto a covered nine", 2, 1, 8, false},
+        {"a king from a cell into an empty pile", 0, 1, 17, true},
+        {"a queen from a cell into an empty pile", 1, 1, 17, false},
+        {"a king-headed run of three with one free cell", 10, 3, 17, false},
+        {"a queen-headed run of two", 10, 2, 17, false},
+        {"a card into the free cell", 12, 1, 3, true},
+        {"a four onto a five of another suit", 8, 1, 13, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+    set_piles(game, {{10, "KS QS"}});
+    EXPECT_TRUE(can_drop(game, 10, 2, 17));  // the whole pile, king first, with one free cell
+    set_piles(game, {{8, "9H"}});
+    EXPECT_TRUE(can_drop(game, 2, 1, 8));
+}
+
+TEST(Seahaven, AcesAndTwosGoHomeOthersWait) {
+    Game game = open("seahaven", 2);
+    clear_table(game);
+    set_piles(game, {{4, "AH"}, {8, "3H 2H QD"}, {9, "KD"}, {10, "AC"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 8, 1, 9));
+    EXPECT_EQ(game.table.slots[4].cards, game_test::cards("AH 2H"));
+    EXPECT_EQ(game.table.slots[8].cards, game_test::cards("3H"));  // a three waits
+    EXPECT_EQ(game.table.slots[5].cards, game_test::cards("AC"));
+    EXPECT_EQ(game.table.message, "Score: 3  Free cells: 4");
+    game.double_click(8);  // a double click sends it home
+    EXPECT_EQ(game.table.slots[4].cards, game_test::cards("AH 2H 3H"));
+}
+
+TEST(Seahaven, WinAndLoss) {
+    Game game = open("seahaven", 3);
+    clear_table(game);
+    const std::string ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    const char suits[] = {'C', 'D', 'H', 'S'};
+    for (size_t s = 0; s < 4; ++s) {
+        std::string pile;
+        for (size_t r = 0; r < (s == 0 ? 11u : 13u); ++r) pile += ranks[r] + suits[s] + " ";
+        game.table.slots[4 + s].cards = game_test::cards(pile);
+    }
+    set_piles(game, {{12, "KC QC"}});
+    game.start_playing();
+    game.double_click(12);
+    EXPECT_EQ(game.state, GameState::Playing);
+    game.double_click(12);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+
+    // Cells full, every pile taken: the last move leaves nothing to do.
+    Game stuck = open("seahaven", 3);
+    clear_table(stuck);
+    set_piles(stuck, {{0, "KH"}, {1, "KD"}, {2, "KC"}, {3, "KS"}, {8, "JD"}, {9, "4S 10D"}, {10, "7H"},
+                      {11, "3C"}, {12, "9C"}, {13, "5H"}, {14, "QC"}, {15, "3D"}, {16, "6S"}, {17, "8S"}});
+    stuck.start_playing();
+    stuck.test_end_of_game();
+    EXPECT_EQ(stuck.state, GameState::Playing);
+    ASSERT_TRUE(drop(stuck, 9, 1, 8));
+    EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+}  // namespace
