@@ -1,0 +1,108 @@
+// Maze: cell p is slot p (row p / 9, column p % 9); the cells form a ring.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+void set_cells(Game& game, const std::vector<std::pair<size_t, std::string_view>>& cells) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+    set_piles(game, cells);
+}
+
+TEST(Maze, DealsFortyEightCardsWithSixGapsAndNoKings) {
+    Game game = open("maze", 6);
+    ASSERT_EQ(game.table.slots.size(), 54u);
+    size_t gaps = 0;
+    for (size_t p = 0; p < 54; ++p) {
+        const Slot& slot = game.table.slots[p];
+        EXPECT_EQ(slot.x, static_cast<double>(p % 9));
+        EXPECT_EQ(slot.y, static_cast<double>(p / 9));
+        if (slot.cards.empty()) {
+            ++gaps;
+            continue;
+        }
+        EXPECT_TRUE(slot.cards[0].face_up);
+        EXPECT_NE(slot.cards[0].rank, 13);
+    }
+    EXPECT_TRUE(game.table.slots[8].cards.empty());
+    EXPECT_TRUE(game.table.slots[17].cards.empty());
+    EXPECT_EQ(gaps, 6u);
+    EXPECT_EQ(game.table.message, "Score: " + game.table.score);
+    EXPECT_FALSE(game.dealable);
+}
+
+TEST(Maze, AGapTakesTheNextCardOfItsSuitTheOneBeforeOrAnAceAfterAQueen) {
+    Game game = open("maze", 6);
+    set_cells(game, {{0, "5H"}, {2, "8S"}, {10, "6H"}, {11, "7S"}, {20, "4H"},
+                     {30, "QC"}, {32, "2C"}, {40, "AD"}, {41, "9S"}});
+    struct Case {
+        size_t from, to;
+        bool allowed;
+        const char* what;
+    } cases[] = {
+        {10, 1, true, "the card after the one before the gap"},
+        {11, 1, true, "the card before the one after the gap"},
+        {41, 1, false, "a card that is neither"},
+        {40, 31, true, "an ace after a queen"},
+        {32, 31, false, "a two after a queen"},
+        {40, 1, false, "an ace after a five"},
+        {20, 53, true, "round the ring: the last cell comes before the first"},
+        {10, 0, false, "onto a card"},
+        {11, 12, false, "into the gap the card leaves beside"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, 1, c.to), c.allowed) << c.what;
+
+    game.start_playing();
+    const Table before = game.table;
+    ASSERT_TRUE(game.click(10));  // a click moves the card to a gap it fits
+    EXPECT_EQ(game.table.slots[1].cards, cards("6H"));
+    EXPECT_TRUE(game.table.slots[10].cards.empty());
+    expect_undo_redo_exact(game, before);
+    EXPECT_FALSE(game.click(32));  // the two of clubs fits no gap
+}
+
+TEST(Maze, FourRunsAroundTheRingWin) {
+    Game game = open("maze", 6);
+    const char* const ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q"};
+    std::vector<std::string> ring;
+    for (const char* suit : {"C", "D", "H", "S"})
+        for (const char* rank : ranks) ring.push_back(std::string(rank) + suit);
+    ring.pop_back();                          // the queen of spades
+    ring.insert(ring.begin() + 5, "QS");      // ... lies among the clubs
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+    for (size_t p = 0; p < ring.size(); ++p) game.table.slots[p].cards = cards(ring[p]);
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 5, 1, 48));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "44");
+}
+
+TEST(Maze, NoCardThatFitsAGapLoses) {
+    Game game = open("maze", 6);
+    set_cells(game, {{0, "5H"}, {5, "6H"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 5, 1, 1));
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
+TEST(Maze, TheHintCompletesALinkThenBuildsInSuitThenPlaysAnAce) {
+    Game game = open("maze", 6);
+    set_cells(game, {{3, "QC"}, {40, "AD"}, {20, "5H"}, {22, "7H"}, {45, "6H"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto the gap after the five of hearts.");
+    set_piles(game, {{22, ""}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto the gap after the five of hearts.");
+    set_piles(game, {{20, ""}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the ace of diamonds onto the gap after the queen of clubs.");
+    // The hint does not just move back the card that moved last.
+    set_cells(game, {{10, "5H"}, {3, "6H"}, {4, "7H"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 3, 1, 11));
+    EXPECT_TRUE(can_drop(game, 11, 1, 3));
+    EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the gap after the six of hearts.");
+}
+
+}  // namespace
