@@ -1,0 +1,184 @@
+;;; Beleaguered Castle: the aces start on the foundations and the other 48
+;;; cards lie face up in eight piles of six. Piles build down regardless of
+;;; suit, one card at a time; any card may fill an empty pile.
+;;;
+;;; Streets And Alleys loads this script: it changes castle-layout,
+;;; castle-deal, safe-to-play?, castle-status and the options.
+
+;;; Options: kept across deals, not saved with the position.
+(define move-runs #f)      ; runs move as a unit when empty piles allow
+(define streets-deal #f)   ; the aces are dealt with the rest
+
+;;; Layout (ids are set by new-game).
+(define foundations '(0 1 2 3))
+(define tableau '(4 5 6 7 8 9 10 11))
+
+(define (castle-layout)
+  (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
+  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
+
+;; Deals the rest of the deck face up, one card per pile in turn.
+(define (deal-in-turn! piles)
+  (let loop ((rest piles))
+    (if (pair? DECK)
+        (begin (deal-face-up! (car rest) 1)
+               (loop (if (null? (cdr rest)) piles (cdr rest)))))))
+
+(define (castle-deal)
+  (if streets-deal
+      (set! DECK (shuffle-deck (make-standard-deck)))
+      (begin
+        (for-each (lambda (f suit) (add-card! f (make-visible (make-card ace suit))))
+                  foundations (list club diamond heart spade))
+        (set! DECK (shuffle-deck (filter (lambda (card) (> (get-rank card) ace))
+                                         (make-standard-deck))))))
+  (deal-in-turn! tableau))
+
+(define (new-game)
+  (clear-table)
+  (castle-layout)
+  (castle-deal)
+  (castle-after-move)
+  (list 8 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; How many cards may move at once: one, or with runs allowed, one doubled
+;; for every empty pile that is neither the source nor the target.
+(define (run-limit from to)
+  (if move-runs
+      (expt 2 (count-if (lambda (p) (and (empty-slot? p) (not (eqv? p from)) (not (eqv? p to))))
+                        tableau))
+      1))
+
+(define (castle-movable? slot cards)
+  (and (member slot tableau)
+       (run? cards fits-down?)
+       (<= (length cards) (run-limit slot #f))))
+
+(define (castle-legal? from cards to)
+  (and (not (= from to))
+       (castle-movable? from cards)
+       (cond ((member to foundations)
+              (and (= (length cards) 1) (foundation-accepts? to (car cards))))
+             ((member to tableau)
+              (and (<= (length cards) (run-limit from to))
+                   (or (empty-slot? to) (fits-down? (last cards) (top-card to)))))
+             (else #f))))
+
+;; The highest rank of suit on the foundations, 0 when none.
+(define (foundation-rank suit)
+  (let ((pile (find (lambda (f) (let ((card (top-card f)))
+                                  (and card (= (get-suit card) suit))))
+                    foundations)))
+    (if pile (get-rank (top-card pile)) 0)))
+
+;; Any card one rank lower may be built on a card, whatever its suit, so a
+;; card goes home by itself only when every card one rank lower is home.
+(define (safe-to-play? card)
+  (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
+         (list club diamond heart spade)))
+
+(define (castle-after-move)
+  (auto-play! tableau foundations safe-to-play?)
+  (set-score! (total-cards foundations))
+  (castle-status))
+
+(define (castle-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations)) "/52")))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (castle-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (castle-legal? from cards to)
+       (begin (add-cards! to cards)
+              (castle-after-move)
+              #t)))
+
+(define (droppable from cards to) (castle-legal? from cards to))
+
+(define (button-clicked slot) #f)
+
+;; A double click sends the top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (member slot tableau) (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (castle-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no card can go anywhere but from a pile
+;; of its own into an empty one.
+(define (game-over)
+  (and (not (game-won?))
+       (find-move tableau move-counts (append foundations tableau) castle-legal?
+                  (lambda (m) (not (pointless? m))))
+       #t))
+
+(define (get-options)
+  (list (check-option "Move runs using empty piles" move-runs)
+        (check-option "Streets and Alleys" streets-deal)))
+
+(define (apply-options options)
+  (set! move-runs (option-value options "Move runs using empty piles"))
+  (set! streets-deal (option-value options "Streets and Alleys")))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+;; The counts of cards that may be lifted off a pile, longest first.
+(define (move-counts slot)
+  (if move-runs
+      (reverse (iota (min (run-length (get-cards slot) fits-down?) (run-limit slot #f)) 1))
+      (top-one slot)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (pointless? move)
+  (and (empty-slot? (move-to move)) (null? (rest-after move))))
+
+(define (onto-card? move) (not (empty-slot? (move-to move))))
+
+;; The card the move turns up could go home.
+(define (uncovers-home-card? move)
+  (let ((rest (rest-after move)))
+    (and (pair? rest) (foundation-for (car rest) foundations))))
+
+;; The moved cards do not already lie on a card one rank higher: moving them
+;; would only shift a built sequence from pile to pile.
+(define (not-shuffling? move)
+  (let ((rest (rest-after move)))
+    (or (null? rest) (not (fits-down? (last (move-cards move)) (car rest))))))
+
+(define (castle-slot-name slot)
+  (if (member slot tableau) "an empty pile" "an empty foundation"))
+
+(define (hint)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (move (or (find-move tableau top-one foundations castle-legal? (lambda (m) #t))
+                   (find-move tableau move-counts filled castle-legal?
+                              (lambda (m) (null? (rest-after m))))
+                   (find-move tableau move-counts filled castle-legal? uncovers-home-card?)
+                   (find-move tableau move-counts filled castle-legal? not-shuffling?)
+                   (find-move tableau move-counts (empty-slots tableau) castle-legal?
+                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+                   (find-move tableau move-counts tableau castle-legal?
+                              (lambda (m) (not (pointless? m)))))))
+    (if move
+        (hint-for-move move castle-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+(set-features droppable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)

@@ -1,0 +1,164 @@
+// Beleaguered Castle: foundations 0-3, tableau 4-11.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::cards;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+size_t home_cards(const Game& game) {
+    size_t n = 0;
+    for (size_t f = 0; f < 4; ++f) n += game.table.slots[f].cards.size();
+    return n;
+}
+
+TEST(BeleagueredCastle, AcesStartHomeAndTheRestMakeEightPilesOfSix) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        Game game = open("beleaguered-castle", seed);
+        ASSERT_EQ(game.table.slots.size(), 12u);
+        EXPECT_EQ(game_test::total_cards(game.table), 52u);
+        for (uint8_t suit = 0; suit < 4; ++suit) {
+            const std::vector<Card>& f = game.table.slots[suit].cards;
+            ASSERT_FALSE(f.empty());
+            EXPECT_EQ(f.front(), (Card{true, suit, 1}));
+        }
+        const size_t home = home_cards(game);
+        for (size_t p = 4; p < 12; ++p) {
+            EXPECT_LE(game.table.slots[p].cards.size(), 6u);
+            EXPECT_GE(game.table.slots[p].cards.size() + home - 4, 6u);
+            for (const Card& c : game.table.slots[p].cards) EXPECT_TRUE(c.face_up && c.rank > 1);
+        }
+        EXPECT_EQ(game.table.score, std::to_string(home));
+        EXPECT_EQ(game.table.message, "Foundations: " + std::to_string(home) + "/52");
+        EXPECT_FALSE(game.dealable);
+    }
+}
+
+TEST(BeleagueredCastle, OneCardAtATimeRegardlessOfSuit) {
+    Game game = open("beleaguered-castle", 1);
+    clear_table(game);
+    set_piles(game, {{0, "AC"}, {1, "AD 2D"}, {2, "AH"}, {3, "AS"}, {4, "9C 8H"}, {5, "9S"},
+                     {6, "KD 3D"}, {7, "10H 9D 8C"}, {8, "4S 2C"}, {9, "QS"}, {10, "JH"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"eight of hearts onto the nine of spades", 4, 1, 5, true},
+        {"eight of clubs onto a nine of the same color", 7, 1, 5, true},
+        {"jack onto queen", 10, 1, 9, true},
+        {"queen onto jack", 9, 1, 10, false},
+        {"two cards at once", 7, 2, 4, false},
+        {"any card into an empty pile", 6, 1, 11, true},
+        {"three of diamonds home", 6, 1, 1, true},
+        {"two of clubs home", 8, 1, 0, true},
+        {"two of clubs onto the wrong foundation", 8, 1, 2, false},
+        {"a card off a foundation", 1, 1, 11, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+}
+
+TEST(BeleagueredCastle, RunsOptionMovesRunsThroughEmptyPiles) {
+    Game game = open("beleaguered-castle", 2);
+    std::vector<GameOption> options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].text, "Move runs using empty piles");
+    EXPECT_EQ(options[1].text, "Streets and Alleys");
+    game.set_option(0, true);
+    ASSERT_EQ(game.deal_with_seed(2), std::nullopt);
+    clear_table(game);
+    // Two empty piles (10 and 11): runs of four onto a card, of two into an
+    // empty pile.
+    set_piles(game, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}, {4, "KS 10H 9D 8C 7H 6S"}, {5, "10C"},
+                     {6, "8S"}, {7, "QD"}, {8, "QD"}, {9, "JC"}});
+    EXPECT_TRUE(can_drop(game, 4, 4, 5));
+    EXPECT_FALSE(can_drop(game, 4, 5, 9));
+    EXPECT_FALSE(can_drop(game, 4, 6, 9));  // the king does not belong to the run
+    EXPECT_TRUE(can_drop(game, 4, 2, 10));
+    EXPECT_FALSE(can_drop(game, 4, 3, 10));
+    set_piles(game, {{10, "QD"}});
+    EXPECT_FALSE(can_drop(game, 4, 4, 5));
+    EXPECT_TRUE(can_drop(game, 4, 2, 6));
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 4, 2, 6));
+    EXPECT_EQ(game.table.slots[6].cards, cards("8S 7H 6S"));
+    EXPECT_EQ(game.table.slots[4].cards, cards("KS 10H 9D 8C"));
+}
+
+TEST(BeleagueredCastle, StreetsAndAlleysOptionDealsTheAcesToo) {
+    Game game = open("beleaguered-castle", 3);
+    game.set_option(1, true);
+    ASSERT_EQ(game.deal_with_seed(3), std::nullopt);
+    size_t home = home_cards(game);  // aces on top went home by themselves
+    EXPECT_LE(home, 4u);
+    for (size_t p = 4; p < 12; ++p) {
+        const size_t dealt = p < 8 ? 7u : 6u;
+        EXPECT_LE(game.table.slots[p].cards.size(), dealt);
+        EXPECT_GE(game.table.slots[p].cards.size() + home, dealt);
+    }
+    EXPECT_EQ(game_test::total_cards(game.table), 52u);
+    clear_table(game);
+    set_piles(game, {{4, "AH"}, {5, "2H"}});
+    EXPECT_TRUE(can_drop(game, 4, 1, 2));
+    EXPECT_FALSE(can_drop(game, 5, 1, 2));
+}
+
+TEST(BeleagueredCastle, CardsGoHomeWhenEveryLowerCardIsHome) {
+    Game game = open("beleaguered-castle", 4);
+    clear_table(game);
+    set_piles(game, {{0, "AC 2C"}, {1, "AD 2D"}, {2, "AH"}, {3, "AS 2S"}, {4, "3C 3D 2H 9S"}, {5, "10S"},
+                     {6, "4D"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 4, 1, 5));
+    // The two of hearts goes home, then every two is home, so the threes go.
+    // The four of diamonds waits: the other threes are not all home.
+    EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H"));
+    EXPECT_EQ(game.table.slots[1].cards, cards("AD 2D 3D"));
+    EXPECT_EQ(game.table.slots[0].cards, cards("AC 2C 3C"));
+    EXPECT_EQ(game.table.slots[6].cards, cards("4D"));
+    EXPECT_EQ(game.table.score, "10");
+    EXPECT_EQ(game.table.message, "Foundations: 10/52");
+}
+
+TEST(BeleagueredCastle, WinAndLoss) {
+    Game game = open("beleaguered-castle", 5);
+    clear_table(game);
+    const std::string ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    const char suits[] = {'C', 'D', 'H', 'S'};
+    for (size_t s = 0; s < 4; ++s) {
+        std::string pile;
+        for (size_t r = 0; r < (s == 1 ? 12u : 13u); ++r) pile += ranks[r] + suits[s] + " ";
+        game.table.slots[s].cards = cards(pile);
+    }
+    set_piles(game, {{7, "KD"}});
+    game.start_playing();
+    EXPECT_FALSE(drop(game, 7, 1, 2));
+    ASSERT_TRUE(drop(game, 7, 1, 1));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+
+    // Every pile taken and no card one below another top: the last move
+    // ends the game.
+    Game stuck = open("beleaguered-castle", 5);
+    clear_table(stuck);
+    set_piles(stuck, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}, {4, "3C 9D"}, {5, "4D 10C"}, {6, "QH"},
+                      {7, "6S"}, {8, "3H"}, {9, "6H"}, {10, "3S"}, {11, "QS"}});
+    stuck.start_playing();
+    stuck.test_end_of_game();
+    EXPECT_EQ(stuck.state, GameState::Playing);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto the ten of clubs.");
+    ASSERT_TRUE(drop(stuck, 4, 1, 5));
+    EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+}  // namespace
