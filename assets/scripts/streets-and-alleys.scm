@@ -1,0 +1,45 @@
+;;; Streets And Alleys: Beleaguered Castle with the aces dealt among the other
+;;; cards, laid out as two wings of four piles on either side of a column of
+;;; foundations. Runs move as a unit when empty piles would allow.
+
+(load "beleaguered-castle")
+
+(set! move-runs #t)
+(set! streets-deal #t)
+
+;; The foundations in a column in the middle; each wing's piles fan out to
+;; the right. The piles are numbered row by row, left wing first, so dealing
+;; in turn gives seven cards to the top two rows and six to the others.
+(define (castle-layout)
+  (set! foundations (add-pile-column 4 4 0 'normal 'foundation))
+  (set! tableau
+        (append-map (lambda (row)
+                      (list (add-pile 0 row 'expanded-right 'tableau)
+                            (add-pile 5 row 'expanded-right 'tableau)))
+                    (iota 4))))
+
+(define (new-game)
+  (clear-table)
+  (castle-layout)
+  (castle-deal)
+  (castle-after-move)
+  (list 9 4))
+
+;; A card goes home by itself when both cards of the other color one rank
+;; lower are home.
+(define (safe-to-play? card)
+  (or (= (get-rank card) ace)
+      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
+             (if (red? card) (list club spade) (list diamond heart)))))
+
+(define (castle-status)
+  (set-statusbar-message
+   (string-append "Score: " (number->string (total-cards foundations))
+                  "  Empty piles: " (number->string (length (empty-slots tableau))))))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)

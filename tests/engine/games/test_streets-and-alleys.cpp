@@ -1,0 +1,110 @@
+// Streets And Alleys: foundations 0-3 in a column; tableau 4-11, row by row,
+// left wing pile then right wing pile.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::cards;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(StreetsAndAlleys, TwoWingsOfFourPilesAroundTheFoundations) {
+    Game game = open("streets-and-alleys", 6);
+    ASSERT_EQ(game.table.slots.size(), 12u);
+    EXPECT_EQ(game_test::total_cards(game.table), 52u);
+    size_t home = 0;
+    for (size_t f = 0; f < 4; ++f) {
+        EXPECT_EQ(game.table.slots[f].x, 4.0);
+        EXPECT_EQ(game.table.slots[f].y, static_cast<double>(f));
+        home += game.table.slots[f].cards.size();
+    }
+    for (size_t i = 0; i < 8; ++i) {
+        const Slot& pile = game.table.slots[4 + i];
+        EXPECT_EQ(pile.x, i % 2 == 0 ? 0.0 : 5.0);
+        EXPECT_EQ(pile.y, static_cast<double>(i / 2));
+        EXPECT_EQ(pile.expansion, SlotExpansion::ExpandedRight);
+        const size_t dealt = i < 4 ? 7u : 6u;  // the top two rows of each wing get seven
+        EXPECT_LE(pile.cards.size(), dealt);
+        EXPECT_GE(pile.cards.size() + home, dealt);
+        for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
+    }
+    EXPECT_EQ(game.table.message, "Score: " + std::to_string(home) + "  Empty piles: 0");
+    EXPECT_TRUE(game.rules.options(game.table).empty());
+}
+
+TEST(StreetsAndAlleys, MovesAndRuns) {
+    Game game = open("streets-and-alleys", 1);
+    clear_table(game);
+    // One empty pile (11).
+    set_piles(game, {{0, "AC"}, {4, "KS 9H 8C 7D"}, {5, "10S"}, {6, "2C"}, {7, "AD"}, {8, "QH"},
+                     {9, "8S"}, {10, "JD"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"two of clubs home", 6, 1, 0, true},
+        {"ace of diamonds to an empty foundation", 7, 1, 1, true},
+        {"a run of two with one empty pile", 4, 2, 9, false},  // the eight does not fit an eight
+        {"a run of three needs two empty piles", 4, 3, 5, false},
+        {"one card regardless of suit", 4, 1, 9, true},
+        {"a lone card into the empty pile", 10, 1, 11, true},
+        {"a run of two into the empty pile, no spare", 4, 2, 11, false},
+        {"jack onto queen", 10, 1, 8, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+    set_piles(game, {{9, "9S"}});
+    EXPECT_TRUE(can_drop(game, 4, 2, 9));  // eight and seven onto the nine: one spare pile
+}
+
+TEST(StreetsAndAlleys, CardsGoHomeWhenTheOtherColorIsHome) {
+    Game game = open("streets-and-alleys", 2);
+    clear_table(game);
+    set_piles(game, {{0, "AC 2C"}, {1, "AD"}, {2, "AH"}, {3, "AS 2S"}, {4, "4C 3H 2H 9S"}, {5, "10S"},
+                     {6, "3C"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 4, 1, 5));
+    // Both black twos are home: the two and three of hearts go; the three of
+    // clubs waits for the two of diamonds.
+    EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H 3H"));
+    EXPECT_EQ(game.table.slots[4].cards, cards("4C"));
+    EXPECT_EQ(game.table.slots[6].cards, cards("3C"));
+    EXPECT_EQ(game.table.message, "Score: 8  Empty piles: 5");
+}
+
+TEST(StreetsAndAlleys, WinAndLoss) {
+    Game game = open("streets-and-alleys", 3);
+    clear_table(game);
+    const std::string ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    const char suits[] = {'C', 'D', 'H', 'S'};
+    for (size_t s = 0; s < 4; ++s) {
+        std::string pile;
+        for (size_t r = 0; r < (s == 3 ? 12u : 13u); ++r) pile += ranks[r] + suits[s] + " ";
+        game.table.slots[s].cards = cards(pile);
+    }
+    set_piles(game, {{11, "KS"}});
+    game.start_playing();
+    game.double_click(11);
+    EXPECT_EQ(game.state, GameState::Won);
+
+    Game stuck = open("streets-and-alleys", 3);
+    clear_table(stuck);
+    set_piles(stuck, {{4, "3C 9D"}, {5, "4D 10C"}, {6, "QH"}, {7, "6S"}, {8, "3H"}, {9, "6H"}, {10, "3S"},
+                      {11, "QS"}});
+    stuck.start_playing();
+    stuck.test_end_of_game();
+    EXPECT_EQ(stuck.state, GameState::Playing);
+    ASSERT_TRUE(drop(stuck, 4, 1, 5));
+    EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+}  // namespace
