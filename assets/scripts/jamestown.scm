@@ -1,0 +1,69 @@
+;;; Jamestown: five piles get a card each from the stock at every deal. Kings
+;;; leave on their own; two available cards whose values add up to thirteen
+;;; leave together. The last two cards of the stock go to two reserve cells.
+;;; Won when all 52 cards are gone.
+
+(load "helsinki")
+
+(define (helsinki-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! piles (add-pile-row 5 2 0 'expanded 'tableau))
+  (set! discard (add-pile 8 0 'normal 'foundation))
+  (set! reserves (list (add-pile 0 2 'normal 'reserve) (add-pile 0 3 'normal 'reserve))))
+
+(define (table-size) (list 9 4))
+
+(define (helsinki-deal)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (for-each (lambda (pile) (deal-face-up! pile 1)) piles)
+  (deal-rest-face-down! stock))
+
+;; Ace counts one, jack eleven, queen twelve; kings go alone.
+(define (pair-fits? a b)
+  (let ((ra (get-rank a)) (rb (get-rank b)))
+    (and (< ra king) (< rb king) (= (+ ra rb) 13))))
+
+(define (removes-alone? card) (= (get-rank card) king))
+
+;; The top card of a pile may fill an empty pile.
+(define (empty-pile-accepts? from to)
+  (and (member from piles) (member to piles) #t))
+
+;; A card onto each pile; the last two cards go to the reserve cells.
+(define (deal-from-stock!)
+  (deal-to-piles! stock (if (<= (card-count stock) (length reserves)) reserves piles)))
+
+(define (pairs-status)
+  (set-statusbar-message
+   (string-append "Cards in stock: " (number->string (card-count stock)))))
+
+;; Moving the top card of pile into an empty pile: would the card under it
+;; go at once, alone or with an available card (the moved one included)?
+(define (empty-move-opens? pile)
+  (let ((next (second-card pile)))
+    (and next (partner-among? next (available-slots)))))
+
+(define (empty-pile-opening)
+  (and (pair? (empty-slots piles))
+       (find empty-move-opens? piles)))
+
+(define (extra-move?) (and (empty-pile-opening) #t))
+
+(define (pairs-hint)
+  (let ((king-slot (find single-removable? (pair-sources)))
+        (move (or (first-pair uncovers-partner?) (first-pair)))
+        (opening (empty-pile-opening)))
+    (cond (king-slot
+           (hint-text (string-append "Discard " (card-name (top-card king-slot)) ".")))
+          (move (pair-hint move))
+          (opening (hint-move (card-name (top-card opening)) "an empty pile"))
+          ((stock-left?)
+           (hint-text (if (<= (card-count stock) (length reserves))
+                          "Deal the last two cards into the reserve."
+                          "Deal a card onto each pile.")))
+          (else #f))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable pairs-dealable?)
