@@ -1,0 +1,179 @@
+;;; Royal East: five piles in a cross, four foundations in the corners. The
+;;; first card dealt to a foundation fixes the base rank; the other three start
+;;; with the other cards of that rank. Foundations build up in suit and the
+;;; cross builds down regardless of suit, both turning the corner between king
+;;; and ace unless the base is an ace. One pass through the stock.
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define foundations '(2 3 4 5))
+(define tableau '(6 7 8 9 10))
+
+(define (royal-east-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 0 1 'normal 'waste))
+  (set! foundations (map (lambda (p) (add-pile (car p) (cadr p) 'normal 'foundation))
+                         '((2 0) (4 0) (2 2) (4 2))))
+  (set! tableau (map (lambda (p) (add-pile (car p) (cadr p) 'normal 'tableau))
+                     '((3 0) (2 1) (3 1) (4 1) (3 2)))))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (royal-east-layout)
+  (for-each (lambda (pile) (deal-face-up! pile 1)) tableau)
+  (deal-face-up! (car foundations) 1)
+  (deal-rest-face-down! stock)
+  (royal-east-after-move)
+  (list 5 3))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; The base card lies at the bottom of the first foundation, which never empties.
+(define (base-rank) (get-rank (last (get-cards (car foundations)))))
+(define (wraps?) (not (= (base-rank) ace)))
+
+(define (home-fits? card top)
+  (if top
+      (and (same-suit? card top)
+           (if (wraps?)
+               (= (get-rank card) (rank-up (get-rank top)))
+               (= (get-rank card) (+ (get-rank top) 1))))
+      (= (get-rank card) (base-rank))))
+
+(define (home-for card)
+  (find (lambda (f) (home-fits? card (top-card f))) foundations))
+
+(define (cross-fits? card top)
+  (or (not top)
+      (if (wraps?)
+          (= (get-rank card) (rank-down (get-rank top)))
+          (= (get-rank card) (- (get-rank top) 1)))))
+
+(define (sources) (cons waste tableau))
+
+(define (royal-east-legal? from cards to)
+  (and (= (length cards) 1)
+       (member from (sources))
+       (cond ((member to foundations) (home-fits? (car cards) (top-card to)))
+             ((member to tableau) (cross-fits? (car cards) (top-card to)))
+             (else #f))))
+
+(define rank-labels '("" "A" "2" "3" "4" "5" "6" "7" "8" "9" "10" "J" "Q" "K"))
+
+(define (royal-east-after-move)
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (string-append "Score: " (number->string (total-cards foundations))
+                  "   Base: " (list-ref rank-labels (base-rank))
+                  "   Stock left: " (number->string (card-count stock)))))
+
+(define (royal-east-deal)
+  (and (not (empty-slot? stock))
+       (begin (turn-cards! stock waste 1)
+              (royal-east-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (royal-east-deal))
+(define (royal-east-dealable?) (not (empty-slot? stock)))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards)
+  (and (member slot (sources)) (= (length cards) 1)))
+
+(define (button-released from cards to)
+  (and (royal-east-legal? from cards to)
+       (begin (add-cards! to cards)
+              (royal-east-after-move)
+              #t)))
+
+(define (droppable from cards to) (royal-east-legal? from cards to))
+
+(define (button-clicked slot) (and (= slot stock) (royal-east-deal)))
+
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (member slot (sources)) (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (royal-east-after-move)
+                #t))))
+
+(define (winning-game) (all-cards-on? foundations 52))
+
+;;; Moves ---------------------------------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+;; A move in the cross that shows a different card: it uncovers one, or
+;; empties a pile while the stock or waste can still fill it.
+(define (shows-card? move)
+  (or (= (move-from move) waste)
+      (pair? (rest-after move))
+      (and (not (empty-slot? (move-to move)))
+           (not (and (empty-slot? stock) (empty-slot? waste))))))
+
+(define (foundation-move)
+  (find-move (sources) top-one foundations royal-east-legal? any-move?))
+
+(define (cross-move good?)
+  (find-move (sources) top-one tableau royal-east-legal? good?))
+
+(define (game-over)
+  (and (not (winning-game))
+       (or (not (empty-slot? stock)) (foundation-move) (cross-move shows-card?))
+       #t))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+(define (timeout) #f)
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (empties-pile? move)
+  (and (member (move-from move) tableau)
+       (not (and (empty-slot? stock) (empty-slot? waste)))
+       (null? (rest-after move))
+       (not (empty-slot? (move-to move)))))
+
+(define (from-waste-onto-card? move)
+  (and (= (move-from move) waste) (not (empty-slot? (move-to move)))))
+
+;; The waste card into an empty pile when it is of the base rank or its
+;; foundation needs it within two cards.
+(define (waste-card-wanted? move)
+  (and (= (move-from move) waste)
+       (empty-slot? (move-to move))
+       (let ((card (top-card waste)))
+         (or (= (get-rank card) (base-rank))
+             (let ((pile (find (lambda (f) (and (not (empty-slot? f))
+                                                (same-suit? (top-card f) card)))
+                               foundations)))
+               (and pile
+                    (let ((next (rank-up (get-rank (top-card pile)))))
+                      (or (= (get-rank card) next)
+                          (= (get-rank card) (rank-up next))))))))))
+
+(define (royal-east-slot-name slot)
+  (if (member slot tableau) "an empty pile" "an empty foundation"))
+
+(define (hint)
+  (let ((move (or (foundation-move)
+                  (cross-move empties-pile?)
+                  (cross-move from-waste-onto-card?)
+                  (cross-move waste-card-wanted?))))
+    (cond (move (hint-for-move move royal-east-slot-name))
+          ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
+          ((cross-move shows-card?)
+           (hint-for-move (cross-move shows-card?) royal-east-slot-name))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable royal-east-dealable?)
