@@ -1,0 +1,102 @@
+// Whitehead: stock 0, waste 1, foundations 2-5, tableau 6-12, dealt face up;
+// builds down in colour, only suited runs move together.
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kWaste = 1, kFoundation = 2, kTableau = 6;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Whitehead, DealsFaceUpAndTurnsTheStockOnce) {
+    Game game = open("whitehead", 9);
+    ASSERT_EQ(game.table.slots.size(), 13u);
+    for (size_t pile = 0; pile < 7; ++pile) {
+        const std::vector<Card>& cards = game.table.slots[kTableau + pile].cards;
+        ASSERT_EQ(cards.size(), pile + 1);
+        for (const Card& c : cards) EXPECT_TRUE(c.face_up);
+    }
+    EXPECT_EQ(game.table.message, "Cards in stock: 24");
+    EXPECT_TRUE(game.rules.options(game.table).empty());
+    for (int i = 0; i < 24; ++i) game.deal();
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.table.message, "Cards in stock: 0");
+}
+
+TEST(Whitehead, WhereCardsMayGo) {
+    Game game = open("whitehead", 9);
+    clear(game);
+    set_piles(game, {{kStock, "#2C"},
+                     {kWaste, "8D"},
+                     {kFoundation, "AS 2S"},
+                     {kTableau, "9H"},
+                     {kTableau + 1, "9S"},
+                     {kTableau + 2, "JC 10C 9C"},
+                     {kTableau + 3, "QD JH"},
+                     {kTableau + 4, "10H"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    } cases[] = {
+        {"eight of diamonds on the nine of hearts", kWaste, 1, kTableau, true},
+        {"eight of diamonds on the nine of spades", kWaste, 1, kTableau + 1, false},
+        {"waste card into an empty pile", kWaste, 1, kTableau + 5, true},
+        {"suited run of three into an empty pile", kTableau + 2, 3, kTableau + 5, true},
+        {"suited pair into an empty pile", kTableau + 2, 2, kTableau + 5, true},
+        {"red pair of two suits", kTableau + 3, 2, kTableau + 5, false},
+        {"its jack alone", kTableau + 3, 1, kTableau + 5, true},
+        {"nine of clubs on the ten of hearts", kTableau + 2, 1, kTableau + 4, false},
+        {"two of spades back from the foundation", kFoundation, 1, kTableau + 5, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+}
+
+TEST(Whitehead, HintPrefersSuitedBuildsAndTheLastCardWins) {
+    Game game = open("whitehead", 9);
+    clear(game);
+    set_piles(game, {{kStock, "#2C"}, {kTableau, "5C 9D"}, {kTableau + 1, "10D"}, {kTableau + 2, "10H"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of diamonds onto the ten of diamonds.");
+    set_piles(game, {{kTableau + 1, "10S"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of diamonds onto the ten of hearts.");
+
+    clear(game);
+    for (uint8_t suit = 0; suit < 4; ++suit)
+        for (uint8_t rank = 1; rank <= 13; ++rank)
+            if (!(suit == 2 && rank == 13)) game.table.slots[kFoundation + suit].cards.push_back(Card{true, suit, rank});
+    set_piles(game, {{kTableau + 6, "KH"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, kTableau + 6, 1, kFoundation + 2));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+}
+
+TEST(Whitehead, LostWhenTheStockIsGoneAndNothingHelps) {
+    Game game = open("whitehead", 9);
+    clear(game);
+    // The queen could go back and forth between the two kings, which helps
+    // nothing; the game is over.
+    set_piles(game, {{kWaste, "4C AD"},
+                     {kTableau, "KH"},
+                     {kTableau + 1, "KD QH"},
+                     {kTableau + 2, "2S 7C"},
+                     {kTableau + 3, "3S 9S"},
+                     {kTableau + 4, "5H JC"},
+                     {kTableau + 5, "6D 2C"},
+                     {kTableau + 6, "4H 8H"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
+}  // namespace
