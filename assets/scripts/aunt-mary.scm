@@ -1,0 +1,99 @@
+;;; Aunt Mary: a Klondike of six piles of six, dealt with the face-up cards
+;;; forming a triangle the other way round: the first pile is all face up,
+;;; the last has one face-up card. The stock is gone through once, one card
+;;; at a time, unless the option deals three with unlimited passes.
+
+(load "klondike")
+
+(define (klondike-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 (if deal-three '(partially-expanded-right 3) 'normal) 'waste))
+  (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
+  (set! tableau (add-pile-row 6 0 1 'expanded 'tableau)))
+
+;; Six rounds across the six piles: in round r the first r piles get a
+;; face-up card and the others a face-down one; the last round is face up.
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (klondike-layout)
+  (for-each (lambda (round)
+              (for-each (lambda (pile i)
+                          (if (or (< i round) (= round 6))
+                              (deal-face-up! pile 1)
+                              (deal-face-down! pile 1)))
+                        tableau (iota 6)))
+            (iota 6 1))
+  (deal-rest-face-down! stock)
+  (klondike-after-move)
+  (list 6 4))
+
+;;; Rules -------------------------------------------------------------------------
+
+;; One pass dealing one; unlimited passes dealing three.
+(define (redeal-allowed?) deal-three)
+
+;; Cards on the foundations stay there.
+(define (klondike-movable? slot cards)
+  (cond ((= slot stock) #f)
+        ((member slot foundations) #f)
+        ((= slot waste) (= (length cards) 1))
+        (else (alternating-run? cards))))
+
+(define (klondike-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations))
+                  "/52  Stock: " (number->string (card-count stock)))))
+
+;; The move leaves a face-up card on top that the moved cards were not built
+;; on: a trapped card comes free.
+(define (frees-buried? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (pair? rest) (face-up? (car rest))
+         (not (tableau-fits? (last (move-cards move)) (car rest))))))
+
+(define (useful-tableau-move? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (cond ((null? rest) (not (empty-slot? (move-to move))))
+          ((not (face-up? (car rest))) #t)
+          (else (frees-buried? move)))))
+
+;; A single pass goes on while the stock has cards; with unlimited passes the
+;; game ends when no card of the stock or waste could ever be played.
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move) (useful-tableau-move)
+           (if deal-three
+               (stock-card-playable?)
+               (or (not (empty-slot? stock)) (waste-to-tableau-move))))
+       #t))
+
+;;; Hint ----------------------------------------------------------------------------
+
+(define (hint)
+  (let ((move (or (foundation-move low-card?)
+                  (foundation-move)
+                  (revealing-move)
+                  (find-move tableau tableau-counts tableau klondike-legal? frees-buried?)
+                  (king-to-empty-move)
+                  (waste-to-tableau-move))))
+    (cond (move (hint-for-move move klondike-slot-name))
+          ((not (empty-slot? stock))
+           (hint-text (if deal-three
+                          "Deal the next three cards from the stock."
+                          "Deal a new card from the stock.")))
+          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+;;; Options -------------------------------------------------------------------------
+
+(define (get-options)
+  (list (check-option "Deal three" deal-three)))
+
+(define (apply-options options)
+  (set! deal-three (option-value options "Deal three")))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable klondike-dealable?)
