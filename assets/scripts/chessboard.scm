@@ -1,0 +1,212 @@
+;;; Chessboard: ten piles, all cards face up. The first card the player puts
+;;; on a foundation sets the base rank for all four; each foundation then
+;;; builds up in suit, round the corner from king to ace. On the piles a card
+;;; goes on the next card above or below it in its suit, also round the
+;;; corner; any card may fill an empty pile.
+;;;
+;;; Fortress and Bear River load this script: they change fortress-rules,
+;;; chess-layout, chess-deal, empty-pile-accepts?, room-on?, chess-status
+;;; and the options.
+
+;;; Option: kept across deals, not saved with the position.
+(define fortress-rules #f)   ; the aces are the base and nothing wraps round
+
+;;; The base rank of the foundations, #f until the first card goes up.
+(def-save-var base-rank #f)
+
+;;; Layout (ids are set by new-game).
+(define foundations '(0 1 2 3))
+(define tableau '(4 5 6 7 8 9 10 11 12 13))
+
+(define (chess-layout)
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! tableau (add-pile-row 10 0 1 'expanded 'tableau)))
+
+;; Five rows across all ten piles; the first pile of each half gets a sixth.
+(define (chess-deal)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
+            (iota 5))
+  (deal-face-up! (list-ref tableau 0) 1)
+  (deal-face-up! (list-ref tableau 5) 1))
+
+(define (new-game)
+  (clear-table)
+  (set! base-rank (if fortress-rules ace #f))
+  (chess-layout)
+  (chess-deal)
+  (chess-after-move)
+  (list 10 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (wraps?) (not fortress-rules))
+
+;; The foundations: the base rank (any rank while none is set) on an empty
+;; one, then up in suit, round the corner, thirteen cards each. Defined under
+;; the library's name so that foundation-for and auto-play! use it too.
+(define (foundation-accepts? slot card)
+  (let ((top (top-card slot)))
+    (if top
+        (and (same-suit? card top)
+             (= (get-rank card) (rank-up (get-rank top)))
+             (< (card-count slot) 13))
+        (or (not base-rank) (= (get-rank card) base-rank)))))
+
+;; May card go on top, one rank above or below in the same suit?
+(define (tableau-fits? card top)
+  (and (same-suit? card top)
+       (if (wraps?)
+           (or (= (get-rank card) (rank-up (get-rank top)))
+               (= (get-rank card) (rank-down (get-rank top))))
+           (= (abs (- (get-rank card) (get-rank top))) 1))))
+
+(define (empty-pile-accepts? slot card) #t)
+(define (room-on? slot) #t)
+
+(define (pile-accepts? slot card)
+  (if (empty-slot? slot)
+      (empty-pile-accepts? slot card)
+      (and (room-on? slot) (tableau-fits? card (top-card slot)))))
+
+(define (chess-legal? from cards to)
+  (and (not (= from to))
+       (member from tableau)
+       (= (length cards) 1)
+       (cond ((member to foundations) (foundation-accepts? to (car cards)))
+             ((member to tableau) (pile-accepts? to (car cards)))
+             (else #f))
+       #t))
+
+;; The first card on a foundation fixes the base rank.
+(define (fix-base!)
+  (if (not base-rank)
+      (let ((started (find (lambda (f) (not (empty-slot? f))) foundations)))
+        (if started (set! base-rank (get-rank (last (get-cards started))))))))
+
+;; A card that fits on a started foundation can no longer help on the piles:
+;; the card below it in suit is home and the card above can follow it home.
+;; A base card may still hold the last card of its suit, so it waits for the
+;; player, except the aces of the fortress rules.
+(define (safe-to-play? card)
+  (or (any (lambda (f) (and (not (empty-slot? f)) (foundation-accepts? f card))) foundations)
+      (and fortress-rules (= (get-rank card) ace))))
+
+(define (chess-after-move)
+  (fix-base!)
+  (auto-play! tableau foundations safe-to-play?)
+  (set-score! (total-cards foundations))
+  (chess-status))
+
+(define rank-titles
+  '("Joker" "Ace" "Two" "Three" "Four" "Five" "Six" "Seven" "Eight" "Nine" "Ten"
+    "Jack" "Queen" "King"))
+
+(define (chess-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations))
+                  "/52  Base: " (if base-rank (list-ref rank-titles base-rank) "none"))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards)
+  (and (member slot tableau) (= (length cards) 1)))
+
+(define (button-released from cards to)
+  (and (chess-legal? from cards to)
+       (begin (add-cards! to cards)
+              (chess-after-move)
+              #t)))
+
+(define (droppable from cards to) (chess-legal? from cards to))
+
+(define (button-clicked slot) #f)
+
+;; A double click sends the top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (member slot tableau) (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (chess-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no card can go anywhere but from a pile of
+;; its own into an empty one.
+(define (game-over)
+  (and (not (game-won?))
+       (find-move tableau top-one (append foundations tableau) chess-legal?
+                  (lambda (m) (not (pointless? m))))
+       #t))
+
+(define (get-options)
+  (list (check-option "Fortress rules" fortress-rules)))
+
+(define (apply-options options)
+  (set! fortress-rules (option-value options "Fortress rules")))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (pointless? move)
+  (and (empty-slot? (move-to move)) (null? (rest-after move))))
+
+;; The card the move turns up could go home.
+(define (uncovers-home-card? move)
+  (let ((rest (rest-after move)))
+    (and (pair? rest) (foundation-for (car rest) foundations))))
+
+;; The moved card does not already lie on a card it fits: such a move only
+;; shifts it from pile to pile.
+(define (not-shuffling? move)
+  (let ((rest (rest-after move)))
+    (or (null? rest) (not (tableau-fits? (car (move-cards move)) (car rest))))))
+
+;; Before the base is set: the top card whose rank is commonest among the top
+;; two cards of the piles.
+(define (rank-weight rank)
+  (sum (map (lambda (p)
+              (count-if (lambda (card) (= (get-rank card) rank))
+                        (list-head (get-cards p) (min 2 (card-count p)))))
+            tableau)))
+
+(define (base-move)
+  (let ((sources (filter (lambda (p) (not (empty-slot? p))) tableau))
+        (target (find empty-slot? foundations)))
+    (and (not base-rank) target (pair? sources)
+         (make-move (car (sort sources
+                               (lambda (a b) (> (rank-weight (get-rank (top-card a)))
+                                                (rank-weight (get-rank (top-card b)))))))
+                    1 target))))
+
+(define (chess-slot-name slot)
+  (if (member slot tableau) "an empty pile" "an empty foundation"))
+
+(define (hint)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (move (or (base-move)
+                   (find-move tableau top-one foundations chess-legal? (lambda (m) #t))
+                   (find-move tableau top-one filled chess-legal?
+                              (lambda (m) (null? (rest-after m))))
+                   (find-move tableau top-one filled chess-legal? uncovers-home-card?)
+                   (find-move tableau top-one filled chess-legal? not-shuffling?)
+                   (find-move tableau top-one (empty-slots tableau) chess-legal?
+                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+                   (find-move tableau top-one tableau chess-legal?
+                              (lambda (m) (not (pointless? m)))))))
+    (if move
+        (hint-for-move move chess-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+(set-features droppable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)
