@@ -1,0 +1,136 @@
+// Lady Jane: stock 0, waste 1, foundations 2-9, tableau 10-19.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::card;
+using game_test::cards;
+using game_test::drop;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kWaste = 1, kFoundation = 2, kTableau = 10;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(LadyJane, TheDeal) {
+    Game game = open("lady-jane", 2);
+    const Table& t = game.table;
+    ASSERT_EQ(t.slots.size(), 20u);
+    EXPECT_EQ(t.slots[kStock].cards.size(), 49u);
+    for (const Card& c : t.slots[kStock].cards) EXPECT_FALSE(c.face_up);
+    for (size_t p = 0; p < 10; ++p) {
+        ASSERT_EQ(t.slots[kTableau + p].cards.size(), p + 1);
+        for (const Card& c : t.slots[kTableau + p].cards) EXPECT_TRUE(c.face_up);
+    }
+    EXPECT_EQ(t.slots[kWaste].expansion, SlotExpansion::PartiallyExpandedRight);
+    EXPECT_EQ(t.message, "Score: 0  Stock: 49  Redeals left: 1");
+    EXPECT_TRUE(game.dealable);
+}
+
+TEST(LadyJane, WhereCardsMayGo) {
+    Game game = open("lady-jane", 2);
+    clear(game);
+    set_piles(game, {{kStock, "#KC"},
+                     {kWaste, "5D 8S"},
+                     {kFoundation, "AS"},
+                     {kTableau, "KD 9H 8H 7H"},
+                     {kTableau + 1, "9C"},
+                     {kTableau + 2, "10S 9D 8C"},
+                     {kTableau + 3, "2S"},
+                     {kTableau + 4, "AD"},
+                     {kTableau + 5, "10C"}});
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"seven of hearts on the eight of clubs", kTableau, 1, kTableau + 2, true},
+        {"run of hearts onto a ten of another suit", kTableau, 3, kTableau + 5, true},
+        {"a group of mixed suits", kTableau + 2, 2, kTableau + 1, false},
+        {"eight of clubs onto the nine of clubs", kTableau + 2, 1, kTableau + 1, true},
+        {"waste eight onto the nine of clubs", kWaste, 1, kTableau + 1, true},
+        {"waste eight onto the ten", kWaste, 1, kTableau + 5, false},
+        {"two of spades home", kTableau + 3, 1, kFoundation, true},
+        {"ace to an empty foundation", kTableau + 4, 1, kFoundation + 1, true},
+        {"run to a foundation", kTableau, 2, kFoundation + 1, false},
+        {"group into an empty pile", kTableau, 3, kTableau + 6, true},
+        {"broken group into an empty pile", kTableau, 4, kTableau + 6, false},
+        {"onto the waste", kTableau + 3, 1, kWaste, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+}
+
+TEST(LadyJane, ThreeAtATimeAndOneRedeal) {
+    Game game = open("lady-jane", 6);
+    const std::vector<Card> stock = game.table.slots[kStock].cards;
+    ASSERT_TRUE(game.click(kStock));
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 3u);
+    EXPECT_EQ(game.table.slots[kWaste].cards.back().rank, stock[stock.size() - 3].rank);
+    int deals = 1;
+    while (game.dealable && deals < 100) {
+        game.deal();
+        ++deals;
+    }
+    // Seventeen deals a pass (the last of one card), one turn of the waste.
+    EXPECT_EQ(deals, 17 + 1 + 17);
+    EXPECT_EQ(game.table.message, "Score: 0  Stock: 0  Redeals left: 0");
+    EXPECT_FALSE(game.click(kStock));
+
+    std::vector<GameOption> options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].text, "Deal one");
+    game.set_option(0, true);
+    ASSERT_EQ(game.deal_with_seed(6), std::nullopt);
+    EXPECT_EQ(game.table.slots[kWaste].expansion, SlotExpansion::Normal);
+    deals = 0;
+    while (game.dealable && deals < 200) {
+        game.deal();
+        ++deals;
+    }
+    EXPECT_EQ(deals, 49 + 1 + 49);
+}
+
+TEST(LadyJane, HintsAndTheWin) {
+    Game game = open("lady-jane", 2);
+    clear(game);
+    set_piles(game, {{kStock, "#KC"},
+                     {kWaste, "QD"},
+                     {kFoundation, "AS"},
+                     {kTableau, "5C 7H"},
+                     {kTableau + 1, "8C"},
+                     {kTableau + 2, "8H"},
+                     {kTableau + 3, "2S"}});
+    for (size_t p = 4; p < 10; ++p) game.table.slots[kTableau + p].cards = cards("KS");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of spades onto the ace of spades.");
+    set_piles(game, {{kTableau + 3, "4D"}});
+    // Onto the eight of its own suit rather than the first eight found.
+    EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the eight of hearts.");
+    set_piles(game, {{kTableau + 2, "JC"}});
+    // The waste card comes before a move that only uncovers a card.
+    EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto the king of spades.");
+    set_piles(game, {{kWaste, "5S"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the eight of clubs.");
+    set_piles(game, {{kTableau, "7H"}, {kTableau + 1, "KH"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Deal the next three cards from the stock.");
+
+    clear(game);
+    const char* suits = "CDHS";
+    for (size_t f = 0; f < 8; ++f)
+        for (int rank = 1; rank <= 13; ++rank)
+            if (!(f == 0 && rank == 13))
+                game.table.slots[kFoundation + f].cards.push_back(card(std::to_string(rank) + suits[f % 4]));
+    set_piles(game, {{kWaste, "KC"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "104");
+}
+
+}  // namespace
