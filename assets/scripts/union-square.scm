@@ -1,0 +1,188 @@
+;;; Union Square: two decks; sixteen piles in a square, each built in one suit
+;;; either up or down; four foundations, one for each suit, built up from the
+;;; ace to the king and then down again from the second king to the second ace.
+;;; An emptied pile is filled at once from the waste or the stock.
+
+;;; Options: kept across deals, not saved with the position.
+(define whole-piles #f)   ; a pile may move onto another one, turned over
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define tableau (iota 16 2))
+(define foundations '(18 19 20 21))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-double-deck)))
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 0 1 'normal 'waste))
+  (set! tableau (append-map (lambda (row) (add-pile-row 4 2 row 'normal 'tableau)) (iota 4)))
+  (set! foundations (add-pile-column 4 7 0 'normal 'foundation))
+  (for-each (lambda (pile) (deal-face-up! pile 1)) tableau)
+  (deal-rest-face-down! stock)
+  (union-after-move)
+  (list 8 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; A foundation starts with an ace of a suit no other foundation has, climbs
+;; to the king, takes the second king and comes down to the second ace.
+(define (foundation-takes? slot card)
+  (let ((top (top-card slot))
+        (n (card-count slot)))
+    (cond ((not top)
+           (and (= (get-rank card) ace)
+                (not (any (lambda (f) (and (not (empty-slot? f))
+                                           (same-suit? card (top-card f))))
+                          foundations))))
+          ((not (same-suit? card top)) #f)
+          ((< n 13) (= (get-rank card) (+ (get-rank top) 1)))
+          ((= n 13) (= (get-rank card) king))
+          (else (and (< n 26) (= (get-rank card) (- (get-rank top) 1)))))))
+
+(define (home-for card) (find (lambda (f) (foundation-takes? f card)) foundations))
+
+;; Cards (top first) form a pile: one suit, each a rank above or each a rank
+;; below the card under it.
+(define (sequence? cards)
+  (or (null? cards)
+      (null? (cdr cards))
+      (let ((step (- (get-rank (car cards)) (get-rank (cadr cards)))))
+        (and (= (abs step) 1)
+             (let loop ((cards cards))
+               (or (null? (cdr cards))
+                   (and (same-suit? (car cards) (cadr cards))
+                        (= (- (get-rank (car cards)) (get-rank (cadr cards))) step)
+                        (loop (cdr cards)))))))))
+
+;; An empty pile can only stay empty once the stock and the waste are gone.
+(define (gap-fillable?) (and (empty-slot? stock) (empty-slot? waste)))
+
+;; May cards (top first) be picked up from slot? whole? says they are all
+;; the cards of the pile.
+(define (union-movable? slot cards whole?)
+  (cond ((= slot waste) (null? (cdr cards)))
+        ((member slot tableau)
+         (or (null? (cdr cards)) (and whole-piles whole?)))
+        (else #f)))
+
+(define (union-legal? from cards to whole?)
+  (and (not (= from to))
+       (union-movable? from cards whole?)
+       (cond ((member to foundations)
+              (and (null? (cdr cards)) (foundation-takes? to (car cards))))
+             ((member to tableau)
+              (if (empty-slot? to)
+                  (and (null? (cdr cards)) (gap-fillable?))
+                  (sequence? (append (reverse cards) (get-cards to)))))
+             (else #f))))
+
+(define (legal-in-place? from cards to)
+  (union-legal? from cards to (= (length cards) (card-count from))))
+
+;; Emptied piles take the waste's top card, else the stock's.
+(define (fill-gaps!)
+  (for-each (lambda (pile)
+              (if (empty-slot? pile)
+                  (cond ((not (empty-slot? waste)) (move-cards! waste pile 1))
+                        ((not (empty-slot? stock))
+                         (add-card! pile (make-visible (remove-card! stock)))))))
+            tableau))
+
+(define (union-after-move)
+  (fill-gaps!)
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (string-append "Stock: " (number->string (card-count stock)))))
+
+(define (union-deal)
+  (and (not (empty-slot? stock))
+       (begin (turn-cards! stock waste 1)
+              (union-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (union-deal))
+(define (union-dealable?) (not (empty-slot? stock)))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards)
+  (union-movable? slot cards (= (length cards) (card-count slot))))
+
+;; A whole pile lands turned over: its bottom card ends on top.
+(define (button-released from cards to)
+  (and (union-legal? from cards to (empty-slot? from))
+       (begin (add-cards! to (reverse cards))
+              (union-after-move)
+              #t)))
+
+(define (droppable from cards to) (union-legal? from cards to (empty-slot? from)))
+
+(define (button-clicked slot)
+  (and (= slot stock) (union-deal)))
+
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (or (= slot waste) (member slot tableau)) (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (union-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 104))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or the stock is out and no move is left.
+(define (game-over)
+  (and (not (game-won?))
+       (or (union-dealable?)
+           (foundation-move)
+           (find-move (list waste) top-one tableau legal-in-place? any-move?)
+           (find-move tableau pile-counts tableau legal-in-place? useful-move?))
+       #t))
+
+(define (get-options) (list (check-option "Move whole piles" whole-piles)))
+(define (apply-options options) (set! whole-piles (option-value options "Move whole piles")))
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
+
+;; The whole pile first when it may move as one, then its top card.
+(define (pile-counts slot)
+  (let ((n (card-count slot)))
+    (cond ((= n 0) '())
+          ((and whole-piles (> n 1)) (list n 1))
+          (else '(1)))))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+(define (empties? move) (null? (rest-after move)))
+(define (frees-home-card? move)
+  (let ((rest (rest-after move))) (and (pair? rest) (home-for (car rest)) #t)))
+
+;; Emptying a pile brings a fresh card (or a free space); uncovering a card
+;; for a foundation helps too. Shifting a card between two piles does not.
+(define (useful-move? move) (or (empties? move) (frees-home-card? move)))
+
+(define (foundation-move)
+  (find-move (cons waste tableau) top-one foundations legal-in-place? any-move?))
+
+(define (union-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty pile"))
+
+(define (hint)
+  (let ((move (or (foundation-move)
+                  (find-move (list waste) top-one tableau legal-in-place? any-move?)
+                  (find-move tableau pile-counts tableau legal-in-place? empties?)
+                  (find-move tableau pile-counts tableau legal-in-place? frees-home-card?))))
+    (cond (move (hint-for-move move union-slot-name))
+          ((union-dealable?) (hint-text "Deal a new card from the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable union-dealable?)
