@@ -1,0 +1,110 @@
+;;; Backbone: two decks. Two reserve columns (the backbone) with a tail card
+;;; across their ends; eight rib piles build down in suit, one card at a time;
+;;; eight foundations build up in suit from the aces. The stock deals one card
+;;; at a time with one redeal. Built on Forty Thieves.
+
+(load "forty-thieves")
+
+;;; Options: kept across deals, not saved with the position.
+(define short-backbone #f)      ; columns of ten instead of eleven
+(define unlimited-redeals #f)
+
+;;; Layout (ids are set by new-game).
+(define spine '(14 15))
+(define tail 20)
+
+(define (spine-length) (if short-backbone 10 11))
+
+(define (forty-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 'normal 'waste))
+  (set! foundations (add-pile-row 8 2 0 'normal 'foundation))
+  (let ((left (add-pile-row 4 0 1 'expanded 'tableau)))
+    (set! spine (add-pile-row 2 4 1 'expanded 'reserve))
+    (set! tableau (append left (add-pile-row 4 6 1 'expanded 'tableau))))
+  ;; The tail lies across the lower halves of the two columns' last cards.
+  (set! tail (add-pile 4.5 (+ 1.5 (* 0.2 (- (spine-length) 1))) 'normal 'reserve)))
+
+(define (forty-deal)
+  (for-each (lambda (column) (deal-face-up! column (spine-length))) spine)
+  (deal-face-up! tail 1)
+  (for-each (lambda (pile) (deal-face-up! pile 1)) tableau)
+  (deal-rest-face-down! stock))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (group-limit to) 1)
+(define (redeal-allowed?) (or unlimited-redeals (< FLIP-COUNTER 1)))
+
+;; The columns open only once the tail is gone.
+(define (reserve-sources) (if (empty-slot? tail) spine (list tail)))
+
+;; (The tail is empty while its card is being dragged.)
+(define (forty-movable? slot cards)
+  (and (null? (cdr cards))
+       (or (= slot waste) (= slot tail) (member slot tableau)
+           (and (member slot spine) (empty-slot? tail)))
+       #t))
+
+(define (forty-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations)) "/104"
+                  "  Stock: " (number->string (card-count stock))
+                  "  Pass: " (number->string (+ FLIP-COUNTER 1))
+                  (if unlimited-redeals "" "/2"))))
+
+;; A double click sends a top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (forty-movable? slot (list card)) (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (forty-after-move)
+                #t))))
+
+(define (foundation-move)
+  (find-move (append (reserve-sources) tableau (list waste)) top-one foundations
+             forty-legal? any-move?))
+
+;; A reserve card may go onto a rib or into an empty one: always useful.
+(define (reserve-move)
+  (find-move (reserve-sources) top-one tableau forty-legal? any-move?))
+
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move)
+           (reserve-move)
+           (useful-tableau-move)
+           (stock-card-playable?))
+       #t))
+
+(define (get-options)
+  (list (check-option "Short backbone" short-backbone)
+        (check-option "Unlimited redeals" unlimited-redeals)))
+
+(define (apply-options options)
+  (set! short-backbone (option-value options "Short backbone"))
+  (set! unlimited-redeals (option-value options "Unlimited redeals")))
+
+(define (from-tail? move) (= (move-from move) tail))
+
+(define (hint)
+  (let ((move (or (find-move (list tail) top-one (append foundations tableau)
+                             forty-legal? any-move?)
+                  (foundation-move)
+                  (find-move tableau tableau-counts tableau forty-legal?
+                             (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
+                  (find-move (list waste) top-one tableau forty-legal? any-move?)
+                  (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?))))
+    (if move
+        (hint-for-move move forty-slot-name)
+        (deal-hint))))
+
+(define (forty-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty rib"))
+
+(set-lambda! 'button-double-clicked button-double-clicked)
+(set-lambda! 'game-over game-over)
+(set-lambda! 'hint hint)
+(set-lambda! 'get-options get-options)
+(set-lambda! 'apply-options apply-options)
