@@ -13,6 +13,8 @@
 
 ;;; The base rank of the foundations, #f until the first card goes up.
 (def-save-var base-rank #f)
+;;; The last drag, (from to), so that the hint does not undo it.
+(def-save-var last-move #f)
 
 ;;; Layout (ids are set by new-game).
 (define foundations '(0 1 2 3))
@@ -33,6 +35,7 @@
 (define (new-game)
   (clear-table)
   (set! base-rank (if fortress-rules ace #f))
+  (set! last-move #f)
   (chess-layout)
   (chess-deal)
   (chess-after-move)
@@ -115,6 +118,7 @@
 (define (button-released from cards to)
   (and (chess-legal? from cards to)
        (begin (add-cards! to cards)
+              (set! last-move (list from to))
               (chess-after-move)
               #t)))
 
@@ -168,7 +172,13 @@
 ;; shifts it from pile to pile.
 (define (not-shuffling? move)
   (let ((rest (rest-after move)))
-    (or (null? rest) (not (tableau-fits? (car (move-cards move)) (car rest))))))
+    (and (not (reverse-of-last? move))
+         (or (null? rest) (not (tableau-fits? (car (move-cards move)) (car rest)))))))
+
+(define (reverse-of-last? move)
+  (and last-move
+       (= (move-from move) (cadr last-move))
+       (= (move-to move) (car last-move))))
 
 ;; Before the base is set: the top card whose rank is commonest among the top
 ;; two cards of the piles.
@@ -200,6 +210,8 @@
                    (find-move tableau top-one filled chess-legal? not-shuffling?)
                    (find-move tableau top-one (empty-slots tableau) chess-legal?
                               (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+                   (find-move tableau top-one tableau chess-legal?
+                              (lambda (m) (and (not (pointless? m)) (not (reverse-of-last? m)))))
                    (find-move tableau top-one tableau chess-legal?
                               (lambda (m) (not (pointless? m)))))))
     (if move
