@@ -9,7 +9,7 @@ add_library(vornelle_shell STATIC
     ${CMAKE_CURRENT_LIST_DIR}/shell_dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_sync.cpp)
 target_include_directories(vornelle_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vornelle_shell PUBLIC vornelle_engine vornelle_settings vornelle_sound vornelle_ui)
+target_link_libraries(vornelle_shell PUBLIC vornelle_engine vornelle_settings vornelle_sound vornelle_ui vornelle_help)
 
 add_executable(vornelle-solitaire ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(vornelle-solitaire PRIVATE vornelle_shell)

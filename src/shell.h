@@ -11,6 +11,7 @@
 // flags, clock), shell_dialogs.cpp (opening and answering dialogs).
 #include "app.h"
 #include "app_window.h"
+#include "help.h"
 #include "input_log.h"
 #include "sound.h"
 
@@ -42,6 +43,8 @@ public:
     bool repaint_pending = false;
     // When set, clips go here instead of to the sound thread (tests listen).
     std::function<void(std::string_view)> sound_probe;
+    // Hands a written help page to the web browser (tests put a fake here).
+    help::Opener help_opener = help::open_with_default_app;
 
     // The window, or null on another thread or once the window is gone.
     AppWindow* window() const;

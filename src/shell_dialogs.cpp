@@ -1,8 +1,6 @@
 // Opening, filling and answering the dialogs. Which dialog is open lives in
 // App::dialog: while one is, commands and board input are ignored, so every
 // opening here shows its dialog and every answer closes it again.
-//
-// The help pages are still to come: "help" opens nothing yet.
 #include "dialogs.h"
 #include "shell.h"
 
@@ -93,6 +91,7 @@ void Ui::dialog_response(std::string_view id) {
 }
 
 void Ui::open_help(std::string_view page) {
-    // The help pages are not built in yet.
-    (void)page;
+    if (std::optional<std::string> error = help::open(page, help_opener))
+        show_dialog(DialogKind::Error, "The help could not be opened.\n\n" + QString::fromStdString(*error),
+                    {{"close", "Close"}});
 }

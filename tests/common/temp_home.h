@@ -1,6 +1,7 @@
 #pragma once
-// A fresh HOME for one test, with XDG_CONFIG_HOME unset, so the settings
-// file and the input log go to <home>/.config/vornelle-solitaire/. The
+// A fresh HOME for one test, with XDG_CONFIG_HOME and XDG_CACHE_HOME unset,
+// so the settings file and the input log go to
+// <home>/.config/vornelle-solitaire/ and the help pages to <home>/.cache/. The
 // environment is restored and the folder removed afterwards. Shared by the
 // settings and the shell tests.
 
@@ -22,17 +23,20 @@ protected:
     void SetUp() override {
         saved_home = saved("HOME");
         saved_xdg = saved("XDG_CONFIG_HOME");
+        saved_cache = saved("XDG_CACHE_HOME");
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         home = pattern;
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CACHE_HOME");
         config = home / ".config" / "vornelle-solitaire";
     }
 
     void TearDown() override {
         restore("HOME", saved_home);
         restore("XDG_CONFIG_HOME", saved_xdg);
+        restore("XDG_CACHE_HOME", saved_cache);
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
@@ -66,4 +70,5 @@ private:
     std::string prefix;
     std::optional<std::string> saved_home;
     std::optional<std::string> saved_xdg;
+    std::optional<std::string> saved_cache;
 };

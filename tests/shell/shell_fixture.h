@@ -1,7 +1,8 @@
 #pragma once
 // The shell as the program runs it, headless: a temporary HOME (XDG_CONFIG_HOME
 // unset), the real window on Qt's offscreen platform, shell::start, and a
-// probe that records the clips played instead of opening an audio output.
+// probe that records the clips played instead of opening an audio output,
+// and one that records the help pages instead of starting a web browser.
 //
 //   ShellTest::start({"--log-input"}, "game=freecell\n");  // optional settings text
 //   show();                   // window shown at 1024 x 640, first board painted
@@ -51,6 +52,10 @@ protected:
         arguments.insert(arguments.begin(), "vornelle-solitaire");
         shell::start(*program, arguments);
         ui().sound_probe = [this](std::string_view clip) { sounds.emplace_back(clip); };
+        ui().help_opener = [this](const std::string& path) {
+            help_pages.push_back(path);
+            return help_answer;
+        };
     }
 
     // Shows the window and waits for the first board picture.
@@ -111,4 +116,7 @@ protected:
 
     std::optional<shell::Program> program;
     std::vector<std::string> sounds;
+    // The help pages handed to the browser, and the browser's answer.
+    std::vector<std::string> help_pages;
+    std::optional<std::string> help_answer;
 };
