@@ -137,7 +137,7 @@
 (define (goes-home? slot)
   (and (not (empty-slot? slot)) (foundation-for (top-card slot) foundations)))
 
-;; Would taking the card off slot free a neighbour that could then go home?
+;; Would taking the card off slot free a neighbor that could then go home?
 (define (releases-play? slot)
   (let* ((i (- slot (car grid)))
          (row (quotient i 8))

@@ -142,7 +142,7 @@
 
 (define (moved-card move) (top-card (car move)))
 
-;; Both neighbours of the gap are the moved card's own: a link on each side.
+;; Both neighbors of the gap are the moved card's own: a link on each side.
 (define (completes-link? move)
   (let* ((card (moved-card move))
          (g (cadr move))

@@ -47,7 +47,7 @@ TEST(Gaps, DealsFourRowsAndTakesTheAcesOut) {
     EXPECT_TRUE(game.dealable);
 }
 
-TEST(Gaps, AGapTakesTheNextCardOfItsLeftNeighbourOrATwoAtTheLeftEnd) {
+TEST(Gaps, AGapTakesTheNextCardOfItsLeftNeighborOrATwoAtTheLeftEnd) {
     Game game = open("gaps", 9);
     set_grid(game, {"2H 3H _ 9C 9D 9S 10C 10D 10S JC JD JS 4H",
                     "_ 5H 6H 7H 8H 9H 10H JH QH KH 3C 4C 5C",
