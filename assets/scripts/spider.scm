@@ -1,0 +1,310 @@
+;;; Spider: two decks; ten tableau piles build down regardless of suit, but
+;;; only a run of one suit moves as a unit; a run of one suit from king down
+;;; to ace goes to a foundation by itself. The stock deals one card onto every
+;;; pile, and only while no pile is empty.
+;;;
+;;; Other games load this script and change it by redefining the procedures
+;;; the callbacks call: spider-deck-count, spider-pile-count,
+;;; spider-pile-size, spider-score, spider-status and spider-deal-allowed?.
+;;; After redefining a callback itself they bind it again with set-lambda!.
+
+;;; Options: kept across deals, not saved with the position.
+(define suit-count 4)       ; 1: spades only, 2: spades and hearts, 4: all
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define foundations '(1 2 3 4 5 6 7 8))
+(define tableau '(9 10 11 12 13 14 15 16 17 18))
+
+;; Moves and deals made so far; the score counts them.
+(def-save-var spider-moves 0)
+
+(define (spider-deck-count) 2)
+(define (spider-pile-count) 10)
+(define (spider-foundation-count) (* 4 (spider-deck-count)))
+
+;; Cards dealt to pile n (from 0) at the start; only the top one face up.
+(define (spider-pile-size n) (if (< n 4) 6 5))
+
+;; The foundations sit at the right end of the top row, over the tableau.
+(define (spider-layout)
+  (let ((piles (spider-pile-count))
+        (homes (spider-foundation-count)))
+    (set! stock (add-pile 0 0 'normal 'stock))
+    (set! foundations (add-pile-row homes (- piles homes) 0 'normal 'foundation))
+    (set! tableau (add-pile-row piles 0 1 'expanded 'tableau))))
+
+(define (spider-suits)
+  (case suit-count
+    ((1) (list spade))
+    ((2) (list spade heart))
+    (else (list club diamond heart spade))))
+
+;; As many cards as the decks hold, made of copies of the chosen suits.
+(define (spider-deck)
+  (let ((suits (spider-suits)))
+    (append-map (lambda (i) (make-deck suits (iota 13 1)))
+                (iota (quotient (* 4 (spider-deck-count)) (length suits))))))
+
+(define (new-game)
+  (clear-table)
+  (set! spider-moves 0)
+  (set! DECK (shuffle-deck (spider-deck)))
+  (spider-layout)
+  (for-each (lambda (pile n)
+              (deal-face-down! pile (- (spider-pile-size n) 1))
+              (deal-face-up! pile 1))
+            tableau (iota (length tableau)))
+  (deal-rest-face-down! stock)
+  (spider-after-move)
+  (list (spider-pile-count) 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; A single face-up card, or a run of one suit, may be lifted off a pile.
+(define (spider-movable? slot cards)
+  (and (member slot tableau) (same-suit-run? cards)))
+
+;; Thirteen cards of one suit, ace on top down to the king.
+(define (complete-run? cards)
+  (and (= (length cards) 13)
+       (= (get-rank (car cards)) ace)
+       (same-suit-run? cards)))
+
+(define (spider-legal? from cards to)
+  (and (not (= from to))
+       (spider-movable? from cards)
+       (cond ((member to foundations) (and (empty-slot? to) (complete-run? cards)))
+             ((member to tableau)
+              (let ((top (top-card to)))
+                (or (not top) (fits-down? (last cards) top))))
+             (else #f))))
+
+(define (run-on-top? pile)
+  (let ((cards (get-cards pile)))
+    (and (>= (length cards) 13) (complete-run? (list-head cards 13)))))
+
+;; Completed runs leave the tableau for the foundations.
+(define (collect-runs!)
+  (let ((pile (find run-on-top? tableau))
+        (home (find empty-slot? foundations)))
+    (if (and pile home)
+        (begin (move-cards! pile home 13)
+               (flip-top-card! pile)
+               (collect-runs!)))))
+
+(define (runs-completed) (quotient (total-cards foundations) 13))
+
+(define (deals-left)
+  (let ((piles (length tableau)))
+    (quotient (+ (card-count stock) piles -1) piles)))
+
+(define (spider-score) (+ 500 (- spider-moves) (* 100 (runs-completed))))
+
+(define (spider-status)
+  (set-statusbar-message
+   (string-append "Runs completed: " (number->string (runs-completed))
+                  "/" (number->string (spider-foundation-count))
+                  "   Deals left: " (number->string (deals-left)))))
+
+(define (spider-after-move)
+  (flip-tops! tableau)
+  (collect-runs!)
+  (set-score! (spider-score))
+  (spider-status))
+
+(define (spider-deal-allowed?)
+  (and (not (empty-slot? stock))
+       (null? (empty-slots tableau))))
+
+(define (spider-deal)
+  (and (spider-deal-allowed?)
+       (begin (deal-to-piles! stock tableau)
+              (set! spider-moves (+ spider-moves 1))
+              (spider-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (spider-deal))
+(define (spider-dealable?) (spider-deal-allowed?))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (spider-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (spider-legal? from cards to)
+       (begin (add-cards! to cards)
+              (set! spider-moves (+ spider-moves 1))
+              (spider-after-move)
+              #t)))
+
+(define (droppable from cards to) (spider-legal? from cards to))
+
+(define (button-clicked slot)
+  (and (= slot stock) (spider-deal)))
+
+(define (button-double-clicked slot) #f)
+
+(define (game-won?) (all-cards-on? foundations (* 52 (spider-deck-count))))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no deal and no useful move is left.
+(define (game-over)
+  (and (not (game-won?))
+       (or (spider-deal-allowed?) (spider-useful-move))
+       #t))
+
+(define (get-options)
+  (radio-options (check-option "One suit" (= suit-count 1))
+                 (check-option "Two suits" (= suit-count 2))
+                 (check-option "Four suits" (= suit-count 4))))
+
+(define (apply-options options)
+  (set! suit-count (cond ((option-value options "One suit") 1)
+                         ((option-value options "Two suits") 2)
+                         (else 4))))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+;; The searches below read every pile once and then work on the lists they
+;; got: the engine hands out a fresh list at every read of a slot.
+
+;; A legal move with what the searches ask about it.
+(define (make-candidate from n to moved rest onto)
+  (vector from n to moved rest onto))
+(define (cand-from c) (vector-ref c 0))
+(define (cand-to c) (vector-ref c 2))
+(define (cand-moved c) (vector-ref c 3))   ; the lifted cards, top first
+(define (cand-rest c) (vector-ref c 4))    ; what stays on the source pile
+(define (cand-onto c) (vector-ref c 5))    ; the target's cards
+(define (cand-base c) (last (cand-moved c)))
+(define (cand-move c) (make-move (vector-ref c 0) (vector-ref c 1) (vector-ref c 2)))
+
+;; Every legal move off the tableau, sources in order, longest lift first,
+;; targets in order (foundations, then tableau).
+(define (spider-candidates)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (homes (map (lambda (f) (cons f (get-cards f))) foundations))
+         (targets (append homes piles)))
+    (append-map
+     (lambda (source)
+       (let ((cards (cdr source)))
+         (let lift ((n (run-length cards fits-down-in-suit?)) (found '()))
+           (if (= n 0)
+               found
+               (let* ((moved (list-head cards n))
+                      (base (last moved))
+                      (rest (list-tail cards n))
+                      (fits (filter
+                             (lambda (target)
+                               (let ((to (car target)) (onto (cdr target)))
+                                 (and (not (= to (car source)))
+                                      (if (member to foundations)
+                                          (and (null? onto) (complete-run? moved))
+                                          (or (null? onto) (fits-down? base (car onto)))))))
+                             targets)))
+                 (lift (- n 1)
+                       (append found
+                               (map (lambda (target)
+                                      (make-candidate (car source) n (car target)
+                                                      moved rest (cdr target)))
+                                    fits))))))))
+     piles)))
+
+(define (reveals? c)
+  (let ((rest (cand-rest c)))
+    (and (pair? rest) (not (face-up? (car rest))))))
+
+;; The moved cards do not lie on the card one rank higher: moving them on
+;; frees a card that is out of order.
+(define (frees-misfit? c)
+  (let ((rest (cand-rest c)))
+    (and (pair? rest) (face-up? (car rest))
+         (not (fits-down? (cand-base c) (car rest))))))
+
+;; The move puts the cards on their own suit where they lay on another suit.
+(define (joins-suit? c)
+  (let ((onto (cand-onto c)) (rest (cand-rest c)) (base (cand-base c)))
+    (and (pair? onto) (member (cand-to c) tableau)
+         (same-suit? base (car onto))
+         (or (null? rest) (not (same-suit? base (car rest)))))))
+
+;; After the move a king-to-ace run of one suit lies on top of the target.
+(define (completes-run? c)
+  (and (member (cand-to c) tableau)
+       (>= (run-length (append (cand-moved c) (cand-onto c)) fits-down-in-suit?) 13)))
+
+(define (empties-pile? c)
+  (and (null? (cand-rest c)) (pair? (cand-onto c))))
+
+(define (to-space? c) (null? (cand-onto c)))
+(define (to-built? c) (pair? (cand-onto c)))
+
+;; Filling an empty pile from a longer pile lets the stock be dealt again.
+(define (fills-for-deal? c)
+  (and (to-space? c) (pair? (cand-rest c)) (not (empty-slot? stock))))
+
+;; Moves that make progress; moves that only shift cards back and forth are
+;; left out, so that the game can end.
+(define (useful-move? c)
+  (or (member (cand-to c) foundations)
+      (reveals? c)
+      (frees-misfit? c)
+      (joins-suit? c)
+      (fills-for-deal? c)
+      (and (empties-pile? c) (empty-slot? stock))))
+
+(define (spider-useful-move)
+  (find useful-move? (spider-candidates)))
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (spider-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
+
+;; Would a pile emptied by c serve another group, one that lies on a
+;; face-down card or on a card it does not fit?
+(define (space-wanted-after? c candidates)
+  (any (lambda (other)
+         (and (not (= (cand-from other) (cand-from c)))
+              (not (= (cand-from other) (cand-to c)))
+              (or (reveals? other) (frees-misfit? other))))
+       candidates))
+
+(define (both . tests) (lambda (c) (every (lambda (t) (t c)) tests)))
+
+;; The move the hint names, (from count to), or #f.
+(define (spider-hint-move)
+  (let* ((candidates (spider-candidates))
+         (spaces? (pair? (empty-slots tableau)))
+         (pick (lambda (good?) (find good? candidates)))
+         (found
+          (or (pick (lambda (c) (member (cand-to c) foundations)))
+              (pick (both to-built? completes-run?))
+              (pick (both to-built? joins-suit?))
+              (pick (both to-built? reveals?))
+              (pick (both to-space? reveals?))
+              (and (not spaces?)
+                   (pick (both empties-pile?
+                               (lambda (c) (space-wanted-after? c candidates)))))
+              (pick (both to-built? frees-misfit?))
+              (pick (both to-space? frees-misfit?))
+              (pick (both fills-for-deal?
+                          (lambda (c) (not (fits-down-in-suit? (cand-base c)
+                                                               (car (cand-rest c))))))))))
+    (and found (cand-move found))))
+
+(define (hint)
+  (let ((move (spider-hint-move)))
+    (cond (move (hint-for-move move spider-slot-name))
+          ((spider-deal-allowed?) (hint-text "Deal a new row of cards from the stock."))
+          ((not (empty-slot? stock))
+           (hint-text "Fill the empty tableau piles, then deal from the stock."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable spider-dealable?)

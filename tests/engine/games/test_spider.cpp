@@ -1,0 +1,322 @@
+// Spider: the deal, which cards move where, the Deal action and its limits,
+// completed runs going home by themselves, score, end of game and options.
+// Slots: stock 0, foundations 1-8, tableau 9-18.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::expect_undo_redo_exact;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kFirstHome = 1, kFirstPile = 9, kPiles = 10;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+// Cards from king down to ace of one suit, bottom first ("KS QS ... AS").
+std::string run_of(char suit, int from = 13, int to = 1) {
+    static const char* const names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::string out;
+    for (int r = from; r >= to; --r) out += std::string(names[r]) + suit + " ";
+    return out;
+}
+
+std::map<std::pair<int, int>, int> census(const Table& table) {
+    std::map<std::pair<int, int>, int> seen;
+    for (const Slot& slot : table.slots)
+        for (const Card& c : slot.cards) ++seen[{c.suit, c.rank}];
+    return seen;
+}
+
+// The move the script's hint names, as (from count to), asked of the script
+// itself: with two decks the names in a hint can fit several cards.
+std::optional<std::array<size_t, 3>> hinted_move(Game& game) {
+    std::optional<scheme::Value> move = game.rules.call_named(game.table, "spider-hint-move");
+    if (!move) return std::nullopt;
+    std::optional<std::vector<scheme::Value>> parts = move->to_vec();
+    if (!parts || parts->size() != 3) return std::nullopt;
+    std::array<size_t, 3> out{};
+    for (size_t i = 0; i < 3; ++i) out[i] = static_cast<size_t>((*parts)[i].as_int());
+    return out;
+}
+
+TEST(Spider, DealsTenPilesAndAStockOfFifty) {
+    Game game = open("spider", 4);
+    ASSERT_EQ(game.table.slots.size(), 19u);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 50u);
+    for (const Card& c : game.table.slots[kStock].cards) EXPECT_FALSE(c.face_up);
+    for (size_t f = kFirstHome; f < kFirstPile; ++f) EXPECT_TRUE(game.table.slots[f].cards.empty());
+    for (size_t i = 0; i < kPiles; ++i) {
+        const Slot& pile = game.table.slots[kFirstPile + i];
+        ASSERT_EQ(pile.cards.size(), i < 4 ? 6u : 5u) << "pile " << i;
+        EXPECT_EQ(pile.expansion, SlotExpansion::Expanded);
+        for (size_t k = 0; k + 1 < pile.cards.size(); ++k) EXPECT_FALSE(pile.cards[k].face_up);
+        EXPECT_TRUE(pile.cards.back().face_up);
+    }
+    // Two of every card of the four suits.
+    auto seen = census(game.table);
+    EXPECT_EQ(seen.size(), 52u);
+    for (const auto& [card, n] : seen) EXPECT_EQ(n, 2);
+    EXPECT_EQ(game.table.score, "500");
+    EXPECT_EQ(game.table.message, "Runs completed: 0/8   Deals left: 5");
+    EXPECT_TRUE(game.dealable);
+    EXPECT_EQ(game.table.width, 10);
+}
+
+TEST(Spider, WhereCardsMayGo) {
+    Game game = open("spider", 4);
+    clear(game);
+    set_piles(game, {{kStock, "#5C #6C"},
+                     {9, "#2D 9S 8S 7S"},   // a run of spades on a face-down card
+                     {10, "8H"},
+                     {11, "KC QD"},         // queen of another suit on the king
+                     {12, "AH"},
+                     {13, "10D"},
+                     {14, "#3C 9C 7S"},     // the seven does not fit the nine
+                     {15, "4S"},
+                     {16, "KH"},
+                     {17, "5H"}});          // pile 18 is empty
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"seven on any eight", 9, 1, 10, true},
+        {"eight-seven of spades on an eight", 9, 2, 10, false},
+        {"eight-seven of spades on a ten", 9, 2, 13, false},
+        {"nine-eight-seven of spades on a ten of another suit", 9, 3, 13, true},
+        {"run into the empty pile", 9, 3, 18, true},
+        {"part of a run", 9, 2, 18, true},
+        {"face-down card with the run", 9, 4, 18, false},
+        {"two cards of different suits", 11, 2, 18, false},
+        {"nothing on an ace", 15, 1, 12, false},
+        {"queen on the king of another suit", 11, 1, 16, true},
+        {"king into the empty pile", 16, 1, 18, true},
+        {"four on a five of another suit", 15, 1, 17, true},
+        {"not one lower", 17, 1, 9, false},
+        {"single card onto a foundation", 12, 1, 1, false},
+        {"onto the stock", 12, 1, kStock, false},
+        {"off the stock", kStock, 1, 18, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+
+    // A drop turns up the card it uncovers and costs a point.
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 14, 1, 10));
+    EXPECT_EQ(game.table.slots[14].cards.back(), game_test::card("9C"));
+    ASSERT_TRUE(drop(game, 9, 3, 18));
+    EXPECT_EQ(game.table.slots[9].cards, game_test::cards("2D"));
+    EXPECT_EQ(game.table.score, "498");
+    game.undo();
+    game.undo();
+    EXPECT_EQ(game.table, before);
+}
+
+TEST(Spider, DealingNeedsEveryPileFilledAndEndsWithTheStock) {
+    Game game = open("spider", 8);
+    const Table before = game.table;
+    ASSERT_TRUE(game.click(kStock));
+    expect_undo_redo_exact(game, before);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 40u);
+    for (size_t i = 0; i < kPiles; ++i) {
+        const Slot& pile = before.slots[kFirstPile + i];
+        const Slot& now = game.table.slots[kFirstPile + i];
+        ASSERT_EQ(now.cards.size(), pile.cards.size() + 1);
+        EXPECT_TRUE(now.cards.back().face_up);
+        EXPECT_TRUE(now.cards[now.cards.size() - 2].face_up);
+    }
+    EXPECT_EQ(game.table.score, "499");
+    EXPECT_EQ(game.table.message, "Runs completed: 0/8   Deals left: 4");
+
+    // An empty pile blocks the deal.
+    Table blocked = game.table;
+    game.table.slots[12].cards.clear();
+    game.test_end_of_game();
+    EXPECT_FALSE(game.dealable);
+    EXPECT_FALSE(game.click(kStock));
+    game.deal();
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 40u);
+    EXPECT_NE(game.rules.hint(game.table), "Deal a new row of cards from the stock.");
+
+    game.table = blocked;
+    game.test_end_of_game();
+    int deals = 0;
+    while (game.dealable && deals < 20) {
+        // Moves may have emptied nothing: every deal goes to every pile.
+        game.deal();
+        ++deals;
+    }
+    EXPECT_EQ(deals, 4);
+    EXPECT_TRUE(game.table.slots[kStock].cards.empty());
+    EXPECT_EQ(game.table.message.substr(game.table.message.size() - 13), "Deals left: 0");
+}
+
+TEST(Spider, ACompletedRunGoesHomeAndScoresAHundred) {
+    Game game = open("spider", 4);
+    clear(game);
+    set_piles(game, {{kStock, "#5C"},
+                     {9, "#4D " + run_of('H', 13, 2)},
+                     {10, "AH"},
+                     {11, "9C"}});
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 10, 1, 9));
+    EXPECT_EQ(game.table.slots[kFirstHome].cards.size(), 13u);
+    EXPECT_EQ(game.table.slots[kFirstHome].cards.back(), game_test::card("AH"));
+    EXPECT_EQ(game.table.slots[9].cards, game_test::cards("4D"));  // turned up
+    EXPECT_EQ(game.table.score, "599");
+    EXPECT_EQ(game.table.message, "Runs completed: 1/8   Deals left: 1");
+    expect_undo_redo_exact(game, before);
+    // Nothing comes back from a foundation.
+    EXPECT_FALSE(game.drag_valid(kFirstHome, 12));
+    EXPECT_FALSE(game.drag_valid(kFirstHome, 0));
+}
+
+TEST(Spider, TheLastRunWinsAndAStuckTableLoses) {
+    Game game = open("spider", 4);
+    clear(game);
+    const char suits[] = "CDHSCDH";
+    for (size_t f = 0; f < 7; ++f) set_piles(game, {{kFirstHome + f, run_of(suits[f])}});
+    set_piles(game, {{9, run_of('S', 13, 2)}, {10, "AS"}});
+    ASSERT_TRUE(drop(game, 10, 1, 9));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.message, "Runs completed: 8/8   Deals left: 0");
+
+    // Stock gone; the only move left shifts an ace about.
+    Game stuck = open("spider", 4);
+    clear(stuck);
+    set_piles(stuck, {{9, "AS"}, {10, "2H"}, {11, "AC"}, {12, "AD"}, {13, "AC"},
+                      {14, "AD"}, {15, "AH"}, {16, "AS"}, {17, "AH"}, {18, "AC"}});
+    ASSERT_TRUE(drop(stuck, 9, 1, 10));
+    EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+
+    // The same table with cards in the stock: fill the pile, then deal.
+    Game waiting = open("spider", 4);
+    clear(waiting);
+    set_piles(waiting, {{kStock, "#5C #5C #5C #5C #5C #5C #5C #5C #5C #5C"},
+                        {9, "AS"}, {10, "2H"}, {11, "AC"}, {12, "AD"}, {13, "AC"},
+                        {14, "AD"}, {15, "AH"}, {16, "AS"}, {17, "AH"}, {18, "AC"}});
+    ASSERT_TRUE(drop(waiting, 9, 1, 10));
+    EXPECT_EQ(waiting.state, GameState::Playing);
+    EXPECT_FALSE(waiting.dealable);
+    EXPECT_EQ(waiting.rules.hint(waiting.table), "Move the ace of spades onto an empty tableau pile.");
+    // Splitting a run of one suit is left to the player.
+    set_piles(waiting, {{10, "2S AS"}});
+    EXPECT_EQ(waiting.rules.hint(waiting.table), "Fill the empty tableau piles, then deal from the stock.");
+}
+
+TEST(Spider, HintsFollowTheOrderOfPreference) {
+    Game game = open("spider", 4);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::string>> piles;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"join a run of its suit before anything else",
+         {{9, "#3C 8D"}, {10, "8S"}, {11, "9C 7S"}, {12, "KH"}},
+         "Move the seven of spades onto the eight of spades."},
+        {"turn up a card",
+         {{9, "#3C 8D"}, {10, "9H"}, {11, "KC"}, {12, "KH"}},
+         "Move the eight of diamonds onto the nine of hearts."},
+        {"complete a run",
+         {{9, "5C"}, {10, run_of('D', 13, 2)}, {11, "AD"}, {12, "KH"}},
+         "Move the ace of diamonds onto the two of diamonds."},
+        {"take a card off one it does not fit",
+         {{9, "KC 5H"}, {10, "6C"}, {11, "KD"}, {12, "KH"}},
+         "Move the five of hearts onto the six of clubs."},
+    };
+    for (const Case& c : cases) {
+        clear(game);
+        set_piles(game, {{kStock, "#2C #2C #2C #2C #2C #2C #2C #2C #2C #2C"}});
+        for (size_t p = 13; p < 19; ++p) set_piles(game, {{p, "KS"}});
+        for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+    clear(game);
+    set_piles(game, {{kStock, "#2C #2C #2C #2C #2C #2C #2C #2C #2C #2C"}});
+    for (size_t p = 9; p < 19; ++p) set_piles(game, {{p, "KS"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Deal a new row of cards from the stock.");
+}
+
+// Following the hints makes progress: every hint names a legal move or the
+// deal, and no position comes round twice.
+TEST(Spider, FollowingTheHintsNeverGoesInCircles) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};  // the checked build is many times slower
+#else
+    const uint64_t seeds[] = {1, 2, 3};
+#endif
+    for (uint64_t seed : seeds) {
+        Game game = open("spider", seed);
+        game.set_option(0, true);  // one suit: long games with many runs
+        ASSERT_EQ(game.deal_with_seed(seed), std::nullopt);
+        std::set<std::string> seen;
+        int moves = 0;
+        for (int step = 0; step < 400 && (game.state == GameState::NotStarted || game.state == GameState::Playing);
+             ++step) {
+            std::string position;
+            for (const Slot& slot : game.table.slots) {
+                for (const Card& c : slot.cards) position += {char(c.rank), char(c.suit), char(c.face_up)};
+                position += '|';
+            }
+            ASSERT_TRUE(seen.insert(position).second) << "seed " << seed << " step " << step;
+            std::string hint = game.rules.hint(game.table);
+            if (hint == "Deal a new row of cards from the stock.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+            } else if (hint.rfind("Move ", 0) == 0) {
+                std::optional<std::array<size_t, 3>> move = hinted_move(game);
+                ASSERT_TRUE(move) << hint;
+                const auto& from = game.table.slots[(*move)[0]].cards;
+                const auto& to = game.table.slots[(*move)[2]].cards;
+                EXPECT_EQ(hint, "Move " + game_test::card_name(from[from.size() - (*move)[1]]) + " onto " +
+                                    (to.empty() ? "an empty tableau pile" : game_test::card_name(to.back())) + ".");
+                ASSERT_TRUE(drop(game, (*move)[0], (*move)[1], (*move)[2])) << "seed " << seed << ": " << hint;
+                ++moves;
+            } else {
+                break;
+            }
+        }
+        EXPECT_GT(moves, 20) << "seed " << seed;
+    }
+}
+
+TEST(Spider, SuitOptions) {
+    Game game = open("spider", 4);
+    std::vector<GameOption> options = game.rules.options(game.table);
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0].text, "One suit");
+    EXPECT_EQ(options[1].text, "Two suits");
+    EXPECT_EQ(options[2].text, "Four suits");
+    EXPECT_TRUE(options[2].value);
+    for (const GameOption& o : options) EXPECT_EQ(o.group, 0u);
+
+    struct Case {
+        size_t option;
+        std::map<int, int> per_suit;  // suit -> cards
+    };
+    const Case cases[] = {{0, {{3, 104}}}, {1, {{2, 52}, {3, 52}}}, {2, {{0, 26}, {1, 26}, {2, 26}, {3, 26}}}};
+    for (const Case& c : cases) {
+        game.set_option(c.option, true);
+        ASSERT_EQ(game.deal_with_seed(4), std::nullopt);
+        std::map<int, int> per_suit;
+        for (const auto& [card, n] : census(game.table)) per_suit[card.first] += n;
+        EXPECT_EQ(per_suit, c.per_suit) << "option " << c.option;
+        EXPECT_TRUE(game.rules.options(game.table)[c.option].value);
+    }
+}
+
+}  // namespace
