@@ -11,8 +11,6 @@
 ;;; Option: kept across deals, not saved with the position.
 (define fortress-rules #f)   ; the aces are the base and nothing wraps round
 
-;;; The base rank of the foundations, #f until the first card goes up.
-(def-save-var base-rank #f)
 ;;; The last drag, (from to), so that the hint does not undo it.
 (def-save-var last-move #f)
 
@@ -34,7 +32,6 @@
 
 (define (new-game)
   (clear-table)
-  (set! base-rank (if fortress-rules ace #f))
   (set! last-move #f)
   (chess-layout)
   (chess-deal)
@@ -54,7 +51,7 @@
         (and (same-suit? card top)
              (= (get-rank card) (rank-up (get-rank top)))
              (< (card-count slot) 13))
-        (or (not base-rank) (= (get-rank card) base-rank)))))
+        (let ((base (base-rank))) (or (not base) (= (get-rank card) base))))))
 
 ;; May card go on top, one rank above or below in the same suit?
 (define (tableau-fits? card top)
@@ -81,11 +78,13 @@
              (else #f))
        #t))
 
-;; The first card on a foundation fixes the base rank.
-(define (fix-base!)
-  (if (not base-rank)
+;; The base rank of the foundations: the first card put on a foundation
+;; fixes it, so it is the bottom card of any started one; #f while none is.
+(define (base-rank)
+  (if fortress-rules
+      ace
       (let ((started (find (lambda (f) (not (empty-slot? f))) foundations)))
-        (if started (set! base-rank (get-rank (last (get-cards started))))))))
+        (and started (get-rank (last (get-cards started)))))))
 
 ;; A card that fits on a started foundation can no longer help on the piles:
 ;; the card below it in suit is home and the card above can follow it home.
@@ -96,7 +95,6 @@
       (and fortress-rules (= (get-rank card) ace))))
 
 (define (chess-after-move)
-  (fix-base!)
   (auto-play! tableau foundations safe-to-play?)
   (set-score! (total-cards foundations))
   (chess-status))
@@ -108,7 +106,7 @@
 (define (chess-status)
   (set-statusbar-message
    (string-append "Foundations: " (number->string (total-cards foundations))
-                  "/52  Base: " (if base-rank (list-ref rank-titles base-rank) "none"))))
+                  "/52  Base: " (if (base-rank) (list-ref rank-titles (base-rank)) "none"))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -191,7 +189,7 @@
 (define (base-move)
   (let ((sources (filter (lambda (p) (not (empty-slot? p))) tableau))
         (target (find empty-slot? foundations)))
-    (and (not base-rank) target (pair? sources)
+    (and (not (base-rank)) target (pair? sources)
          (make-move (car (sort sources
                                (lambda (a b) (> (rank-weight (get-rank (top-card a)))
                                                 (rank-weight (get-rank (top-card b)))))))
