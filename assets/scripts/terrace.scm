@@ -1,0 +1,223 @@
+;;; Terrace: two decks. Eleven cards lie on the terrace, of which only the
+;;; last may be played, and only to a foundation. The player picks the base
+;;; rank by playing one of four dealt cards to a foundation; foundations then
+;;; build up in alternating colours from that rank, turning the corner. Nine
+;;; tableau piles build down in alternating colours, one card at a time; gaps
+;;; fill at once from the waste or the stock. One pass through the stock.
+
+;;; Layout (ids are set by new-game).
+(define terrace 0)
+(define stock 1)
+(define waste 2)
+(define foundations '(3 4 5 6 7 8 9 10))
+(define tableau '(11 12 13 14 15 16 17 18 19))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-double-deck)))
+  (set! terrace (add-pile 0 0 'expanded-right 'reserve))
+  (set-slot-x-expansion! terrace 0.5)   ; the eleven cards span six columns
+  (set! stock (add-pile 7 0 'normal 'stock))
+  (set! waste (add-pile 8 0 'normal 'waste))
+  (set! foundations (add-pile-row 8 0 1 'normal 'foundation))
+  (set! tableau (add-pile-row 9 0 2 'expanded 'tableau))
+  (deal-face-up! terrace 11)
+  (for-each (lambda (pile) (deal-face-up! pile 1)) (candidates))
+  (deal-rest-face-down! stock)
+  (terrace-after-move)
+  (list 9 5))
+
+;; The four piles the base card is chosen from.
+(define (candidates) (list-head tableau 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; The base rank: that of the first card played to a foundation (foundation
+;; cards never leave). #f until the player has chosen it.
+(define (base-rank)
+  (let ((pile (find (lambda (f) (not (empty-slot? f))) foundations)))
+    (and pile (get-rank (last (get-cards pile))))))
+
+(define (choosing?) (not (base-rank)))
+
+;; Up by one in the other colour from the base rank, a king followed by an
+;; ace, thirteen cards.
+(define (foundation-takes? slot card)
+  (let ((top (top-card slot)))
+    (cond (top (and (< (card-count slot) 13)
+                    (alternate-color? card top)
+                    (= (get-rank card) (rank-up (get-rank top)))))
+          ((choosing?) #t)
+          (else (= (get-rank card) (base-rank))))))
+
+(define (home-for card) (find (lambda (f) (foundation-takes? f card)) foundations))
+
+;; Down in alternating colours, a king on an ace, nothing on a base card. A
+;; gap that stays open (stock and waste gone) takes any card.
+(define (tableau-fits? card top)
+  (if top
+      (and (not (eqv? (get-rank top) (base-rank)))
+           (alternate-color? card top)
+           (= (rank-up (get-rank card)) (get-rank top)))
+      #t))
+
+(define (terrace-movable? slot cards)
+  (and (null? (cdr cards))
+       (if (choosing?)
+           (member slot (candidates))
+           (or (= slot terrace) (= slot waste) (member slot tableau)))
+       #t))
+
+(define (terrace-legal? from cards to)
+  (and (not (= from to))
+       (terrace-movable? from cards)
+       (cond ((member to foundations) (foundation-takes? to (car cards)))
+             ((member to tableau)
+              (and (not (choosing?))
+                   (not (= from terrace))
+                   (tableau-fits? (car cards) (top-card to))))
+             (else #f))))
+
+;; Once the base is chosen, gaps take the waste's top card, else the stock's.
+(define (fill-gaps!)
+  (if (not (choosing?))
+      (for-each (lambda (pile)
+                  (if (empty-slot? pile)
+                      (cond ((not (empty-slot? waste)) (move-cards! waste pile 1))
+                            ((not (empty-slot? stock))
+                             (add-card! pile (make-visible (remove-card! stock)))))))
+                tableau)))
+
+(define (terrace-after-move)
+  (fill-gaps!)
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (if (choosing?)
+       "Choose the base card: play one of the four tableau cards to a foundation."
+       (string-append "Base: " (rank-name (base-rank))
+                      "  Stock: " (number->string (card-count stock))))))
+
+(define (terrace-deal)
+  (and (terrace-dealable?)
+       (begin (turn-cards! stock waste 1)
+              (terrace-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (terrace-deal))
+(define (terrace-dealable?) (and (not (choosing?)) (not (empty-slot? stock))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (terrace-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (terrace-legal? from cards to)
+       (begin (add-cards! to cards)
+              (terrace-after-move)
+              #t)))
+
+(define (droppable from cards to) (terrace-legal? from cards to))
+
+(define (button-clicked slot)
+  (and (= slot stock) (terrace-deal)))
+
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (terrace-movable? slot (list card)) (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (terrace-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 104))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or the stock is out and no move is left.
+(define (game-over)
+  (and (not (game-won?))
+       (or (choosing?)
+           (foundation-move)
+           (find-move tableau top-one tableau terrace-legal? useful-move?)
+           (stock-card-playable?))
+       #t))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
+
+(define (foundation-move . sources)
+  (find-move (if (pair? sources) (car sources) (append (list terrace waste) tableau))
+             top-one foundations terrace-legal? any-move?))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (frees-home-card? move)
+  (let ((rest (rest-after move))) (and (pair? rest) (home-for (car rest)) #t)))
+
+;; Empties a pile while the waste or the stock can fill it.
+(define (makes-gap? move)
+  (and (null? (rest-after move))
+       (not (empty-slot? (move-to move)))
+       (not (and (empty-slot? waste) (empty-slot? stock)))))
+
+;; A tableau move helps when it frees a card for a foundation, opens a gap
+;; that will be filled, or takes a card off one it was not built on.
+(define (useful-move? move)
+  (let ((rest (rest-after move)))
+    (or (frees-home-card? move)
+        (makes-gap? move)
+        (and (pair? rest)
+             (not (empty-slot? (move-to move)))
+             (not (tableau-fits? (car (move-cards move)) (car rest)))))))
+
+(define (stock-card-playable?)
+  (any (lambda (card)
+         (let ((card (make-visible card)))
+           (or (home-for card)
+               (any (lambda (pile) (tableau-fits? card (top-card pile))) tableau))))
+       (append (if (empty-slot? waste) '() (list (top-card waste)))
+               (get-cards stock))))
+
+;; The candidate whose rank lets the terrace's cards go home soonest: the
+;; smallest sum of (terrace rank - its rank) mod 13 over the terrace.
+(define (best-candidate)
+  (let ((score (lambda (pile)
+                 (let ((base (get-rank (top-card pile))))
+                   (sum (map (lambda (card) (modulo (- (get-rank card) base) 13))
+                             (get-cards terrace)))))))
+    (let loop ((piles (filter (lambda (p) (not (empty-slot? p))) (candidates)))
+               (best #f))
+      (cond ((null? piles) best)
+            ((or (not best) (< (score (car piles)) (score best))) (loop (cdr piles) (car piles)))
+            (else (loop (cdr piles) best))))))
+
+(define (terrace-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
+
+(define (hint)
+  (if (choosing?)
+      (let ((pile (best-candidate)))
+        (if pile
+            (hint-for-move (make-move pile 1 (car foundations)) terrace-slot-name)
+            (hint-text "No moves are left. Undo some moves or start a new game.")))
+      (let ((move (or (foundation-move (list terrace))
+                      (foundation-move)
+                      (find-move tableau top-one tableau terrace-legal?
+                                 (lambda (m) (or (frees-home-card? m) (makes-gap? m))))
+                      (find-move (list waste) top-one tableau terrace-legal? any-move?))))
+        (cond (move (hint-for-move move terrace-slot-name))
+              ((terrace-dealable?) (hint-text "Deal a new card from the stock."))
+              ((find-move tableau top-one tableau terrace-legal? useful-move?)
+               (hint-for-move (find-move tableau top-one tableau terrace-legal? useful-move?)
+                              terrace-slot-name))
+              (else (hint-text "No moves are left. Undo some moves or start a new game."))))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable terrace-dealable?)
