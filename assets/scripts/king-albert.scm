@@ -1,0 +1,140 @@
+;;; King Albert: nine piles of one to nine face-up cards and a reserve of
+;;; seven cards, each always available. Piles build down in alternating
+;;; colors, one card at a time; any card may fill an empty pile. Nothing goes
+;;; back into the reserve.
+
+;;; Layout (ids are set by new-game).
+(define reserve '(0 1 2 3 4 5 6))
+(define foundations '(7 8 9 10))
+(define tableau '(11 12 13 14 15 16 17 18 19))
+
+(define (layout)
+  (set! reserve (add-pile-row 7 0 0 'normal 'reserve))
+  (set! foundations (add-pile-column 4 9 0 'normal 'foundation))
+  (set! tableau (add-pile-row 9 0 1 'expanded 'tableau)))
+
+;; Pile n (from one) gets n cards; the last seven fill the reserve.
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (layout)
+  (for-each (lambda (pile n) (deal-face-up! pile n)) tableau (iota 9 1))
+  (for-each (lambda (cell) (deal-face-up! cell 1)) reserve)
+  (after-move)
+  (list 10 5))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (legal? from cards to)
+  (and (not (= from to))
+       (or (member from tableau) (member from reserve))
+       (= (length cards) 1)
+       (cond ((member to foundations) (foundation-accepts? to (car cards)))
+             ((member to tableau)
+              (or (empty-slot? to) (fits-down-alternate? (car cards) (top-card to))))
+             (else #f))
+       #t))
+
+(define (after-move)
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (string-append "Score: " (number->string (total-cards foundations)))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards)
+  (and (or (member slot tableau) (member slot reserve)) (= (length cards) 1)))
+
+(define (button-released from cards to)
+  (and (legal? from cards to)
+       (begin (add-cards! to cards)
+              (after-move)
+              #t)))
+
+(define (droppable from cards to) (legal? from cards to))
+
+(define (button-clicked slot) #f)
+
+;; A double click sends the card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (not (member slot foundations)) (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+(define (sources) (append reserve tableau))
+
+;; #f ends the game: it is won, or no card can go anywhere but from a pile of
+;; its own into an empty one.
+(define (game-over)
+  (and (not (game-won?))
+       (find-move (sources) top-one (append foundations tableau) legal?
+                  (lambda (m) (not (pointless? m))))
+       #t))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (pointless? move)
+  (and (member (move-from move) tableau)
+       (empty-slot? (move-to move))
+       (null? (rest-after move))))
+
+(define (uncovers-home-card? move)
+  (let ((rest (rest-after move)))
+    (and (member (move-from move) tableau)
+         (pair? rest)
+         (foundation-for (car rest) foundations))))
+
+(define (empties-pile? move)
+  (and (member (move-from move) tableau) (null? (rest-after move))))
+
+;; The moved card does not already lie on a card it fits.
+(define (not-shuffling? move)
+  (let ((rest (rest-after move)))
+    (or (not (member (move-from move) tableau))
+        (null? rest)
+        (not (fits-down-alternate? (car (move-cards move)) (car rest))))))
+
+(define (by-rank slots)
+  (sort (filter (lambda (s) (not (empty-slot? s))) slots)
+        (lambda (a b) (< (get-rank (top-card a)) (get-rank (top-card b))))))
+
+;; The piles shortest first, so that the hint empties short piles.
+(define (by-length slots)
+  (sort slots (lambda (a b) (< (card-count a) (card-count b)))))
+
+(define (slot-name slot)
+  (if (member slot tableau) "an empty pile" "an empty foundation"))
+
+(define (hint)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (move (or (find-move (by-rank (sources)) top-one foundations legal? (lambda (m) #t))
+                   (find-move (by-length tableau) top-one filled legal? empties-pile?)
+                   (find-move tableau top-one filled legal? uncovers-home-card?)
+                   (find-move reserve top-one filled legal? (lambda (m) #t))
+                   (find-move tableau top-one filled legal? not-shuffling?)
+                   (find-move (sources) top-one (empty-slots tableau) legal?
+                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+                   (find-move (sources) top-one tableau legal?
+                              (lambda (m) (not (pointless? m)))))))
+    (if move
+        (hint-for-move move slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+(set-features droppable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)
