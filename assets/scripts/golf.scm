@@ -80,10 +80,10 @@
 (define (golf-won?) (empty-slots-all? tableau))
 (define (empty-slots-all? slots) (every empty-slot? slots))
 
-;; Scoring hooks: a card played from the tableau, a card dealt from the stock,
+;; Scoring hooks: a card played from tableau slot from, a card dealt from the stock,
 ;; and the score after every move. Golf scores a point per card played, so
 ;; its score follows the table.
-(define (golf-played! card) #t)
+(define (golf-played! card from) #t)
 (define (golf-dealt!) #t)
 (define (golf-update-score)
   (set-score! (- tableau-start (total-cards tableau))))
@@ -100,7 +100,7 @@
 (define (play-card! slot)
   (let ((card (remove-card! slot)))
     (add-card! waste card)
-    (golf-played! card)
+    (golf-played! card slot)
     (golf-after-move)
     #t))
 
@@ -125,7 +125,7 @@
 (define (button-released from cards to)
   (and (golf-legal? from cards to)
        (begin (add-cards! to cards)
-              (golf-played! (car cards))
+              (golf-played! (car cards) from)
               (golf-after-move)
               #t)))
 

@@ -22,7 +22,7 @@
 
 ;; A card scores its rank, a joker nothing; clearing the piles adds 50 and 5
 ;; for every card still in the stock.
-(define (golf-played! card)
+(define (golf-played! card from)
   (add-to-score! (get-rank card))
   (if (golf-won?)
       (add-to-score! (+ 50 (* 5 (card-count stock))))))
