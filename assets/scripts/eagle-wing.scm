@@ -1,0 +1,206 @@
+;;; Eagle Wing: thirteen cards lie face down in the trunk; eight wing cells
+;;; hold one card each and are refilled from the trunk. The foundations build
+;;; up in suit from the rank of the first foundation card, turning the corner
+;;; from king to ace. The stock deals one card at a time, three passes.
+
+;;; Options: kept across deals, not saved with the position.
+(define build-wings #f)   ; wings build down in suit, up to three cards
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define waste 1)
+(define foundations '(2 3 4 5))
+(define trunk 10)
+(define wings '(6 7 8 9 11 12 13 14))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! waste (add-pile 1 0 'normal 'waste))
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (let ((left (add-pile-row 4 0 1 (wing-placement) 'reserve)))
+    (set! trunk (add-pile 4 1 'normal 'reserve))
+    (set! wings (append left (add-pile-row 4 5 1 (wing-placement) 'reserve))))
+  (deal-face-down! trunk 13)
+  (for-each (lambda (wing) (deal-face-up! wing 1)) wings)
+  (deal-face-up! (car foundations) 1)
+  (deal-rest-face-down! stock)
+  (eagle-after-move)
+  (list 9 3))
+
+(define (wing-placement) (if build-wings 'expanded 'normal))
+
+;;; Rules -----------------------------------------------------------------------
+
+(define (base-rank)
+  (let ((pile (find (lambda (f) (not (empty-slot? f))) foundations)))
+    (and pile (get-rank (last (get-cards pile))))))
+
+;; Up in suit from the base rank, a king followed by an ace, thirteen cards.
+(define (foundation-takes? slot card)
+  (let ((top (top-card slot)))
+    (if top
+        (and (< (card-count slot) 13)
+             (same-suit? card top)
+             (= (get-rank card) (rank-up (get-rank top))))
+        (eqv? (get-rank card) (base-rank)))))
+
+(define (home-for card) (find (lambda (f) (foundation-takes? f card)) foundations))
+
+;; The trunk's card is playable once it is the last one, turned face up.
+(define (eagle-movable? slot cards)
+  (and (null? (cdr cards))
+       (face-up? (car cards))
+       (or (= slot waste) (= slot trunk) (member slot wings))
+       #t))
+
+;; While the trunk has more than its last card, it refills the wings itself.
+(define (wings-open?) (<= (card-count trunk) 1))
+
+(define (wing-takes? from card wing)
+  (let ((top (top-card wing)))
+    (if top
+        (and build-wings
+             (< (card-count wing) 3)
+             (fits-down-in-suit? card top))
+        (and (wings-open?) (or (= from waste) (= from trunk))))))
+
+(define (eagle-legal? from cards to)
+  (and (not (= from to))
+       (eagle-movable? from cards)
+       (cond ((member to foundations) (foundation-takes? to (car cards)))
+             ((member to wings) (wing-takes? from (car cards) to))
+             (else #f))))
+
+;; Empty wings take the trunk's top card while two or more are left; the last
+;; one turns face up.
+(define (refill-wings!)
+  (for-each (lambda (wing)
+              (if (and (empty-slot? wing) (>= (card-count trunk) 2))
+                  (add-card! wing (make-visible (remove-card! trunk)))))
+            wings)
+  (if (= (card-count trunk) 1) (flip-top-card! trunk)))
+
+(define (passes) 3)
+(define (redeal-allowed?) (< FLIP-COUNTER (- (passes) 1)))
+
+(define (eagle-after-move)
+  (refill-wings!)
+  (set-score! (total-cards foundations))
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations)) "/52"
+                  "  Trunk: " (number->string (card-count trunk))
+                  "  Pass: " (number->string (+ FLIP-COUNTER 1)) "/"
+                  (number->string (passes)))))
+
+(define (eagle-deal)
+  (cond ((not (empty-slot? stock))
+         (turn-cards! stock waste 1)
+         (eagle-after-move)
+         #t)
+        ((and (not (empty-slot? waste)) (redeal-allowed?))
+         (turn-waste-over! waste stock)
+         (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
+         (eagle-after-move)
+         #t)
+        (else #f)))
+
+(define (do-deal-next-cards) (eagle-deal))
+
+(define (eagle-dealable?)
+  (or (not (empty-slot? stock))
+      (and (not (empty-slot? waste)) (redeal-allowed?))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (eagle-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (eagle-legal? from cards to)
+       (begin (add-cards! to cards)
+              (eagle-after-move)
+              #t)))
+
+(define (droppable from cards to) (eagle-legal? from cards to))
+
+(define (button-clicked slot)
+  (and (= slot stock) (eagle-deal)))
+
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (eagle-movable? slot (list card)) (home-for card))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (eagle-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or no card can be played now or on any pass
+;; still to come.
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move (append wings (list trunk waste)))
+           (and (wings-open?) (find-move (list trunk) top-one wings eagle-legal? any-move?))
+           (and build-wings (find-move wings top-one wings eagle-legal? any-move?))
+           (stock-card-playable?))
+       #t))
+
+(define (get-options) (list (check-option "Build on the wings" build-wings)))
+(define (apply-options options) (set! build-wings (option-value options "Build on the wings")))
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
+
+(define (foundation-move sources)
+  (find-move sources top-one foundations eagle-legal? any-move?))
+
+;; Every stock card comes up while passes are left, and the waste's cards
+;; again after a redeal; else only the waste's top card is left.
+(define (reachable-stock-cards)
+  (append (get-cards stock)
+          (cond ((redeal-allowed?) (get-cards waste))
+                ((empty-slot? waste) '())
+                (else (list (top-card waste))))))
+
+(define (stock-card-playable?)
+  (any (lambda (card)
+         (let ((card (make-visible card)))
+           (or (home-for card)
+               (any (lambda (wing) (wing-takes? waste card wing)) wings))))
+       (reachable-stock-cards)))
+
+;; Will a foundation want card within a few cards?
+(define (wanted-soon? card)
+  (any (lambda (f)
+         (let ((top (top-card f)))
+           (and top (< (card-count f) 13) (same-suit? card top)
+                (<= (modulo (- (get-rank card) (get-rank top)) 13) 3))))
+       foundations))
+
+(define (eagle-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty wing"))
+
+(define (hint)
+  (let* ((waste-card (top-card waste))
+         (move (or (foundation-move wings)
+                   (foundation-move (list trunk waste))
+                   (and waste-card (wanted-soon? waste-card)
+                        (find-move (list waste) top-one wings eagle-legal? any-move?)))))
+    (cond (move (hint-for-move move eagle-slot-name))
+          ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
+          ((eagle-dealable?) (hint-text "Turn the waste back over into the stock."))
+          ((find-move (list trunk waste) top-one wings eagle-legal? any-move?)
+           (hint-for-move (find-move (list trunk waste) top-one wings eagle-legal? any-move?)
+                          eagle-slot-name))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable eagle-dealable?)
