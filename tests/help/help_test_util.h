@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,7 +77,6 @@ struct Tag {
 
 // Every start tag in the text, in order; comments, style and script skipped.
 inline std::vector<Tag> start_tags(std::string_view text) {
-    static const std::regex attribute_pattern(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)(?:\s*=\s*"([^"]*)")?)re");
     std::vector<Tag> tags;
     size_t pos = 0;
     while ((pos = text.find('<', pos)) != std::string_view::npos) {
@@ -97,9 +95,25 @@ inline std::vector<Tag> start_tags(std::string_view text) {
             while (name_end < end && !std::isspace(static_cast<unsigned char>(text[name_end])) && text[name_end] != '/')
                 ++name_end;
             for (char c : text.substr(pos + 1, name_end - pos - 1)) tag.name += char(std::tolower(c));
-            std::string rest(text.substr(name_end, end - name_end));
-            for (std::sregex_iterator it(rest.begin(), rest.end(), attribute_pattern), stop; it != stop; ++it)
-                tag.attributes[(*it)[1].str()] = unescape((*it)[2].str());
+            // Attributes: name, or name="value".
+            std::string_view rest = text.substr(name_end, end - name_end);
+            for (size_t p = 0; p < rest.size();) {
+                if (std::isspace(static_cast<unsigned char>(rest[p])) || rest[p] == '/') {
+                    ++p;
+                    continue;
+                }
+                size_t name_start = p;
+                while (p < rest.size() && rest[p] != '=' && !std::isspace(static_cast<unsigned char>(rest[p]))) ++p;
+                std::string key(rest.substr(name_start, p - name_start));
+                std::string value;
+                if (p < rest.size() && rest[p] == '=' && p + 1 < rest.size() && rest[p + 1] == '"') {
+                    size_t close = rest.find('"', p + 2);
+                    if (close == std::string_view::npos) close = rest.size();
+                    value = unescape(rest.substr(p + 2, close - p - 2));
+                    p = close + 1;
+                }
+                tag.attributes[key] = value;
+            }
             tags.push_back(tag);
             if (tag.name == "style" || tag.name == "script") {
                 size_t close = text.find("</" + tag.name, end);
