@@ -10,12 +10,16 @@
 ;; The foundations in a column in the middle; each wing's piles fan out to
 ;; the right. The piles are numbered row by row, left wing first, so dealing
 ;; in turn gives seven cards to the top two rows and six to the others.
+;; The left wing fans more tightly, so that a long pile stays clear of the
+;; foundations.
 (define (castle-layout)
   (set! foundations (add-pile-column 4 4 0 'normal 'foundation))
   (set! tableau
         (append-map (lambda (row)
-                      (list (add-pile 0 row 'expanded-right 'tableau)
-                            (add-pile 5 row 'expanded-right 'tableau)))
+                      (let* ((left (add-pile 0 row 'expanded-right 'tableau))
+                             (right (add-pile 5 row 'expanded-right 'tableau)))
+                        (set-slot-x-expansion! left 0.15)
+                        (list left right)))
                     (iota 4))))
 
 (define (new-game)

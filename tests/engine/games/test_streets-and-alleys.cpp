@@ -31,6 +31,9 @@ TEST(StreetsAndAlleys, TwoWingsOfFourPilesAroundTheFoundations) {
         EXPECT_EQ(pile.x, i % 2 == 0 ? 0.0 : 5.0);
         EXPECT_EQ(pile.y, static_cast<double>(i / 2));
         EXPECT_EQ(pile.expansion, SlotExpansion::ExpandedRight);
+        // The left wing fans tighter so that long piles stay clear of the foundations.
+        if (i % 2 == 0) EXPECT_EQ(pile.x_expansion, 0.15);
+        else EXPECT_EQ(pile.x_expansion, std::nullopt);
         const size_t dealt = i < 4 ? 7u : 6u;  // the top two rows of each wing get seven
         EXPECT_LE(pile.cards.size(), dealt);
         EXPECT_GE(pile.cards.size() + home, dealt);
