@@ -12,7 +12,7 @@
 ;;; Options: kept across deals, not saved with the position.
 (define auto-consolidate #f)   ; close the gaps after every pair
 
-;;; Layout (ids are set by new-game).
+;;; Layout (ids are set by new-game); games without a stock set it to #f.
 (define stock 0)
 (define tableau '())
 (define discard 26)
@@ -33,7 +33,7 @@
   (set! picked #f)
   (pairs-layout)
   (pairs-deal)
-  (deal-rest-face-down! stock)
+  (if stock (deal-rest-face-down! stock))
   (pairs-after-move)
   (pairs-size))
 
@@ -81,7 +81,9 @@
 
 (define (pairs-status)
   (set-statusbar-message
-   (string-append "Cards in stock: " (number->string (card-count stock)))))
+   (string-append "Cards in stock: " (number->string (stock-count)))))
+
+(define (stock-count) (if stock (card-count stock) 0))
 
 (define (pairs-after-move)
   (set-score! (card-count discard))
@@ -105,7 +107,7 @@
           (cond ((pair? cards)
                  (set-cards! (car cells) (list (car cards)))
                  (loop (cdr cells) (cdr cards)))
-                ((not (empty-slot? stock))
+                ((> (stock-count) 0)
                  (set-cards! (car cells) (list (make-visible (remove-card! stock))))
                  (loop (cdr cells) '()))
                 (else
@@ -115,7 +117,7 @@
 ;; Fills each empty cell, in reading order, from the stock while it lasts.
 (define (refill!)
   (for-each (lambda (cell)
-              (if (and (empty-slot? cell) (not (empty-slot? stock)))
+              (if (and (empty-slot? cell) (> (stock-count) 0))
                   (set-cards! cell (list (make-visible (remove-card! stock))))))
             tableau))
 
@@ -123,7 +125,7 @@
 ;; stock could fill?
 (define (consolidation-changes?)
   (let loop ((cells tableau) (gap #f))
-    (cond ((null? cells) (and gap (not (empty-slot? stock))))
+    (cond ((null? cells) (and gap (> (stock-count) 0)))
           ((empty-slot? (car cells)) (loop (cdr cells) #t))
           (gap #t)
           (else (loop (cdr cells) #f)))))
@@ -208,7 +210,7 @@
 (define (button-clicked slot)
   (let ((card (and (member slot tableau) (available-card slot)))
         (first (picked-slot)))
-    (cond ((= slot stock) (and (feature-dealable?) (pairs-deal!)))
+    (cond ((eqv? slot stock) (and (feature-dealable?) (pairs-deal!)))
           ((not card) (set! picked #f) #f)
           ((single-ok? card) (discard! (list (remove-card! slot)) '()))
           ((and first (not (= first slot))
@@ -244,7 +246,8 @@
 
 ;;; Hint ----------------------------------------------------------------------
 
-;; cards with the places i and j emptied and the rest closed up.
+;; What the tableau would show after the pair at places i and j went away:
+;; cards is what it shows now. In Monte Carlo the rest close up.
 (define (packed-without cards i j)
   (let ((kept (let loop ((k 0) (rest cards) (out '()))
                 (cond ((null? rest) (reverse out))
@@ -252,7 +255,8 @@
                       (else (loop (+ k 1) (cdr rest) (cons (car rest) out)))))))
     (append kept (make-list (- (length cards) (length kept)) #f))))
 
-;; The pair after whose removal and closing up most pairs touch; #f for none.
+;; The pair that leaves most pairs to take after it, by (after cards i j);
+;; the first such in reading order; #f for none.
 (define (best-pair cards after)
   (let loop ((pairs (pairs-in cards)) (best #f) (best-n -1))
     (if (null? pairs)
@@ -270,14 +274,14 @@
   (hint-text (string-append "Remove " (card-name (top-card slot)) ".")))
 
 (define no-moves-text "No moves are left. Undo some moves or start a new game.")
+(define deal-hint "Deal to close up the gaps and fill them from the stock.")
 
 (define (hint)
   (let ((singles (single-slots))
         (pair (best-pair (tableau-cards) packed-without)))
     (cond ((pair? singles) (single-hint (car singles)))
           (pair (pair-hint pair))
-          ((and (feature-dealable?) (pairs-dealable?))
-           (hint-text "Deal to close up the gaps and fill them from the stock."))
+          ((and (feature-dealable?) (pairs-dealable?)) (hint-text deal-hint))
           (else (hint-text no-moves-text)))))
 
 (set-features droppable-feature dealable-feature)
