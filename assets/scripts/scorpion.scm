@@ -1,0 +1,205 @@
+;;; Scorpion: seven piles of seven build down in suit; any face-up card moves
+;;; with everything on it; a king-to-ace suit assembled on a pile goes to a
+;;; foundation. The three cards of the stock are dealt once onto the first
+;;; three piles.
+
+;;; Layout (ids are set by new-game).
+(define stock 0)
+(define foundations '(1 2 3 4))
+(define tableau '(5 6 7 8 9 10 11))
+
+(define (scorpion-layout)
+  (set! stock (add-pile 0 0 'normal 'stock))
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! tableau (add-pile-row 7 0 1 'expanded 'tableau)))
+
+;; Seven cards a pile; in the first four the lowest three lie face down.
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (scorpion-layout)
+  (for-each (lambda (pile n)
+              (if (< n 4)
+                  (begin (deal-face-down! pile 3) (deal-face-up! pile 4))
+                  (deal-face-up! pile 7)))
+            tableau (iota 7))
+  (deal-rest-face-down! stock)
+  (scorpion-after-move)
+  (list 7 4))
+
+;;; Rules -----------------------------------------------------------------------
+
+;; Any face-up card may be lifted with all the cards on it.
+(define (scorpion-movable? slot cards)
+  (and (member slot tableau) (all-face-up? cards)))
+
+;; Thirteen cards of one suit, ace on top down to the king.
+(define (complete-suit? cards)
+  (and (= (length cards) 13)
+       (= (get-rank (car cards)) ace)
+       (same-suit-run? cards)))
+
+;; May a group whose lowest card is base go onto a pile whose top is top?
+(define (scorpion-fits? base top)
+  (if top
+      (fits-down-in-suit? base top)
+      (= (get-rank base) king)))
+
+(define (scorpion-legal? from cards to)
+  (and (not (= from to))
+       (scorpion-movable? from cards)
+       (cond ((member to foundations) (and (empty-slot? to) (complete-suit? cards)))
+             ((member to tableau) (scorpion-fits? (last cards) (top-card to)))
+             (else #f))))
+
+(define (suit-on-top? pile)
+  (let ((cards (get-cards pile)))
+    (and (>= (length cards) 13) (complete-suit? (list-head cards 13)))))
+
+;; Finished suits leave the tableau for the foundations.
+(define (collect-suits!)
+  (let ((pile (find suit-on-top? tableau))
+        (home (find empty-slot? foundations)))
+    (if (and pile home)
+        (begin (move-cards! pile home 13)
+               (flip-top-card! pile)
+               (collect-suits!)))))
+
+;; Cards lying face up on the card of their suit one rank higher.
+(define (pairs-in cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (and (face-up? (car cards)) (face-up? (cadr cards))
+                  (fits-down-in-suit? (car cards) (cadr cards)))
+             1 0)
+         (pairs-in (cdr cards)))))
+
+(define (scorpion-score)
+  (+ (total-cards foundations)
+     (sum (map (lambda (pile) (pairs-in (get-cards pile))) tableau))))
+
+(define (scorpion-after-move)
+  (flip-tops! tableau)
+  (collect-suits!)
+  (set-score! (scorpion-score)))
+
+;; The stock goes out once, a card onto each of the first three piles.
+(define (scorpion-deal)
+  (and (not (empty-slot? stock))
+       (begin (deal-to-piles! stock (list-head tableau 3))
+              (scorpion-after-move)
+              #t)))
+
+(define (do-deal-next-cards) (scorpion-deal))
+(define (scorpion-dealable?) (not (empty-slot? stock)))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (scorpion-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (scorpion-legal? from cards to)
+       (begin (add-cards! to cards)
+              (scorpion-after-move)
+              #t)))
+
+(define (droppable from cards to) (scorpion-legal? from cards to))
+
+(define (button-clicked slot)
+  (and (= slot stock) (scorpion-deal)))
+
+(define (button-double-clicked slot) #f)
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or the stock is out and only moves that
+;; shift a king back and forth between empty piles are left.
+(define (game-over)
+  (and (not (game-won?))
+       (or (scorpion-dealable?) (find useful? (scorpion-candidates)))
+       #t))
+
+(define (get-options) '())
+(define (apply-options options) #t)
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+;; A legal tableau move with what the searches ask about it.
+(define (make-candidate from n to moved rest onto) (vector from n to moved rest onto))
+(define (cand-to c) (vector-ref c 2))
+(define (cand-rest c) (vector-ref c 4))   ; what stays on the source pile
+(define (cand-onto c) (vector-ref c 5))   ; the target's cards
+(define (cand-move c) (make-move (vector-ref c 0) (vector-ref c 1) (vector-ref c 2)))
+
+;; Every legal move between tableau piles, sources in order, deepest card
+;; first. Each pile is read once: the engine hands out a fresh list at every
+;; read of a slot.
+(define (scorpion-candidates)
+  (let ((piles (map (lambda (p) (cons p (get-cards p))) tableau)))
+    (append-map
+     (lambda (source)
+       (let* ((cards (cdr source))
+              (lifts (count-if face-up? cards)))
+         (let lift ((n lifts) (found '()))
+           (if (= n 0)
+               found
+               (let* ((moved (list-head cards n))
+                      (base (last moved))
+                      (fits (filter (lambda (target)
+                                      (and (not (= (car target) (car source)))
+                                           (scorpion-fits? base (and (pair? (cdr target))
+                                                                     (cadr target)))))
+                                    piles)))
+                 (lift (- n 1)
+                       (append found
+                               (map (lambda (target)
+                                      (make-candidate (car source) n (car target) moved
+                                                      (list-tail cards n) (cdr target)))
+                                    fits))))))))
+     piles)))
+
+(define (reveals? c)
+  (let ((rest (cand-rest c)))
+    (and (pair? rest) (not (face-up? (car rest))))))
+
+(define (to-space? c) (null? (cand-onto c)))
+
+;; Every move onto a card joins a new pair; a king into an empty pile is
+;; worth it only when it leaves cards behind.
+(define (useful? c)
+  (or (not (to-space? c)) (pair? (cand-rest c))))
+
+;; The target's run of its suit reaches down to a king.
+(define (extends-king-run? c)
+  (let* ((onto (cand-onto c))
+         (n (run-length onto fits-down-in-suit?)))
+    (and (> n 0) (= (get-rank (list-ref onto (- n 1))) king))))
+
+(define (frees-face-down? c)
+  (any (lambda (card) (not (face-up? card))) (cand-rest c)))
+
+(define (scorpion-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
+
+(define (scorpion-hint-move)
+  (let* ((candidates (scorpion-candidates))
+         (pick (lambda (good?) (find good? candidates)))
+         (found (or (pick reveals?)
+                    (pick (lambda (c) (and (not (to-space? c)) (extends-king-run? c))))
+                    (pick (lambda (c) (and (to-space? c) (frees-face-down? c))))
+                    (pick (lambda (c) (and (to-space? c) (pair? (cand-rest c)))))
+                    (pick (lambda (c) (not (to-space? c)))))))
+    (and found (cand-move found))))
+
+(define (hint)
+  (let ((move (scorpion-hint-move)))
+    (cond (move (hint-for-move move scorpion-slot-name))
+          ((scorpion-dealable?) (hint-text "Deal the three stock cards onto the first three piles."))
+          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+(set-features droppable-feature dealable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable scorpion-dealable?)

@@ -1,0 +1,177 @@
+// Scorpion: the deal, moves of any face-up card with what lies on it, the
+// one-time deal of the stock, finished suits going home, score and the end.
+// Slots: stock 0, foundations 1-4, tableau 5-11.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::expect_undo_redo_exact;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kFirstHome = 1, kFirstPile = 5;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+std::string run_of(char suit, int from = 13, int to = 1) {
+    static const char* const names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::string out;
+    for (int r = from; r >= to; --r) out += std::string(names[r]) + suit + " ";
+    return out;
+}
+
+TEST(Scorpion, DealsSevenPilesOfSevenAndKeepsThreeBack) {
+    Game game = open("scorpion", 5);
+    ASSERT_EQ(game.table.slots.size(), 12u);
+    const std::vector<Card>& stock = game.table.slots[kStock].cards;
+    ASSERT_EQ(stock.size(), 3u);
+    for (const Card& c : stock) EXPECT_FALSE(c.face_up);
+    std::set<std::pair<int, int>> seen;
+    int pairs = 0;
+    for (size_t i = 0; i < 7; ++i) {
+        const std::vector<Card>& pile = game.table.slots[kFirstPile + i].cards;
+        ASSERT_EQ(pile.size(), 7u);
+        for (size_t k = 0; k < 7; ++k) {
+            EXPECT_EQ(pile[k].face_up, i >= 4 || k >= 3) << "pile " << i << " card " << k;
+            if (k > 0 && pile[k].face_up && pile[k - 1].face_up && pile[k].suit == pile[k - 1].suit &&
+                pile[k].rank + 1 == pile[k - 1].rank)
+                ++pairs;
+        }
+    }
+    for (const Slot& slot : game.table.slots)
+        for (const Card& c : slot.cards) seen.insert({c.suit, c.rank});
+    EXPECT_EQ(seen.size(), 52u);
+    EXPECT_EQ(game.table.score, std::to_string(pairs));
+    EXPECT_TRUE(game.dealable);
+}
+
+TEST(Scorpion, AnyFaceUpCardMovesWithWhatLiesOnIt) {
+    Game game = open("scorpion", 5);
+    clear(game);
+    set_piles(game, {{kStock, "#2S #3S #4S"},
+                     {5, "#2D #3D #4D 9S 5H 8C"},
+                     {6, "10S"},
+                     {7, "6H"},
+                     {8, "KC"},
+                     {9, "QC JD"},
+                     {11, "KD AH"}});  // pile 10 is empty
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"nine of spades with two unordered cards onto the ten", 5, 3, 6, true},
+        {"five of hearts with the eight onto the six of hearts", 5, 2, 7, true},
+        {"eight of clubs onto the six of hearts", 5, 1, 7, false},
+        {"a face-down card", 5, 4, 10, false},
+        {"queen of clubs with the jack onto its king", 9, 2, 8, true},
+        {"jack of diamonds onto the king of clubs", 9, 1, 8, false},
+        {"a king into the empty pile", 8, 1, 10, true},
+        {"a king with a card on it into the empty pile", 11, 2, 10, true},
+        {"a queen into the empty pile", 9, 2, 10, false},
+        {"onto another suit", 7, 1, 8, false},
+        {"a card onto a foundation", 7, 1, kFirstHome, false},
+        {"off the stock", kStock, 1, 10, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 5, 3, 6));
+    EXPECT_EQ(game.table.slots[5].cards, game_test::cards("#2D #3D 4D"));
+    EXPECT_EQ(game.table.slots[6].cards, game_test::cards("10S 9S 5H 8C"));
+    EXPECT_EQ(game.table.score, "1");  // the nine on the ten
+    expect_undo_redo_exact(game, before);
+}
+
+TEST(Scorpion, TheStockIsDealtOnceOntoTheFirstThreePiles) {
+    Game game = open("scorpion", 5);
+    game.table.slots[kFirstPile + 1].cards.clear();  // an empty pile gets its card too
+    const Table before = game.table;
+    ASSERT_TRUE(game.click(kStock));
+    expect_undo_redo_exact(game, before);
+    EXPECT_TRUE(game.table.slots[kStock].cards.empty());
+    const size_t grown[] = {8, 1, 8, 7, 7, 7, 7};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(game.table.slots[kFirstPile + i].cards.size(), grown[i]) << "pile " << i;
+        EXPECT_TRUE(game.table.slots[kFirstPile + i].cards.back().face_up);
+    }
+    EXPECT_FALSE(game.dealable);
+    EXPECT_FALSE(game.click(kStock));
+}
+
+TEST(Scorpion, FinishedSuitsGoHomeAndTheLastOneWins) {
+    Game game = open("scorpion", 5);
+    clear(game);
+    set_piles(game, {{1, run_of('C')}, {2, run_of('D')}, {5, "#9H " + run_of('S', 13, 2)}, {6, "AS"},
+                     {7, run_of('H', 13, 10)}, {8, run_of('H', 8, 1) + " 9H"}});
+    // Not yet: the hearts are split.
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 6, 1, 5));
+    EXPECT_EQ(game.table.slots[3].cards.size(), 13u);
+    EXPECT_EQ(game.table.slots[5].cards, game_test::cards("9H"));
+    // 39 home, and three hearts and seven hearts lie on their successors.
+    EXPECT_EQ(game.table.score, "49");
+    expect_undo_redo_exact(game, before);
+    EXPECT_EQ(game.state, GameState::Playing);
+}
+
+TEST(Scorpion, WonWhenAllSuitsAreHome) {
+    Game game = open("scorpion", 5);
+    clear(game);
+    set_piles(game, {{1, run_of('C')}, {2, run_of('D')}, {3, run_of('S')}, {5, run_of('H', 13, 9)},
+                     {6, run_of('H', 8, 1)}});
+    ASSERT_TRUE(drop(game, 6, 8, 5));
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+}
+
+TEST(Scorpion, LostWhenOnlyAKingCanShuttle) {
+    for (bool stock_left : {false, true}) {
+        Game game = open("scorpion", 5);
+        clear(game);
+        set_piles(game, {{5, "KS"}, {7, "3H"}, {8, "5C"}, {9, "2H"}, {10, "9D"}, {11, "#4C 7D"}});
+        if (stock_left) set_piles(game, {{kStock, "#AC #2C #3C"}});
+        ASSERT_TRUE(drop(game, 9, 1, 7));
+        EXPECT_EQ(game.state, stock_left ? GameState::Playing : GameState::Lost);
+        EXPECT_EQ(game.rules.hint(game.table), stock_left
+                                                   ? "Deal the three stock cards onto the first three piles."
+                                                   : "No moves are left. Undo some moves or start a new game.");
+    }
+}
+
+TEST(Scorpion, HintsPreferTurningUpCards) {
+    Game game = open("scorpion", 5);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::string>> piles;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"turn up a card", {{5, "KS QS"}, {6, "JS"}, {7, "#2C 5D"}, {8, "6D"}},
+         "Move the five of diamonds onto the six of diamonds."},
+        {"extend a run from a king", {{5, "KS QS"}, {6, "JS"}, {7, "2C 5D"}, {8, "6D"}},
+         "Move the jack of spades onto the queen of spades."},
+        {"a king into a space, freeing face-down cards",
+         {{5, "3C KS"}, {6, "#2C KH"}, {7, "2C 5D"}, {8, "6D"}},
+         "Move the king of hearts onto an empty tableau pile."},
+        {"any other join",
+         {{5, "3C KS"}, {6, "4C"}, {7, "2C 5D"}, {8, "6D"}, {9, "KH"}, {10, "KC"}, {11, "KD"}},
+         "Move the three of clubs onto the four of clubs."},
+    };
+    for (const Case& c : cases) {
+        clear(game);
+        for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+}  // namespace
