@@ -1,0 +1,115 @@
+// Valentine: stock 0, waste 1, piles 2-5.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+constexpr size_t kStock = 0, kWaste = 1, kPile = 2;
+
+void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+TEST(Valentine, DealsFourCardsAndTurnsOneAtATime) {
+    Game game = open("valentine", 6);
+    ASSERT_EQ(game.table.slots.size(), 6u);
+    EXPECT_EQ(slot_sizes(game.table), (std::vector<size_t>{48, 0, 1, 1, 1, 1}));
+    for (size_t p = kPile; p < kPile + 4; ++p) EXPECT_TRUE(game.table.slots[p].cards[0].face_up);
+    EXPECT_EQ(game.table.message, "Cards in stock: 48   Redeals: 0");
+    ASSERT_TRUE(game.dealable);
+    ASSERT_TRUE(game.click(kStock));
+    EXPECT_EQ(game.table.slots[kWaste].cards.size(), 1u);
+    EXPECT_TRUE(game.table.slots[kWaste].cards[0].face_up);
+}
+
+TEST(Valentine, BuildingDownInSuit) {
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the waste card on the card above it in suit", kWaste, 1, kPile, true},
+        {"the waste card on another suit", kWaste, 1, kPile + 1, false},
+        {"a run onto the card above its lowest card", kPile + 2, 2, kPile + 3, true},
+        {"part of a run", kPile + 2, 1, kPile + 3, false},
+        {"no wrap from ace to king", kPile + 1, 1, kPile + 3, false},
+        {"onto the waste", kPile + 2, 1, kWaste, false},
+        {"onto the stock", kWaste, 1, kStock, false},
+    };
+    for (const Case& c : cases) {
+        Game game = open("valentine", 1);
+        clear_table(game);
+        set_piles(game, {{kStock, "#2C"}, {kWaste, "9H"}, {kPile, "10H"}, {kPile + 1, "KS AS"},
+                         {kPile + 2, "5D 4D"}, {kPile + 3, "QC 6D"}});
+        EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+        const Table before = game.table;
+        EXPECT_EQ(drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+        if (c.allowed) expect_undo_redo_exact(game, before);
+    }
+}
+
+TEST(Valentine, EmptyPilesTakeTheWasteCard) {
+    Game game = open("valentine", 1);
+    clear_table(game);
+    set_piles(game, {{kStock, "#JD #3C"}, {kPile, "KH"}, {kPile + 1, "8S 7S"}, {kPile + 2, "9S"}, {kPile + 3, "2D"}});
+    // The pile emptied by a move stays empty while the waste is empty...
+    ASSERT_TRUE(drop(game, kPile + 2, 1, kPile + 1) == false);
+    ASSERT_TRUE(drop(game, kPile + 1, 2, kPile + 2));
+    EXPECT_TRUE(game.table.slots[kPile + 1].cards.empty());
+    // ... and takes the next card turned.
+    ASSERT_TRUE(game.click(kStock));
+    EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
+    EXPECT_EQ(game.table.slots[kPile + 1].cards, cards("3C"));
+}
+
+TEST(Valentine, RedealPutsThePilesUnderTheStock) {
+    Game game = open("valentine", 1);
+    clear_table(game);
+    set_piles(game, {{kStock, "#4C #5C"}, {kWaste, "JD"}, {kPile, "KH QH"}, {kPile + 1, "8S"},
+                     {kPile + 2, "9S"}, {kPile + 3, "2D"}});
+    ASSERT_TRUE(game.dealable);
+    game.deal();
+    // Stock bottom first: the last pile's top card at the very bottom, the
+    // first pile's bottom card first of them to come back.
+    EXPECT_EQ(game.table.slots[kStock].cards, cards("#2D #9S #8S #QH"));
+    EXPECT_EQ(game.table.slots[kPile].cards, cards("JD"));
+    EXPECT_EQ(game.table.slots[kPile + 1].cards, cards("5C"));
+    EXPECT_EQ(game.table.slots[kPile + 2].cards, cards("4C"));
+    EXPECT_EQ(game.table.slots[kPile + 3].cards, cards("KH"));
+    EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
+    EXPECT_EQ(game.table.message, "Cards in stock: 4   Redeals: 1");
+    EXPECT_EQ(game.table.score, "1");
+}
+
+TEST(Valentine, ScoreWinAndHints) {
+    Game game = open("valentine", 1);
+    clear_table(game);
+    const char* runs[4] = {"KC QC JC 10C 9C 8C 7C 6C 5C 4C 3C 2C AC", "KD QD JD 10D 9D 8D 7D 6D 5D 4D 3D 2D AD",
+                           "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H", "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"};
+    set_piles(game, {{kPile, runs[0]}, {kPile + 1, runs[1]}, {kPile + 2, runs[2]}, {kPile + 3, runs[3]},
+                     {kWaste, "AH"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the ace of hearts onto the two of hearts.");
+    game.start_playing();
+    game.double_click(kWaste);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+
+    Game hints = open("valentine", 1);
+    clear_table(hints);
+    set_piles(hints, {{kStock, "#2C"}, {kPile, "QH JH"}, {kPile + 1, "10H"}, {kPile + 2, "KD QD"}, {kPile + 3, "JD 10D"}});
+    EXPECT_EQ(hints.rules.hint(hints.table), "Move the jack of diamonds onto the queen of diamonds.");
+    set_piles(hints, {{kPile + 3, "AC"}});
+    EXPECT_EQ(hints.rules.hint(hints.table), "Move the ten of hearts onto the jack of hearts.");
+    set_piles(hints, {{kPile + 1, "10S"}});
+    EXPECT_EQ(hints.rules.hint(hints.table), "Turn a card from the stock.");
+    EXPECT_EQ(hints.table.score, "0");  // the score follows moves, not set-ups
+    set_piles(hints, {{kWaste, "3S"}});
+    EXPECT_EQ(hints.rules.hint(hints.table).rfind("Redeal", 0), 0u);
+    EXPECT_NE(hints.state, GameState::Lost);
+}
+
+}  // namespace
