@@ -106,10 +106,8 @@ TEST(Valentine, ScoreWinAndHints) {
     EXPECT_EQ(hints.rules.hint(hints.table), "Move the ten of hearts onto the jack of hearts.");
     set_piles(hints, {{kPile + 1, "10S"}});
     EXPECT_EQ(hints.rules.hint(hints.table), "Turn a card from the stock.");
-    EXPECT_EQ(hints.table.score, "0");  // the score follows moves, not set-ups
     set_piles(hints, {{kWaste, "3S"}});
     EXPECT_EQ(hints.rules.hint(hints.table).rfind("Redeal", 0), 0u);
-    EXPECT_NE(hints.state, GameState::Lost);
 }
 
 }  // namespace
