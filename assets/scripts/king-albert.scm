@@ -108,6 +108,17 @@
         (null? rest)
         (not (fits-down-alternate? (car (move-cards move)) (car rest))))))
 
+;; A reserve card put on a pile gives a home to some other pile's top card,
+;; and moving that card would turn up a card that can go home.
+(define (opens-a-way? move)
+  (let ((card (car (move-cards move))))
+    (any (lambda (pile)
+           (and (not (= pile (move-to move)))
+                (>= (card-count pile) 2)
+                (fits-down-alternate? (top-card pile) card)
+                (foundation-for (cadr (get-cards pile)) foundations)))
+         tableau)))
+
 (define (by-rank slots)
   (sort (filter (lambda (s) (not (empty-slot? s))) slots)
         (lambda (a b) (< (get-rank (top-card a)) (get-rank (top-card b))))))
@@ -124,7 +135,7 @@
          (move (or (find-move (by-rank (sources)) top-one foundations legal? (lambda (m) #t))
                    (find-move (by-length tableau) top-one filled legal? empties-pile?)
                    (find-move tableau top-one filled legal? uncovers-home-card?)
-                   (find-move reserve top-one filled legal? (lambda (m) #t))
+                   (find-move reserve top-one filled legal? opens-a-way?)
                    (find-move tableau top-one filled legal? not-shuffling?)
                    (find-move (sources) top-one (empty-slots tableau) legal?
                               (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))

@@ -92,6 +92,16 @@ TEST(BearRiver, CardsGoUpRoundTheCornerByThemselves) {
     EXPECT_EQ(game.table.message, "Foundations: 5/52");
 }
 
+TEST(BearRiver, HintEmptiesHolesAndParksTheHardCardsThere) {
+    Game game = open("bear-river", 4);
+    clear_table(game);
+    // Base eight: the sevens are the hard cards.
+    set_piles(game, {{0, "8C"}, {4, "2S 6D"}, {5, "KC 7H"}, {6, "QS JH"}, {9, "5D"}, {10, "3C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of diamonds onto the six of diamonds.");
+    set_piles(game, {{9, ""}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto an empty hole.");
+}
+
 TEST(BearRiver, WinAndLoss) {
     Game game = open("bear-river", 3);
     clear_table(game);

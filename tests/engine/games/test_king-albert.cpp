@@ -72,6 +72,21 @@ TEST(KingAlbert, MoveRules) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of spades onto the ace of spades.");
 }
 
+TEST(KingAlbert, HintPlaysAReserveCardOnlyWhenItOpensAWay) {
+    Game game = open("king-albert", 2);
+    clear_table(game);
+    // The nine of clubs on the ten of hearts would take the eight of
+    // diamonds, which covers the ace of spades; the five of spades would only
+    // cover the six of hearts.
+    set_piles(game, {{0, "5S"}, {1, "9C"}, {11, "10H"}, {12, "AS 8D"}, {13, "KC 6H"}, {14, "KH"}, {15, "KD"},
+                     {16, "5H"}, {17, "5D"}, {18, "2H"}, {19, "2C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto the ten of hearts.");
+    // Without the ace under the eight, no reserve move opens a way; the hint
+    // falls back to the first legal move.
+    set_piles(game, {{12, "4S 8D"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of spades onto the six of hearts.");
+}
+
 TEST(KingAlbert, WinAndLoss) {
     Game game = open("king-albert", 3);
     clear_table(game);
