@@ -171,7 +171,8 @@ TEST(HelpDocument, TheEmbeddedCopyIsTheBuildersOutput) {
     helpdoc::Result r = build_from_sources();
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.document == doc())
-        << "built " << r.document.size() << " bytes, embedded " << doc().size();
+        << "the embedded help (" << doc().size() << " bytes) is not what assets/help and assets/scripts give now ("
+        << r.document.size() << " bytes): is the build older than the sources?";
 }
 
 TEST(HelpDocument, EveryGameHasItsOwnPage) {
