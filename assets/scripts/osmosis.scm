@@ -45,7 +45,8 @@
   (osmosis-after-move)
   (osmosis-size))
 
-(define (osmosis-size) (list 9 4))
+;; Half a card of room right of the waste for its fan.
+(define (osmosis-size) (list 9.5 4))
 
 ;;; Rules -----------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 (define (osmosis-deal-reserve)
   (for-each (lambda (pile) (deal-face-up! pile 4)) reserves))
 
-(define (osmosis-size) (list 10 4))
+(define (osmosis-size) (list 10.5 4))
 
 ;; The foundation row (0 at the top) that holds suit, or #f while none does.
 (define (suit-row suit)

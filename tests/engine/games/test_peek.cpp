@@ -12,7 +12,7 @@ constexpr size_t kStock = 8, kWaste = 9;
 TEST(Peek, DealsTheReserveOpen) {
     Game game = open("peek", 6);
     ASSERT_EQ(game.table.slots.size(), 10u);
-    EXPECT_EQ(game.table.width, 10);
+    EXPECT_EQ(game.table.width, 10.5);
     for (size_t r = 0; r < 4; ++r) {
         const Slot& pile = game.table.slots[r];
         ASSERT_EQ(pile.cards.size(), 4u);
