@@ -1,0 +1,179 @@
+// Gypsy: the deal, alternating-colour building with runs, foundation cards
+// taken back, the Deal onto every pile, double-click home, the end.
+// Slots: stock 0, foundations 1-8, tableau 9-16.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::expect_undo_redo_exact;
+using game_test::open;
+using game_test::set_piles;
+
+constexpr size_t kStock = 0, kFirstHome = 1, kFirstPile = 9, kPiles = 8;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+std::string suit_up(char suit, int to = 13) {
+    static const char* const names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::string out;
+    for (int r = 1; r <= to; ++r) out += std::string(names[r]) + suit + " ";
+    return out;
+}
+
+TEST(Gypsy, DealsEightPilesOfThreeAndAStockOfEighty) {
+    Game game = open("gypsy", 9);
+    ASSERT_EQ(game.table.slots.size(), 17u);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 80u);
+    for (size_t i = 0; i < kPiles; ++i) {
+        const Slot& home = game.table.slots[kFirstHome + i];
+        const Slot& pile = game.table.slots[kFirstPile + i];
+        EXPECT_TRUE(home.cards.empty());
+        EXPECT_EQ(home.x, 2.0 + i);
+        EXPECT_EQ(pile.x, 2.0 + i);
+        EXPECT_EQ(pile.y, 1.0);
+        ASSERT_EQ(pile.cards.size(), 3u);
+        EXPECT_FALSE(pile.cards[0].face_up);
+        EXPECT_FALSE(pile.cards[1].face_up);
+        EXPECT_TRUE(pile.cards[2].face_up);
+    }
+    std::map<std::pair<int, int>, int> seen;
+    for (const Slot& slot : game.table.slots)
+        for (const Card& c : slot.cards) ++seen[{c.suit, c.rank}];
+    EXPECT_EQ(seen.size(), 52u);
+    for (const auto& [card, n] : seen) EXPECT_EQ(n, 2);
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Deals left: 10");
+    EXPECT_TRUE(game.dealable);
+}
+
+TEST(Gypsy, WhereCardsMayGo) {
+    Game game = open("gypsy", 9);
+    clear(game);
+    set_piles(game, {{kStock, "#2C"},
+                     {1, "AH 2H"},
+                     {9, "#5C 9S 8H 7C"},
+                     {10, "10D"},
+                     {11, "8D"},
+                     {12, "3S"},
+                     {13, "3H"},
+                     {14, "KS QH 5S"},
+                     {16, "6D"}});  // pile 15 is empty
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a run of three onto a ten of the other colour", 9, 3, 10, true},
+        {"eight onto a ten", 9, 2, 10, false},
+        {"seven of clubs onto a red eight", 9, 1, 11, true},
+        {"a face-down card", 9, 4, 15, false},
+        {"two cards out of order", 14, 2, 15, false},
+        {"black five onto a red six", 14, 1, 16, true},
+        {"a run into the empty pile", 9, 3, 15, true},
+        {"three of hearts home onto its two", 13, 1, 1, true},
+        {"three of hearts onto an empty foundation", 13, 1, 2, false},
+        {"two cards onto a foundation", 9, 2, 1, false},
+        {"a foundation card back onto a black three", 1, 1, 12, true},
+        {"a foundation card onto a red card", 1, 1, 13, false},
+        {"off the stock", kStock, 1, 15, false},
+        {"onto the stock", 13, 1, kStock, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 9, 3, 10));
+    EXPECT_EQ(game.table.slots[9].cards, game_test::cards("5C"));
+    expect_undo_redo_exact(game, before);
+    ASSERT_TRUE(drop(game, 13, 1, 1));
+    EXPECT_EQ(game.table.score, "3");
+}
+
+TEST(Gypsy, TenDealsOntoEveryPileEmptyOnesIncluded) {
+    Game game = open("gypsy", 9);
+    game.table.slots[kFirstPile + 3].cards.clear();
+    const Table before = game.table;
+    ASSERT_TRUE(game.click(kStock));
+    expect_undo_redo_exact(game, before);
+    for (size_t i = 0; i < kPiles; ++i)
+        EXPECT_EQ(game.table.slots[kFirstPile + i].cards.size(), i == 3 ? 1u : 4u);
+    EXPECT_EQ(game.table.message, "Deals left: 9");
+    int deals = 1;
+    while (game.dealable && deals < 20) {
+        game.deal();
+        ++deals;
+    }
+    EXPECT_EQ(deals, 10);
+    EXPECT_EQ(game.table.message, "Deals left: 0");
+    EXPECT_FALSE(game.click(kStock));
+}
+
+TEST(Gypsy, DoubleClickSendsACardHomeAndTheLastOneWins) {
+    Game game = open("gypsy", 9);
+    clear(game);
+    const char suits[] = "CDHSCDH";
+    for (size_t f = 0; f < 7; ++f) set_piles(game, {{kFirstHome + f, suit_up(suits[f])}});
+    set_piles(game, {{8, suit_up('S', 11)}, {10, "KS"}, {12, "QS"}});
+    game.start_playing();
+    game.double_click(10);  // the king does not fit yet
+    EXPECT_EQ(game.table.slots[10].cards.size(), 1u);
+    game.double_click(12);
+    EXPECT_EQ(game.state, GameState::Playing);
+    game.double_click(10);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "104");
+}
+
+TEST(Gypsy, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
+    for (bool stock_left : {false, true}) {
+        Game game = open("gypsy", 9);
+        clear(game);
+        set_piles(game, {{9, "KS"}, {10, "QH"}, {11, "5C"}, {12, "9D"}, {13, "8D 7S"}});
+        if (stock_left) set_piles(game, {{kStock, "#AC #2C #3C #4C #5C #6C #7C #8C"}});
+        ASSERT_TRUE(drop(game, 10, 1, 9));
+        EXPECT_EQ(game.state, stock_left ? GameState::Playing : GameState::Lost);
+        EXPECT_EQ(game.rules.hint(game.table), stock_left
+                                                   ? "Deal a new row of cards from the stock."
+                                                   : "No moves are left. Undo some moves or start a new game.");
+    }
+}
+
+TEST(Gypsy, HintsInOrder) {
+    Game game = open("gypsy", 9);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::string>> piles;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"a card home first", {{9, "#2C 8D"}, {10, "9S"}, {11, "AH"}},
+         "Move the ace of hearts onto an empty foundation."},
+        {"then turn up a card", {{9, "#2C 8D"}, {10, "9S"}, {11, "4H"}},
+         "Move the eight of diamonds onto the nine of spades."},
+        {"then empty a pile", {{9, "KC 8D"}, {10, "9S"}, {11, "4H"}, {12, "5C"}},
+         "Move the four of hearts onto the five of clubs."},
+        {"take a foundation card back for a waiting card",
+         {{1, "AH 2H 3H 4H 5H"}, {9, "6S"}, {10, "KD 4S"}, {11, "KC"}, {12, "KC"}, {13, "KH"}, {14, "KH"},
+          {15, "KS"}, {16, "KD"}},
+         "Move the five of hearts onto the six of spades."},
+    };
+    for (const Case& c : cases) {
+        clear(game);
+        for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+    // Once the five is back, the four goes onto it before the five goes home.
+    ASSERT_TRUE(drop(game, 1, 1, 9));
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the four of spades onto the five of hearts.");
+}
+
+}  // namespace
