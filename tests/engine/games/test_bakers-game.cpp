@@ -84,7 +84,8 @@ TEST(BakersGame, RunLengthFollowsCellsAndEmptyPiles) {
         {0, 1, 3, false, false, false}, {1, 1, 4, false, false, true},  {1, 1, 5, false, false, false},
         {1, 0, 2, true, false, true},   {1, 0, 3, true, false, false},  {1, 1, 4, true, false, true},
         // Lifting a whole pile does not make the source an extra empty pile.
-        {0, 0, 2, false, true, false},  {1, 0, 2, false, true, true},
+        {0, 0, 2, false, true, false},  {1, 0, 2, false, true, true},   {0, 0, 2, true, true, false},
+        {1, 0, 2, true, true, true},
     };
     const char* run_of[] = {"", "5H", "6H 5H", "7H 6H 5H", "8H 7H 6H 5H", "9H 8H 7H 6H 5H"};
     const char* onto[] = {"", "6H", "7H", "8H", "9H", "10H"};
