@@ -14,8 +14,8 @@
   (set! grid (append-map (lambda (row) (add-pile-row 13 0 row 'normal 'tableau)) (iota 4))))
 
 (define (cell row col) (list-ref grid (+ (* row 13) col)))
-(define (column-of slot) (modulo (position slot grid) 13))
-(define (row-of slot) (quotient (position slot grid) 13))
+(define (column-of slot) (modulo (- slot (car grid)) 13))
+(define (row-of slot) (quotient (- slot (car grid)) 13))
 
 (define (new-game)
   (clear-table)

@@ -43,9 +43,13 @@
 
 ;; How many cards share each rank, most first.
 (define (rank-groups cards)
-  (let ((counts (map (lambda (rank) (count-if (lambda (c) (= (get-rank c) rank)) cards))
-                     (iota 13 1))))
-    (sort (filter positive? counts) >)))
+  (let loop ((ranks (sort (map get-rank cards) <)) (groups '()))
+    (if (null? ranks)
+        (sort groups >)
+        (let count ((rest (cdr ranks)) (n 1))
+          (if (and (pair? rest) (= (car rest) (car ranks)))
+              (count (cdr rest) (+ n 1))
+              (loop rest (cons n groups)))))))
 
 (define (flush? cards)
   (and (= (length cards) 5) (every (lambda (c) (same-suit? c (car cards))) cards)))
@@ -143,38 +147,38 @@
          (or (<= (- (apply max ranks) (apply min ranks)) 4)
              (every (lambda (r) (memv r '(1 10 11 12 13))) ranks)))))
 
-;; How good putting card into the empty cell at row, col is: the points it
-;; adds first, then a rank it matches in the row, a suit in the column, and
-;; no flush or straight spoiled.
-(define (cell-value card row col)
-  (let* ((row-line (row-cells row))
-         (col-line (column-cells col))
-         (before (+ (line-points row-line) (line-points col-line)))
-         (row-cards (line-cards row-line))
-         (col-cards (line-cards col-line))
-         (after (+ (hand-points (hand-of (cons card row-cards)))
-                   (hand-points (hand-of (cons card col-cards)))))
+;; How good putting card into a cell is, given the cards already in its row
+;; and column: the points it adds first, then a rank it matches in the row, a
+;; suit in the column, and no flush or straight spoiled.
+(define (cell-value card row-cards col-cards)
+  (let* ((points (lambda (cards) (hand-points (hand-of cards))))
+         (gain (- (+ (points (cons card row-cards)) (points (cons card col-cards)))
+                  (+ (points row-cards) (points col-cards))))
          (spoils (lambda (cards)
                    (if (and (pair? cards)
                             (or (and (flush-open? cards) (not (flush-open? (cons card cards))))
                                 (and (straight-open? cards)
                                      (not (straight-open? (cons card cards))))))
                        1 0))))
-    (+ (* 100 (- after before))
+    (+ (* 100 gain)
        (if (any (lambda (c) (= (get-rank c) (get-rank card))) row-cards) 4 0)
        (if (any (lambda (c) (same-suit? c card)) col-cards) 4 0)
        (- (spoils row-cards))
        (- (spoils col-cards)))))
 
+;; The empty cell with the best value for card, the first of equals.
 (define (best-cell card)
-  (let loop ((cells (filter empty-slot? grid)) (best #f) (best-value 0))
-    (if (null? cells)
-        best
-        (let* ((i (position (car cells) grid))
-               (value (cell-value card (quotient i 5) (modulo i 5))))
-          (if (or (not best) (> value best-value))
-              (loop (cdr cells) (car cells) value)
-              (loop (cdr cells) best best-value))))))
+  (let ((rows (list->vector (map (lambda (r) (line-cards (row-cells r))) (iota 5))))
+        (cols (list->vector (map (lambda (c) (line-cards (column-cells c))) (iota 5)))))
+    (let loop ((cells (filter empty-slot? grid)) (best #f) (best-value 0))
+      (if (null? cells)
+          best
+          (let* ((i (position (car cells) grid))
+                 (value (cell-value card (vector-ref rows (quotient i 5))
+                                    (vector-ref cols (modulo i 5)))))
+            (if (or (not best) (> value best-value))
+                (loop (cdr cells) (car cells) value)
+                (loop (cdr cells) best best-value)))))))
 
 (define (hint)
   (let* ((card (and (< (placed-count) 25) (top-card stock)))

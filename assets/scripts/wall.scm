@@ -168,8 +168,8 @@
 
 (define (game-over)
   (and (not (winning-game))
-       (or (pair? (removals))
-           (not (empty-slot? stock))
+       (or (not (empty-slot? stock))
+           (pair? (removals))
            (and (redeal-allowed?) (deck-card-useful?)))
        #t))
 
