@@ -192,7 +192,7 @@
 (define (hint-key slot chain) chain)
 
 (define (best-source)
-  (set! search-budget 3000)
+  (set! search-budget 1500)
   (let loop ((sources (playable-sources)) (best #f) (best-key -1))
     (if (null? sources)
         best
