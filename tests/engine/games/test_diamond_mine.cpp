@@ -1,0 +1,155 @@
+// Diamond Mine: the deal, where cards may go (diamonds only home, nothing on
+// a diamond), the round-the-corner foundation, the double win condition,
+// scoring, the end and the choice of a first diamond.
+// Slots: foundation 0, tableau 1-13.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::expect_undo_redo_exact;
+using game_test::open;
+using game_test::set_piles;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+std::string run_of(char suit, int from = 13, int to = 1) {
+    static const char* const names[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::string out;
+    for (int r = from; r >= to; --r) out += std::string(names[r]) + suit + " ";
+    return out;
+}
+
+TEST(DiamondMine, DealsThirteenPilesOfFour) {
+    Game game = open("diamond-mine", 13);
+    ASSERT_EQ(game.table.slots.size(), 14u);
+    EXPECT_TRUE(game.table.slots[0].cards.empty());
+    EXPECT_EQ(game.table.slots[0].x, 6.0);
+    std::set<std::pair<int, int>> seen;
+    for (size_t i = 1; i <= 13; ++i) {
+        const std::vector<Card>& pile = game.table.slots[i].cards;
+        ASSERT_EQ(pile.size(), 4u);
+        for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(pile[k].face_up);
+        EXPECT_TRUE(pile[3].face_up);
+        for (const Card& c : pile) seen.insert({c.suit, c.rank});
+    }
+    EXPECT_EQ(seen.size(), 52u);
+    EXPECT_EQ(game.table.message, "Diamonds: 0/13  Suits sorted: 0/3");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_FALSE(game.dealable);
+}
+
+TEST(DiamondMine, WhereCardsMayGo) {
+    Game game = open("diamond-mine", 13);
+    clear(game);
+    set_piles(game, {{1, "#2C 9S 8H 7C"}, {2, "10D"}, {3, "10C"}, {4, "5D 4S"}, {5, "8S"}, {7, "KH"}, {8, "6D"},
+                     {9, "JD"}});  // pile 6 is empty
+    struct Case {
+        const char* what;
+        size_t from, n, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a run of mixed suits onto a ten", 1, 3, 3, true},
+        {"a run onto a diamond", 1, 3, 2, false},
+        {"seven onto an eight of another suit", 1, 1, 5, true},
+        {"a run into the empty pile", 1, 3, 6, true},
+        {"a diamond into the empty pile", 2, 1, 6, false},
+        {"a diamond onto a card one higher", 8, 1, 5, false},
+        {"any diamond starts the foundation", 2, 1, 0, true},
+        {"a diamond with a card on it", 4, 2, 6, false},
+        {"a card off a diamond into the empty pile", 4, 1, 6, true},
+        {"a king only into the empty pile", 7, 1, 3, false},
+        {"a club onto the foundation", 3, 1, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
+
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, 2, 1, 0));
+    expect_undo_redo_exact(game, before);
+    EXPECT_FALSE(can_drop(game, 8, 1, 0));  // the six does not follow the ten
+    EXPECT_TRUE(can_drop(game, 9, 1, 0));
+    EXPECT_FALSE(game.drag_valid(0, 0));    // nothing comes back
+    game.double_click(9);
+    EXPECT_EQ(game.table.slots[0].cards.size(), 2u);
+    EXPECT_EQ(game.table.message, "Diamonds: 2/13  Suits sorted: 0/3");
+}
+
+TEST(DiamondMine, TheFoundationTurnsTheCorner) {
+    Game game = open("diamond-mine", 13);
+    clear(game);
+    set_piles(game, {{0, "QD KD"}, {1, "AD"}, {2, "2D"}});
+    EXPECT_FALSE(can_drop(game, 2, 1, 0));
+    ASSERT_TRUE(drop(game, 1, 1, 0));
+    EXPECT_TRUE(can_drop(game, 2, 1, 0));
+}
+
+TEST(DiamondMine, WonWithTheDiamondsHomeAndThreeSortedSuits) {
+    Game game = open("diamond-mine", 13);
+    clear(game);
+    set_piles(game, {{0, "3D 4D 5D 6D 7D 8D 9D 10D JD QD KD AD"}, {2, run_of('C')}, {5, run_of('H')},
+                     {9, run_of('S')}, {11, "2D"}});
+    game.start_playing();
+    game.double_click(11);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+    EXPECT_EQ(game.table.message, "Diamonds: 13/13  Suits sorted: 3/3");
+}
+
+TEST(DiamondMine, DiamondsHomeIsNotEnough) {
+    Game game = open("diamond-mine", 13);
+    clear(game);
+    set_piles(game, {{0, run_of('D')}, {1, run_of('C', 13, 2)}, {2, "AC"}, {3, run_of('H')}, {4, "KS"},
+                     {5, run_of('S', 12, 1)}});
+    ASSERT_TRUE(drop(game, 2, 1, 1));  // clubs sorted
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.table.score, "39");
+    ASSERT_TRUE(drop(game, 5, 12, 4));  // spades sorted too
+    EXPECT_EQ(game.state, GameState::Won);
+
+    // Stuck before the suits are sorted: lost.
+    Game stuck = open("diamond-mine", 13);
+    clear(stuck);
+    set_piles(stuck, {{0, run_of('D')}, {1, "KC"}, {2, "KH"}, {3, "QC"}});
+    ASSERT_TRUE(drop(stuck, 3, 1, 1));
+    EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(DiamondMine, Hints) {
+    Game game = open("diamond-mine", 13);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::string>> piles;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"the first diamond whose successor is nearest the top",
+         {{1, "5D 2C 3C 4D"}, {2, "9D"}, {3, "10D"}, {4, "6C"}},
+         "Move the nine of diamonds onto the empty foundation."},
+        {"the next diamond", {{0, "9D"}, {1, "#2C 8H"}, {2, "9C"}, {3, "10D"}},
+         "Move the ten of diamonds onto the nine of diamonds."},
+        {"turn up a card", {{1, "#2C 8H"}, {2, "9C"}, {3, "7S"}, {4, "8S"}},
+         "Move the eight of hearts onto the nine of clubs."},
+        {"uncover a diamond", {{1, "5D 8H"}, {2, "9C"}, {3, "7S"}, {4, "8S"}},
+         "Move the eight of hearts onto the nine of clubs."},
+        {"join a suit", {{1, "9H 8C"}, {2, "9C"}, {3, "KS"}},
+         "Move the eight of clubs onto the nine of clubs."},
+    };
+    for (const Case& c : cases) {
+        clear(game);
+        for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+    clear(game);
+    set_piles(game, {{0, run_of('D')}, {1, run_of('C')}, {2, "KH"}});
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+}  // namespace
