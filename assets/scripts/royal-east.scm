@@ -98,7 +98,7 @@
          (home (and card (member slot (sources)) (home-for card))))
     (and home
          (begin (move-cards! slot home 1)
-                (royal-east-after-move)
+                  (royal-east-after-move)
                 #t))))
 
 (define (winning-game) (all-cards-on? foundations 52))
@@ -110,13 +110,30 @@
 
 (define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
-;; A move in the cross that shows a different card: it uncovers one, or
-;; empties a pile while the stock or waste can still fill it.
+;; A move that shows a different card worth having: any move of the waste
+;; card; emptying a pile the waste can fill; or uncovering a card that can go
+;; home, or that can move aside to let the card under it go home. Shifting
+;; cards in the cross for any other reason could go round in circles, so it
+;; does not keep the game alive.
 (define (shows-card? move)
-  (or (= (move-from move) waste)
-      (pair? (rest-after move))
-      (and (not (empty-slot? (move-to move)))
-           (not (and (empty-slot? stock) (empty-slot? waste))))))
+  (let ((from (move-from move)))
+    (or (= from waste)
+        (let ((rest (rest-after move)))
+          (if (null? rest)
+              (and (not (empty-slot? waste)) (not (empty-slot? (move-to move))))
+              (or (home-for (car rest))
+                  (and (pair? (cdr rest))
+                       (home-for (cadr rest))
+                       (can-step-aside? (car rest) move))))))))
+
+;; Could card, uncovered by move, go onto another pile of the cross?
+(define (can-step-aside? card move)
+  (any (lambda (pile)
+         (and (not (= pile (move-from move)))
+              (cross-fits? card (if (= pile (move-to move))
+                                    (car (move-cards move))
+                                    (top-card pile)))))
+       tableau))
 
 (define (foundation-move)
   (find-move (sources) top-one foundations royal-east-legal? any-move?))
@@ -162,15 +179,21 @@
 (define (royal-east-slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
+;; Once the stock is out, the waste card moves before cards are shifted in
+;; the cross, so that following the hints never goes round in circles.
+(define (late-move)
+  (and (empty-slot? stock)
+       (or (cross-move (lambda (m) (= (move-from m) waste)))
+           (cross-move shows-card?))))
+
 (define (hint)
   (let ((move (or (foundation-move)
                   (cross-move empties-pile?)
                   (cross-move from-waste-onto-card?)
-                  (cross-move waste-card-wanted?))))
+                  (cross-move waste-card-wanted?)
+                  (late-move))))
     (cond (move (hint-for-move move royal-east-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
-          ((cross-move shows-card?)
-           (hint-for-move (cross-move shows-card?) royal-east-slot-name))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)
