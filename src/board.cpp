@@ -129,8 +129,8 @@ double usable_extent(double cells) {
 }
 
 void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
-          int32_t x, int32_t y) {
-    blit_under(buffer, buffer_w, buffer_h, source, x, y, {}, 0, 0);
+          int32_t x, int32_t y, Clip clip) {
+    blit_under(buffer, buffer_w, buffer_h, source, x, y, {}, 0, 0, clip);
 }
 
 OpaqueRows opaque_rows(const QImage& picture) {
@@ -150,17 +150,18 @@ OpaqueRows opaque_rows(const QImage& picture) {
 }
 
 void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
-                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y) {
+                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y,
+                Clip clip) {
     if (source.isNull() || buffer_w == 0 || buffer_h <= 0) return;
     if (buffer.size() < uint64_t(buffer_w) * uint64_t(buffer_h) * 4) return;
     QImage src = source;  // shared, not copied, when already in the buffer's format
     if (src.format() != QImage::Format_RGBA8888_Premultiplied)
         src = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 
-    int64_t x0 = std::max<int64_t>(x, 0);
-    int64_t y0 = std::max<int64_t>(y, 0);
-    int64_t x1 = std::min<int64_t>(int64_t(x) + src.width(), buffer_w);
-    int64_t y1 = std::min<int64_t>(int64_t(y) + src.height(), buffer_h);
+    int64_t x0 = std::max<int64_t>({x, 0, clip.x0});
+    int64_t y0 = std::max<int64_t>({y, 0, clip.y0});
+    int64_t x1 = std::min<int64_t>({int64_t(x) + src.width(), buffer_w, clip.x1});
+    int64_t y1 = std::min<int64_t>({int64_t(y) + src.height(), buffer_h, clip.y1});
     if (x0 >= x1 || y0 >= y1) return;
     for (int64_t row = y0; row < y1; ++row) {
         const uint8_t* s = src.constScanLine(int(row - y));
@@ -302,18 +303,31 @@ void Board::build_background() {
 }
 
 void Board::paint_into(const Table& table, const CardImages& images, std::span<uint8_t> buffer) {
+    paint_region(table, images, buffer, board::Clip{});
+}
+
+void Board::paint_region(const Table& table, const CardImages& images, std::span<uint8_t> buffer,
+                         board::Clip clip) {
     check_selection(table);
     check_cursor(table);
     uint64_t w = uint64_t(std::max(width_px, 0));
     uint64_t h = uint64_t(std::max(height_px, 0));
     if (buffer.size() != w * h * 4) return;  // not a buffer of this board's size
+    clip.x0 = std::clamp<int32_t>(clip.x0, 0, int32_t(w));
+    clip.x1 = std::clamp<int32_t>(clip.x1, clip.x0, int32_t(w));
+    clip.y0 = std::clamp<int32_t>(clip.y0, 0, int32_t(h));
+    clip.y1 = std::clamp<int32_t>(clip.y1, clip.y0, int32_t(h));
+    if (clip.x0 == clip.x1 || clip.y0 == clip.y1) return;
 
     if (!background) build_background();
-    if (background->isNull()) {  // too large to cache: the plain colour
-        for (uint64_t i = 0; i < w * h; ++i) std::memcpy(buffer.data() + i * 4, board_colour, 4);
-    } else {
-        for (uint64_t row = 0; row < h; ++row)
-            std::memcpy(buffer.data() + row * w * 4, background->constScanLine(int(row)), w * 4);
+    const uint64_t span_bytes = uint64_t(clip.x1 - clip.x0) * 4;
+    for (uint64_t row = uint64_t(clip.y0); row < uint64_t(clip.y1); ++row) {
+        uint8_t* d = buffer.data() + (row * w + uint64_t(clip.x0)) * 4;
+        if (background->isNull()) {  // too large to cache: the plain colour
+            for (uint64_t i = 0; i < span_bytes; i += 4) std::memcpy(d + i, board_colour, 4);
+        } else {
+            std::memcpy(d, background->constScanLine(int(row)) + clip.x0 * 4, span_bytes);
+        }
     }
 
     if (card_w <= 0 || card_h <= 0 || int64_t(images.width) != card_w ||
@@ -325,7 +339,7 @@ void Board::paint_into(const Table& table, const CardImages& images, std::span<u
     for (const Slot& slot : table.slots) geoms.push_back(slot_geometry(slot));
 
     auto draw = [&](const QImage* picture, int32_t x, int32_t y) {
-        if (picture) board::blit(buffer, uint32_t(w), int32_t(h), *picture, x, y);
+        if (picture) board::blit(buffer, uint32_t(w), int32_t(h), *picture, x, y, clip);
     };
 
     for (size_t i = 0; i < table.slots.size(); ++i) {
@@ -358,9 +372,9 @@ void Board::paint_into(const Table& table, const CardImages& images, std::span<u
             // What the next card of the fan covers with opaque pixels need not be drawn.
             if (next)
                 board::blit_under(buffer, uint32_t(w), int32_t(h), *current, x, y, opaque_rows_of(images, *next),
-                                  fan_position(g.x, k + 1, g.dx), fan_position(g.y, k + 1, g.dy));
+                                  fan_position(g.x, k + 1, g.dx), fan_position(g.y, k + 1, g.dy), clip);
             else
-                board::blit(buffer, uint32_t(w), int32_t(h), *current, x, y);
+                board::blit(buffer, uint32_t(w), int32_t(h), *current, x, y, clip);
         }
     }
 
@@ -375,12 +389,12 @@ void Board::paint_into(const Table& table, const CardImages& images, std::span<u
         }
     }
 
-    paint_cursor_frame(table, buffer);
+    paint_cursor_frame(table, buffer, clip);
 }
 
 // The keyboard cursor: a dashed frame a little outside the card (or the whole
 // slot), drawn by lightening the pixels under it.
-void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const {
+void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer, board::Clip clip) const {
     if (drag || !cursor_visible || !cursor || cursor->slot >= table.slots.size()) return;
     const Slot& slot = table.slots[cursor->slot];
     SlotGeom g = slot_geometry(slot);
@@ -401,15 +415,16 @@ void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) co
     int64_t oh = rh + 2 * gap;
     int64_t dash = 3 * line;
 
-    int64_t w = width_px, h = height_px;
+    const int64_t stride = width_px;
+    int64_t w = std::min<int64_t>(width_px, clip.x1), h = std::min<int64_t>(height_px, clip.y1);
     auto change = [&](int64_t x, int64_t y) {
-        uint8_t* p = buffer.data() + (y * w + x) * 4;
+        uint8_t* p = buffer.data() + (y * stride + x) * 4;
         p[0] = lighten(p[0]);
         p[1] = lighten(p[1]);
         p[2] = lighten(p[2]);
     };
-    int64_t first_col = std::max<int64_t>(ox, 0), end_col = std::min(ox + ow, w);
-    for (int64_t y = std::max<int64_t>(oy, 0); y < std::min(oy + oh, h); ++y) {
+    int64_t first_col = std::max<int64_t>({ox, 0, clip.x0}), end_col = std::min(ox + ow, w);
+    for (int64_t y = std::max<int64_t>({oy, 0, clip.y0}); y < std::min(oy + oh, h); ++y) {
         if (y < oy + line || y >= oy + oh - line) {
             // Top and bottom bands: dashed along x from the left edge.
             for (int64_t x = first_col; x < end_col; ++x)
@@ -418,7 +433,7 @@ void Board::paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) co
             // Left and right bands: dashed along y from the top edge.
             int64_t left_end = std::min(ox + line, end_col);
             for (int64_t x = first_col; x < left_end; ++x) change(x, y);
-            for (int64_t x = std::max(ox + ow - line, left_end); x < end_col; ++x) change(x, y);
+            for (int64_t x = std::max({ox + ow - line, left_end, first_col}); x < end_col; ++x) change(x, y);
         }
     }
 }
@@ -438,18 +453,71 @@ const board::OpaqueRows& Board::opaque_rows_of(const CardImages& images, const Q
 
 QImage& Board::next_frame(int32_t w, int32_t h) {
     // isDetached() is true only while this object holds the only reference:
-    // the window and its texture have let go, so writing cannot show through.
-    for (int i : {last_frame ^ 1, last_frame}) {
-        QImage& frame = frames[i];
-        if (frame.width() == w && frame.height() == h && frame.isDetached()) {
-            last_frame = i;
-            return frame;
-        }
+    // the window and the texture made from an earlier frame have let go, so
+    // writing cannot show through. The most recently painted such frame is
+    // likely to show nearly the same picture already.
+    int best = -1;
+    for (int i = 0; i < kFrames; ++i) {
+        const QImage& frame = frames[i];
+        if (frame.width() == w && frame.height() == h && frame.isDetached() &&
+            (best < 0 || painted[i].sequence > painted[best].sequence))
+            best = i;
     }
-    // Otherwise a new image, in place of the older of the two.
-    last_frame ^= 1;
-    frames[last_frame] = QImage(w, h, QImage::Format_RGBA8888);
-    return frames[last_frame];
+    if (best < 0) {
+        // Otherwise a new image, in place of the oldest.
+        best = 0;
+        for (int i = 1; i < kFrames; ++i)
+            if (painted[i].sequence < painted[best].sequence) best = i;
+        frames[best] = QImage(w, h, QImage::Format_RGBA8888);
+        painted[best] = FrameRecord{};
+    }
+    painted[best].sequence = ++frame_sequence;
+    last_frame = best;
+    return frames[best];
+}
+
+Board::FrameScene Board::scene_of(const Table& table, const CardImages& images) const {
+    FrameScene scene;
+    scene.slots = table.slots;
+    scene.geometry = {width_px, height_px, card_w, card_h, card_dx, card_dy, x_offset};
+    scene.cell_w = cell_w;
+    scene.cell_h = cell_h;
+    scene.scale = scale;
+    scene.pictures = {images.cards.empty() ? 0 : images.cards.front().cacheKey(), images.slot.cacheKey()};
+    if (show_selection) scene.selection = selection;
+    if (cursor_visible && !drag) scene.cursor = cursor;
+    scene.revealed = revealed;
+    return scene;
+}
+
+QImage& Board::paint_frame(const Table& table, const CardImages& images) {
+    check_selection(table);
+    check_cursor(table);
+    QImage& frame = next_frame(width_px, height_px);
+    FrameRecord& record = painted[last_frame];
+    if (frame.isNull()) {
+        record.scene.reset();
+        return frame;
+    }
+    FrameScene scene = scene_of(table, images);
+    std::optional<uint64_t> drop;
+    if (drop_ok) drop = drop_slot;
+    std::span<uint8_t> buffer(frame.bits(), size_t(frame.sizeInBytes()));
+    if (record.scene && *record.scene == scene) {
+        // The same table: only the old and the new drop target differ.
+        if (record.drop != drop)
+            for (std::optional<uint64_t> slot : {record.drop, drop}) {
+                if (!slot || *slot >= table.slots.size()) continue;
+                SlotGeom g = slot_geometry(table.slots[*slot]);
+                paint_region(table, images, buffer,
+                             {g.x, g.y, saturate(int64_t(g.x) + g.w), saturate(int64_t(g.y) + g.h)});
+            }
+    } else {
+        paint_into(table, images, buffer);  // covers every pixel
+    }
+    record.scene = std::move(scene);
+    record.drop = drop;
+    return frame;
 }
 
 std::optional<QImage> Board::drag_layer(const CardImages& images) const {

@@ -4,8 +4,10 @@
 // buffer and paints the dragged cards into a picture of their own. Pointer
 // and keyboard input work on the same record and live in their own files.
 #include <QImage>
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +23,15 @@ struct CardImages;
 namespace board {
 // Per row of a picture, a run of opaque columns [first, end).
 using OpaqueRows = std::vector<std::pair<int32_t, int32_t>>;
+
+// A rectangle of the buffer that painting keeps to: columns [x0, x1), rows
+// [y0, y1). The default covers everything.
+struct Clip {
+    int32_t x0 = std::numeric_limits<int32_t>::min();
+    int32_t y0 = std::numeric_limits<int32_t>::min();
+    int32_t x1 = std::numeric_limits<int32_t>::max();
+    int32_t y1 = std::numeric_limits<int32_t>::max();
+};
 }  // namespace board
 
 // The result of a hit test on the table.
@@ -58,12 +69,16 @@ struct SlotGeom {
 struct SlotCard {
     uint64_t slot = 0;
     uint64_t index = 0;
+
+    bool operator==(const SlotCard&) const = default;
 };
 
 // The keyboard cursor: the index is -1 on an empty slot.
 struct CursorPos {
     uint64_t slot = 0;
     int32_t index = 0;
+
+    bool operator==(const CursorPos&) const = default;
 };
 
 // The last pointer press.
@@ -165,14 +180,23 @@ struct Board {
     // (RGBA, premultiplied, rows top to bottom). Pictures of another card size
     // than the board's are not drawn: the buffer then holds the background.
     void paint_into(const Table& table, const CardImages& images, std::span<uint8_t> buffer);
+    // The same, writing only the pixels inside `clip`.
+    void paint_region(const Table& table, const CardImages& images, std::span<uint8_t> buffer,
+                      board::Clip clip);
+
+    // The next frame of the board area, painted: a reused frame that already
+    // shows the same table and differs only in the drop highlight is painted
+    // again only where the highlight was and is. Null when Qt cannot
+    // allocate a frame of the board's size.
+    QImage& paint_frame(const Table& table, const CardImages& images);
 
     // The dragged cards as one premultiplied RGBA picture; nothing without a drag.
     std::optional<QImage> drag_layer(const CardImages& images) const;
 
-    // A straight-alpha RGBA image of w x h to paint the next frame into. Of the
-    // last two frames handed out, one that nobody else holds any more is
-    // reused: a fresh 8 MB image costs page faults on every repaint. The
-    // content is stale; paint_into covers every pixel.
+    // A straight-alpha RGBA image of w x h to paint the next frame into. A
+    // frame handed out before that nobody else holds any more is reused: a
+    // fresh 8 MB image costs page faults on every repaint. The content is
+    // stale; paint_into covers every pixel.
     QImage& next_frame(int32_t w, int32_t h);
 
 private:
@@ -183,10 +207,35 @@ private:
     uint32_t opaque_cache_w = 0;
     uint32_t opaque_cache_h = 0;
 
-    QImage frames[2];    // the frames handed out by next_frame, reused in turn
+    // Everything a frame shows apart from the drop highlight.
+    struct FrameScene {
+        std::vector<Slot> slots;
+        std::array<int32_t, 7> geometry{};  // board w and h, card w and h, card dx and dy, x offset
+        double cell_w = 0, cell_h = 0;
+        float scale = 0;
+        std::array<qint64, 2> pictures{};  // cache keys of the first card picture and the slot
+        std::optional<SlotCard> selection;
+        std::optional<CursorPos> cursor;
+        std::optional<SlotCard> revealed;
+
+        bool operator==(const FrameScene&) const = default;
+    };
+    struct FrameRecord {
+        std::optional<FrameScene> scene;  // none while the content is unknown
+        std::optional<uint64_t> drop;     // the highlighted drop target
+        uint64_t sequence = 0;            // when it was last handed out
+    };
+    FrameScene scene_of(const Table& table, const CardImages& images) const;
+
+    // Three frames: one the window shows, one the texture of the frame before
+    // may still hold until the next render, and one to paint.
+    static constexpr int kFrames = 3;
+    QImage frames[kFrames];
+    FrameRecord painted[kFrames];  // what each frame shows
+    uint64_t frame_sequence = 0;
     int last_frame = 0;  // the one handed out last
     void build_background();
-    void paint_cursor_frame(const Table& table, std::span<uint8_t> buffer) const;
+    void paint_cursor_frame(const Table& table, std::span<uint8_t> buffer, board::Clip clip) const;
 
     // --- Pointer input (board_input.cpp) ---
 public:
@@ -250,9 +299,9 @@ int32_t to_i32(double v);
 double usable_extent(double cells);
 
 // Draws a premultiplied RGBA picture over the buffer with its top-left corner
-// at (x, y), clipped to the buffer.
+// at (x, y), clipped to the buffer and to `clip`.
 void blit(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
-          int32_t x, int32_t y);
+          int32_t x, int32_t y, Clip clip = {});
 
 // For each row of a premultiplied RGBA picture, the columns [first, end) of
 // its first run of opaque pixels (first == end: none). Empty for another format.
@@ -261,6 +310,7 @@ OpaqueRows opaque_rows(const QImage& picture);
 // As blit, but leaves out the pixels that a picture drawn next at
 // (cover_x, cover_y), with the opaque runs `cover`, will hide anyway.
 void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, const QImage& source,
-                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y);
+                int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y,
+                Clip clip = {});
 
 }  // namespace board

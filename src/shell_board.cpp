@@ -218,11 +218,8 @@ void Ui::refresh_board(bool force) {
         app.card_images = app.theme.render(card_w, card_h);
     }
 
-    QImage& image = app.board.next_frame(width, height);
+    QImage& image = app.board.paint_frame(app.game.table, *app.card_images);
     if (image.isNull()) return;  // beyond what Qt allocates: keep the last picture
-    // No clearing: paint_into writes every pixel of a buffer of the board's size.
-    app.board.paint_into(app.game.table, *app.card_images,
-                         std::span<std::uint8_t>(image.bits(), static_cast<std::size_t>(image.sizeInBytes())));
     w->set_board_image(image);
 
     std::optional<QImage> layer = app.board.drag_layer(*app.card_images);

@@ -14,8 +14,7 @@ Rectangle {
 
     ImageItem {
         objectName: "boardImage"
-        anchors.fill: parent
-        image: App.board_image
+        anchors.fill: parent  // its image comes from AppWindow, in C++
         Accessible.role: Accessible.Graphic
     }
 
@@ -25,8 +24,7 @@ Rectangle {
         x: App.drag_layer_x
         y: App.drag_layer_y
         width: App.drag_layer_width
-        height: App.drag_layer_height
-        image: App.drag_layer_image
+        height: App.drag_layer_height  // its image comes from AppWindow, in C++
         Accessible.role: Accessible.Graphic
     }
 

@@ -1,5 +1,7 @@
 #include "app_window.h"
 
+#include "board_items.h"
+
 #include "keys.h"
 #include "vornelle_ui_assets.h"
 
@@ -141,8 +143,10 @@ bool AppWindow::build(std::string& error) {
 
     key_scope_ = window_->findChild<QQuickItem*>(QStringLiteral("keyScope"));
     board_area_ = window_->findChild<QQuickItem*>(QStringLiteral("boardArea"));
-    if (!key_scope_ || !board_area_) {
-        error = "the main window's QML lacks its key scope or board area";
+    board_image_item_ = window_->findChild<ImageItem*>(QStringLiteral("boardImage"));
+    drag_layer_item_ = window_->findChild<ImageItem*>(QStringLiteral("dragLayer"));
+    if (!key_scope_ || !board_area_ || !board_image_item_ || !drag_layer_item_) {
+        error = "the main window's QML lacks its key scope, board area or board images";
         return false;
     }
     key_scope_->forceActiveFocus();
@@ -255,8 +259,13 @@ void AppWindow::set_drag_layer_height(float value) {
     assign(drag_layer_height_, value, &AppWindow::drag_layer_height_changed);
 }
 
+// The two board pictures go to their items from here, not through QML
+// bindings: a binding would wrap every frame in a script value that keeps its
+// megabytes alive until the script engine's next garbage collection, so
+// frames could neither be reused nor freed during a drag.
 void AppWindow::set_drag_layer_image(const QImage& value) {
     assign(drag_layer_image_, value, &AppWindow::drag_layer_image_changed);
+    if (drag_layer_item_) drag_layer_item_->set_image(drag_layer_image_);
 }
 
 void AppWindow::set_drag_layer_visible(bool value) {
@@ -277,6 +286,7 @@ void AppWindow::set_drag_layer_y(float value) {
 
 void AppWindow::set_board_image(const QImage& value) {
     assign(board_image_, value, &AppWindow::board_image_changed);
+    if (board_image_item_) board_image_item_->set_image(board_image_);
 }
 
 void AppWindow::set_fullscreen(bool value) {

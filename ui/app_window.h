@@ -22,6 +22,8 @@
 class QQuickWindow;
 class QQuickItem;
 
+class ImageItem;
+
 class AppWindow : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -294,6 +296,8 @@ private:
     QQuickWindow* window_ = nullptr;     // owned by this object
     QQuickItem* key_scope_ = nullptr;
     QQuickItem* board_area_ = nullptr;
+    ImageItem* board_image_item_ = nullptr;  // shows board_image_
+    ImageItem* drag_layer_item_ = nullptr;   // shows drag_layer_image_
     // Board size last reported through board_resized.
     float seen_board_width_ = 0;
     float seen_board_height_ = 0;

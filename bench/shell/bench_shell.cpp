@@ -35,7 +35,7 @@ struct Running {
         QQuickWindow* quick = program.window->quick_window();
         quick->resize(1920, 1200);
         quick->show();
-        QTest::qWaitForWindowExposed(quick);
+        if (!QTest::qWaitForWindowExposed(quick)) std::abort();
         settle();
         // Grow the window by what the bars take, so the board gets 1920 x 1080.
         int extra = 1200 - static_cast<int>(program.window->board_height());
@@ -43,6 +43,8 @@ struct Running {
         settle();
         QTest::qWait(120);  // the forced refresh after the resize
         settle();
+        ui().refresh_board(true);  // in case a busy machine delayed it
+        if (ui().app.card_images->width != uint32_t(ui().app.board.card_w)) std::abort();
     }
     ~Running() {
         std::error_code ignored;
@@ -120,26 +122,36 @@ void BM_DragStepToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepToFrame)->Unit(benchmark::kMillisecond);
 
-// A drag step that moves the dragged card onto an empty free cell or off it
-// again: the drop highlight changes, so the step ends with the board painted
-// again and pushed to the window (not rendered).
+// A drag step that moves the dragged card from one empty free cell to the
+// next and off them again: every step changes the drop highlight, so it ends
+// with the board painted again and pushed to the window (not rendered).
 void BM_DragStepChangingHighlight(benchmark::State& state) {
     Running& r = running();
     QPointF away = r.start_drag();
     App& app = r.ui().app;
-    SlotGeom cell = app.board.slot_geometry(app.game.table.slots.at(0));
     float scale = r.program.window->scale_factor();
-    QPointF over((cell.x + cell.w / 2.0) / scale, (cell.y + cell.h / 2.0) / scale);
+    auto centre_of = [&](size_t slot) {
+        SlotGeom cell = app.board.slot_geometry(app.game.table.slots.at(slot));
+        return QPointF((cell.x + cell.w / 2.0) / scale, (cell.y + cell.h / 2.0) / scale);
+    };
+    // Three stops, so the frame reused from two steps back never already
+    // shows the highlight wanted.
+    const QPointF stops[3] = {away, centre_of(0), centre_of(1)};
+    const std::optional<uint64_t> targets[3] = {std::nullopt, 0, 1};
     AppWindow& window = *r.program.window;
-    bool on_cell = false;
+    size_t stop = 0;
     for (auto _ : state) {
-        on_cell = !on_cell;
-        QPointF at = on_cell ? over : away;
-        window.board_motion(float(at.x()), float(at.y()));
+        stop = (stop + 1) % 3;
+        window.board_motion(float(stops[stop].x()), float(stops[stop].y()));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();  // the merged repaint
-        if (app.board.drop_ok != on_cell) {
-            state.SkipWithError("the drop highlight did not change");
+        // What the event loop does between events: objects the scene graph
+        // let go of (textures of earlier frames) are deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::optional<uint64_t> lit;
+        if (app.board.drop_ok) lit = app.board.drop_slot;
+        if (lit != targets[stop]) {
+            state.SkipWithError("the drop highlight did not follow the card");
             break;
         }
     }
@@ -148,10 +160,21 @@ void BM_DragStepChangingHighlight(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepChangingHighlight)->Unit(benchmark::kMillisecond);
 
-// Painting the whole table with its cards and pushing the picture.
+// Painting the whole table with its cards and pushing the picture. The
+// keyboard cursor steps along the eight columns, so no kept frame already
+// shows the table wanted and each is painted whole.
 void BM_FullRepaint(benchmark::State& state) {
     Running& r = running();
-    for (auto _ : state) r.ui().refresh_board(false);
+    Board& board = r.ui().app.board;
+    board.cursor_visible = true;
+    uint64_t column = 0;
+    for (auto _ : state) {
+        board.cursor = CursorPos{8 + column++ % 8, 0};
+        r.ui().refresh_board(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    board.cursor_visible = false;
+    board.cursor.reset();
     state.counters["board_w"] = r.program.window->board_image().width();
     state.counters["board_h"] = r.program.window->board_image().height();
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "board.h"
@@ -532,4 +534,73 @@ TEST_F(ExampleBoard, DragLayerFansTheLiftedCards) {
     layer = board.drag_layer(images);
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->size(), QSize(130, 195));
+}
+
+// A frame painted again only where the drop highlight changed shows exactly
+// what a full paint shows, also where other piles overlap the target.
+TEST_F(ExampleBoard, FramesRepaintedAroundTheDropTargetMatchAFullPaint) {
+    using E = SlotExpansion;
+    table.slots = {slot_at(0, 0),                   // empty: the slot picture lights up
+                   slot_at(1, 0, E::Expanded, 12),  // a long fan reaching over slot 2
+                   slot_at(1, 1, E::Normal, 2),
+                   slot_at(3, 0, E::ExpandedRight, 3)};
+    CardImages images = solid_images(130, 195);
+    board.cursor = CursorPos{1, 11};
+    board.cursor_visible = true;
+    board.revealed = SlotCard{1, 5};
+
+    // Each step changes the target, or only something else (the cursor).
+    struct Step {
+        std::optional<uint64_t> drop;
+        bool cursor;
+    } steps[] = {{{}, true}, {0, true}, {2, true}, {1, true}, {{}, true},
+                 {3, true}, {3, false}, {0, false}, {{}, false}};
+    for (const Step& step : steps) {
+        board.drop_ok = step.drop.has_value();
+        board.drop_slot = step.drop.value_or(0);
+        board.cursor_visible = step.cursor;
+        const QImage& frame = board.paint_frame(table, images);
+        ASSERT_EQ(frame.size(), QSize(1024, 640));
+        Canvas full(1024, 640);
+        board.paint_into(table, images, full.span());
+        ASSERT_EQ(std::memcmp(frame.constBits(), full.bytes.data(), full.bytes.size()), 0)
+            << "target " << (step.drop ? int(*step.drop) : -1) << " cursor " << step.cursor;
+    }
+}
+
+// A frame the window still holds is never painted over: the next frame is
+// another image, and the held one keeps its pixels.
+TEST_F(ExampleBoard, AFrameStillHeldElsewhereIsLeftAlone) {
+    table.slots = {slot_at(0, 0), slot_at(1, 0, SlotExpansion::Normal, 1)};
+    CardImages images = solid_images(130, 195);
+    QImage shown = board.paint_frame(table, images);  // what the window holds
+    const QImage before = shown.copy();
+    for (uint64_t target : {0, 1, 0}) {
+        board.drop_ok = true;
+        board.drop_slot = target;
+        const QImage& next = board.paint_frame(table, images);
+        EXPECT_NE(next.constBits(), shown.constBits());
+    }
+    EXPECT_EQ(shown, before);
+}
+
+TEST(BoardClip, PaintingKeepsInsideTheClip) {
+    Board board;
+    Table table = table_of(4, 2, {slot_at(0, 0, SlotExpansion::Expanded, 5), slot_at(1, 0)});
+    board.setup_geometry(table, 400, 300, sheet(1560, 900));
+    board.cursor = CursorPos{0, 4};
+    board.cursor_visible = true;
+    CardImages images = solid_images(board.card_w, board.card_h);
+    Canvas canvas(400, 300);
+    std::fill(canvas.bytes.begin(), canvas.bytes.end(), uint8_t(7));
+    const board::Clip clip{30, 20, 130, 90};
+    board.paint_region(table, images, canvas.span(), clip);
+    Canvas full(400, 300);
+    board.paint_into(table, images, full.span());
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+            Px want = inside ? full.at(x, y) : Px{7, 7, 7, 7};
+            ASSERT_EQ(canvas.at(x, y), want) << x << "," << y;
+        }
 }

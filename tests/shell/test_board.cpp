@@ -270,6 +270,38 @@ TEST_F(BoardInput, DragAndDropWithTheMouse) {
     EXPECT_EQ(cards_on(0), 1u);
 }
 
+// A card dragged over one free cell after another: every pushed frame shows
+// the current highlight in the board image item, and no frame the window
+// was given is painted over afterwards, though frames are reused.
+TEST_F(BoardInput, FramesPushedDuringADragStayAsTheyWere) {
+    window().action("game:freecell");
+    ASSERT_FALSE(app().game.deal_with_seed(1));
+    ui().refresh_board(true);
+    auto* item = window().quick_window()->findChild<QQuickItem*>("boardImage");
+    ASSERT_TRUE(item);
+    QQuickWindow* quick = window().quick_window();
+    const QPoint from = in_window(top_of(8));
+    QTest::mousePress(quick, Qt::LeftButton, {}, from);
+    QTest::mouseMove(quick, from + QPoint(0, 40));
+    ShellTest::settle();
+    ASSERT_TRUE(app().board.drag);
+
+    std::vector<std::pair<QImage, QImage>> pushed;  // as held, and a deep copy
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t cell : {0, 1, 2, 3}) {
+            QTest::mouseMove(quick, in_window(top_of(cell)) + QPoint(4, 4));
+            ShellTest::settle();
+            ASSERT_TRUE(app().board.drop_ok) << "round " << round << " cell " << cell << " drag " << bool(app().board.drag);
+            ASSERT_EQ(app().board.drop_slot, cell);
+            const QImage shown = window().board_image();
+            EXPECT_EQ(item->property("image").value<QImage>().cacheKey(), shown.cacheKey());
+            if (round == 0) pushed.emplace_back(shown, shown.copy());
+        }
+    QTest::mouseRelease(quick, Qt::LeftButton, {}, from + QPoint(0, 40));
+    ShellTest::settle();
+    for (const auto& [held, copy] : pushed) EXPECT_EQ(held, copy);
+}
+
 // A touch held 500 ms on a covered card shows it whole; a release before
 // that stops the timer.
 TEST_F(BoardInput, LongPressRevealsACoveredCard) {

@@ -45,7 +45,7 @@ TEST_F(StartUp, UnknownDesignShowsAngloAndKeepsTheStoredName) {
 // Stored ids that are no game (unknown, path-like, empty) never reach the
 // script loader: Klondike is dealt and remembered in their place.
 TEST_F(StartUp, StoredIdsThatAreNoGameFallBackToKlondike) {
-    for (std::string id : {"spider", "../../klondike", "/etc/passwd", "klondike.scm", "Klondike", ""}) {
+    for (std::string id : {"no-such-game", "../../klondike", "/etc/passwd", "klondike.scm", "Klondike", ""}) {
         SCOPED_TRACE(id);
         program.reset();
         start({}, "game=" + id + "\nrecent-games=freecell," + id + "\n");
