@@ -8,6 +8,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 void set_row(Game& game, const std::vector<std::string_view>& piles) {
     for (Slot& slot : game.table.slots) slot.cards.clear();
     for (size_t i = 0; i < piles.size(); ++i) game.table.slots[i].cards = cards(piles[i]);
@@ -116,6 +133,25 @@ TEST(Accordion, TheStockOptionDealsCardsToTheEndOfTheRow) {
     EXPECT_EQ(game.table.slots[1].cards.size(), 1u);
     EXPECT_EQ(game.table.message, "Piles left: 2   Stock left: 50");
     EXPECT_NE(game.state, GameState::Lost);  // a stock left is never a lost game
+}
+
+// Plays deals by their hints: each names a legal move, and the game ends.
+TEST(Accordion, FollowingTheHintsPlaysLegalMovesToTheEnd) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("accordion", seed);
+        game.start_playing();
+        int moves = 0;
+        for (int step = 0; step < 60 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            auto [what, where] = move_hint(hint);
+            ASSERT_FALSE(what.empty()) << hint;
+            ASSERT_TRUE(drop(game, slot_of(game, what), 1, slot_of(game, where))) << hint;
+            ++moves;
+        }
+        EXPECT_EQ(moves, 52 - static_cast<int>(std::stoi(game.table.message.substr(12)))) << game.table.message;
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+        EXPECT_EQ(total_cards(game.table), 52u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 void clear_table(Game& game) {
     for (Slot& slot : game.table.slots) slot.cards.clear();
 }
@@ -109,6 +126,33 @@ TEST(AuldLangSyne, TheHintPrefersACardThatUncoversAnotherPlay) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of spades onto the ace of clubs.");
     set_piles(game, {{5, ""}, {6, "9C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card onto each pile.");
+}
+
+// Plays deals by their hints: each names a legal move, and the game ends.
+TEST(AuldLangSyne, FollowingTheHintsPlaysLegalMovesToTheEnd) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("auld-lang-syne", seed);
+        game.start_playing();
+        int moves = 0;
+        for (int step = 0; step < 200 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            auto [what, where] = move_hint(hint);
+            if (hint == "Deal a new card onto each pile.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+                continue;
+            }
+            ASSERT_FALSE(what.empty()) << hint;
+            size_t from = slot_of(game, what);
+            size_t to = where == "an empty foundation" ? 1 : slot_of(game, where);
+            while (where == "an empty foundation" && to < 5 && !game.table.slots[to].cards.empty()) ++to;
+            ASSERT_TRUE(drop(game, from, 1, to)) << hint;
+            ++moves;
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+        EXPECT_EQ(total_cards(game.table), 52u);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 // Four rows of thirteen names, "_" for a gap.
 void set_grid(Game& game, const std::vector<std::string>& rows) {
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -135,6 +152,32 @@ TEST(Gaps, OrderedRowsWinAndBlockedGapsWithoutRedealsLose) {
     ASSERT_TRUE(drop(lost, 25, 1, 23));  // the queen of diamonds; every gap then follows a king
     EXPECT_EQ(lost.state, GameState::Lost);
     EXPECT_EQ(lost.rules.hint(lost.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Plays deals by their hints: each names a legal move, and the game ends.
+TEST(Gaps, FollowingTheHintsPlaysLegalMovesToTheEnd) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("gaps", seed);
+        game.start_playing();
+        int moves = 0;
+        for (int step = 0; step < 600 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            if (hint == "Redeal the cards that are not in order.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+                continue;
+            }
+            auto [what, where] = move_hint(hint);
+            ASSERT_FALSE(what.empty()) << hint;
+            const std::string after = "the gap after ", start = "the gap at the start of row ";
+            size_t to = where.rfind(after, 0) == 0 ? slot_of(game, where.substr(after.size())) + 1
+                                                   : 13 * (std::stoul(where.substr(start.size())) - 1);
+            ASSERT_TRUE(drop(game, slot_of(game, what), 1, to)) << hint;
+            ++moves;
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 constexpr size_t kStock = 24, kWaste = 25;
 
 // Every antechamber cell holds the five of clubs unless the test says
@@ -122,6 +139,38 @@ TEST(KingsAudience, AFullChamberWinsAndAnEmptyStockWithNoMoveLoses) {
     lost.start_playing();
     lost.deal();
     EXPECT_EQ(lost.state, GameState::Lost);
+}
+
+// Plays deals by their hints: each names a legal move, and the game ends.
+TEST(KingsAudience, FollowingTheHintsPlaysLegalMovesToTheEnd) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("kings-audience", seed);
+        game.start_playing();
+        int moves = 0;
+        for (int step = 0; step < 200 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            if (hint == "Deal a new card from the stock.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+                continue;
+            }
+            const std::string together = " into the chamber together.";
+            if (hint.ends_with(together)) {
+                std::string first = hint.substr(5, hint.find(" and ") - 5);
+                const Table before = game.table;
+                game.double_click(slot_of(game, first));
+                ASSERT_NE(game.table, before) << hint;
+            } else {
+                auto [what, where] = move_hint(hint);
+                ASSERT_FALSE(what.empty()) << hint;
+                ASSERT_TRUE(drop(game, slot_of(game, what), 1, slot_of(game, where))) << hint;
+            }
+            ++moves;
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+        EXPECT_EQ(total_cards(game.table), 52u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 void set_cells(Game& game, const std::vector<std::pair<size_t, std::string_view>>& cells) {
     for (Slot& slot : game.table.slots) slot.cards.clear();
     set_piles(game, cells);
@@ -103,6 +120,24 @@ TEST(Maze, TheHintCompletesALinkThenBuildsInSuitThenPlaysAnAce) {
     ASSERT_TRUE(drop(game, 3, 1, 11));
     EXPECT_TRUE(can_drop(game, 11, 1, 3));
     EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the gap after the six of hearts.");
+}
+
+// Plays deals by their hints: each names a legal move.
+TEST(Maze, FollowingTheHintsPlaysLegalMoves) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("maze", seed);
+        game.start_playing();
+        for (int step = 0; step < 100 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            auto [what, where] = move_hint(hint);
+            ASSERT_FALSE(what.empty()) << hint;
+            const std::string after = "the gap after ", before = "the gap before ";
+            size_t to = where.rfind(after, 0) == 0 ? (slot_of(game, where.substr(after.size())) + 1) % 54
+                                                   : (slot_of(game, where.substr(before.size())) + 53) % 54;
+            ASSERT_TRUE(drop(game, slot_of(game, what), 1, to)) << hint;
+        }
+        EXPECT_EQ(total_cards(game.table), 48u);
+    }
 }
 
 }  // namespace

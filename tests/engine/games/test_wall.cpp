@@ -8,6 +8,23 @@ namespace {
 
 using namespace game_test;
 
+// The slot whose top card is named name, or the table's slot count.
+size_t slot_of(const Game& game, const std::string& name) {
+    for (size_t s = 0; s < game.table.slots.size(); ++s) {
+        const auto& cards = game.table.slots[s].cards;
+        if (!cards.empty() && cards.back().face_up && card_name(cards.back()) == name) return s;
+    }
+    return game.table.slots.size();
+}
+
+// "Move X onto Y." split into X and Y; empty strings for another sentence.
+std::pair<std::string, std::string> move_hint(const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
+    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
+}
+
 constexpr size_t kStock = 30, kWaste = 31, kDiscard = 32;
 
 void clear_table(Game& game) {
@@ -127,6 +144,37 @@ TEST(Wall, TheHintPrefersARemovalThatUncoversABrick) {
     EXPECT_EQ(game.rules.hint(game.table), "Remove the three of spades and the ten of diamonds together.");
     set_piles(game, {{23, ""}, {24, ""}, {26, ""}, {27, ""}});
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
+}
+
+// Plays deals by their hints: each names a legal removal, and the game ends.
+TEST(Wall, FollowingTheHintsPlaysLegalMovesToTheEnd) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("wall", seed);
+        game.start_playing();
+        int removals = 0;
+        for (int step = 0; step < 400 && game.state == GameState::Playing; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            if (hint == "Deal a new card from the stock." || hint == "Turn the waste back over into the stock.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+                continue;
+            }
+            const std::string remove = "Remove ", together = " together.", joint = " and ";
+            ASSERT_EQ(hint.rfind(remove, 0), 0u) << hint;
+            if (hint.ends_with(together)) {
+                std::string pair = hint.substr(remove.size(), hint.size() - remove.size() - together.size());
+                size_t at = pair.find(joint);
+                ASSERT_TRUE(drop(game, slot_of(game, pair.substr(0, at)), 1, slot_of(game, pair.substr(at + joint.size()))))
+                    << hint;
+            } else {
+                ASSERT_TRUE(game.click(slot_of(game, hint.substr(remove.size(), hint.size() - remove.size() - 1)))) << hint;
+            }
+            ++removals;
+        }
+        EXPECT_GT(removals, 0);
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+        EXPECT_EQ(total_cards(game.table), 52u);
+    }
 }
 
 }  // namespace
