@@ -46,7 +46,9 @@ struct BoardInput : ShellTest {
         auto opened = Game::open("chain", 7, test_loader({{"chain", kChainScript}}));
         ASSERT_TRUE(opened) << opened.error().message;
         app().game = opened.take();
-        if (!won) ASSERT_TRUE(app().game.rules.interp->eval_str("(set! won-answer #f)"));
+        if (!won) {
+            ASSERT_TRUE(app().game.rules.interp->eval_str("(set! won-answer #f)"));
+        }
         ui().refresh_board(true);
         ui().sync();
     }
