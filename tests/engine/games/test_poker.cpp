@@ -129,4 +129,23 @@ TEST(Poker, TheHintPicksTheCellThatGainsMost) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the empty cell in row 1, column 5.");
 }
 
+// Plays deals by their hints: 25 placements fill the grid and end the game.
+TEST(Poker, FollowingTheHintsFillsTheGrid) {
+    for (uint64_t seed : {1, 2, 3}) {
+        Game game = open("poker", seed);
+        game.start_playing();
+        for (int step = 0; step < 25; ++step) {
+            const std::string hint = game.rules.hint(game.table);
+            const std::string row = "the empty cell in row ";
+            size_t named = hint.find(row);
+            ASSERT_NE(named, std::string::npos) << hint;
+            size_t r = std::stoul(hint.substr(named + row.size())) - 1;
+            size_t c = std::stoul(hint.substr(hint.find("column ") + 7)) - 1;
+            ASSERT_TRUE(game.click(at(r, c))) << hint;
+        }
+        EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
+        EXPECT_EQ(game.rules.hint(game.table), "The grid is full. Start a new game.");
+    }
+}
+
 }  // namespace
