@@ -30,12 +30,12 @@
     (* (+ free 1) (expt 2 spaces))))
 
 (define (pile-takes? from cards to)
-  (and (same-suit-run? cards)
-       (<= (length cards) (run-limit from to))
-       (let ((top (top-card to)))
+  (and (let ((top (top-card to)))
          (if top
              (fits-down-in-suit? (last cards) top)
-             (empty-pile-accepts? (last cards))))))
+             (empty-pile-accepts? (last cards))))
+       (same-suit-run? cards)
+       (<= (length cards) (run-limit from to))))
 
 (define (freecell-movable? slot cards)
   (cond ((member slot foundations) (and allow-take-back (= (length cards) 1)))
@@ -43,9 +43,10 @@
         (else (and (same-suit-run? cards)
                    (<= (length cards) (run-limit slot #f))))))
 
+;; The target is checked before the cards lifted: the hint and the end test
+;; try every move, and most fail on the target.
 (define (freecell-legal? from cards to)
   (and (not (= from to))
-       (freecell-movable? from cards)
        (cond ((member to foundations)
               (and (= (length cards) 1)
                    (not (member from foundations))
@@ -53,7 +54,8 @@
              ((member to cells)
               (and (= (length cards) 1) (empty-slot? to) (not (member from cells))))
              ((member to tableau) (pile-takes? from cards to))
-             (else #f))))
+             (else #f))
+       (freecell-movable? from cards)))
 
 ;; A card goes home by itself when no card left in play could want to be
 ;; built on it: an ace or a two, or a card at most one above every other

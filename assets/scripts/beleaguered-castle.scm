@@ -56,15 +56,17 @@
        (run? cards fits-down?)
        (<= (length cards) (run-limit slot #f))))
 
+;; The target is checked first: it is the cheap test that fails most often
+;; when the hint and the end test try every move.
 (define (castle-legal? from cards to)
   (and (not (= from to))
-       (castle-movable? from cards)
        (cond ((member to foundations)
               (and (= (length cards) 1) (foundation-accepts? to (car cards))))
              ((member to tableau)
-              (and (<= (length cards) (run-limit from to))
-                   (or (empty-slot? to) (fits-down? (last cards) (top-card to)))))
-             (else #f))))
+              (or (empty-slot? to) (fits-down? (last cards) (top-card to))))
+             (else #f))
+       (castle-movable? from cards)
+       (<= (length cards) (run-limit from to))))
 
 ;; The highest rank of suit on the foundations, 0 when none.
 (define (foundation-rank suit)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -137,6 +138,15 @@ TEST(BakersDozen, WinAndLoss) {
     EXPECT_EQ(stuck.state, GameState::Playing);
     ASSERT_TRUE(drop(stuck, 4, 1, 5));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(BakersDozen, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("bakers-dozen", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -194,6 +195,15 @@ TEST(BakersGame, TheLastCardHomeWinsAndAStuckTableLoses) {
     ASSERT_TRUE(drop(stuck, 9, 1, 8));
     EXPECT_EQ(stuck.state, GameState::Lost);
     EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+TEST(BakersGame, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("bakers-game", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

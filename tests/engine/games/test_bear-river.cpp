@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -128,6 +129,15 @@ TEST(BearRiver, WinAndLoss) {
     EXPECT_EQ(stuck.state, GameState::Playing);
     ASSERT_TRUE(drop(stuck, 17, 1, 9));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(BearRiver, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("bear-river", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

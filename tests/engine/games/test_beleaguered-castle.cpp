@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -159,6 +160,15 @@ TEST(BeleagueredCastle, WinAndLoss) {
     EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto the ten of clubs.");
     ASSERT_TRUE(drop(stuck, 4, 1, 5));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(BeleagueredCastle, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("beleaguered-castle", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -136,6 +137,15 @@ TEST(Cruel, WinAndLoss) {
     EXPECT_EQ(stuck.table.slots[4].cards, cards("AS 2S"));
     EXPECT_FALSE(stuck.dealable);
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(Cruel, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("cruel", seed);
+        moves += game_test::play_hints(game, 80, "Redeal the piles.");
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

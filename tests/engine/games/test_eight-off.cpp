@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -140,6 +141,15 @@ TEST(EightOff, WinAndLoss) {
     EXPECT_EQ(stuck.state, GameState::Playing);
     ASSERT_TRUE(drop(stuck, 13, 1, 12));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(EightOff, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("eight-off", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -103,6 +104,16 @@ TEST(Fortress, WinAndLoss) {
     stuck.start_playing();
     ASSERT_TRUE(drop(stuck, 4, 1, 5));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(Fortress, HintsNameLegalMoves) {
+    int moves = 0;
+    // Fortress deals are often lost within a few moves: play more of them.
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        Game game = open("fortress", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

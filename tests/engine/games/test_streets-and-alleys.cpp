@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -108,6 +109,15 @@ TEST(StreetsAndAlleys, WinAndLoss) {
     EXPECT_EQ(stuck.state, GameState::Playing);
     ASSERT_TRUE(drop(stuck, 4, 1, 5));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(StreetsAndAlleys, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("streets-and-alleys", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

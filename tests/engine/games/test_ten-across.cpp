@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -131,6 +132,15 @@ TEST(TenAcross, WinAndLoss) {
     EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto the ten of diamonds.");
     ASSERT_TRUE(drop(stuck, 6, 1, 7));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(TenAcross, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("ten-across", seed);
+        moves += game_test::play_hints(game, 80);
+    }
+    EXPECT_GT(moves, 15);
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Plays a game by its own hints, for the tests of single game scripts: every
+// "Move X onto Y." hint must name a move the script accepts, the deck stays
+// whole and each move undoes exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game_fixture.h"
+
+namespace game_test {
+
+// Carries out a "Move X onto Y." hint: X is a face-up card anywhere, Y a top
+// card or, for "an empty ...", an empty slot. False when no legal drop fits.
+inline bool play_move_hint(Game& game, const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    if (hint.rfind(prefix, 0) != 0 || hint.back() != '.') return false;
+    const size_t at = hint.find(middle);
+    if (at == std::string::npos) return false;
+    const std::string what = hint.substr(prefix.size(), at - prefix.size());
+    const std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
+    const size_t slots = game.table.slots.size();
+    for (size_t from = 0; from < slots; ++from) {
+        const std::vector<Card>& cards = game.table.slots[from].cards;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (!cards[i].face_up || card_name(cards[i]) != what) continue;
+            const size_t n = cards.size() - i;
+            for (size_t to = 0; to < slots; ++to) {
+                const std::vector<Card>& target = game.table.slots[to].cards;
+                const bool named = target.empty() ? where.rfind("an empty ", 0) == 0
+                                                  : card_name(target.back()) == where;
+                if (to == from || !named || !can_drop(game, from, n, to)) continue;
+                return drop(game, from, n, to);
+            }
+        }
+    }
+    return false;
+}
+
+// Follows the hints for at most `steps` steps; `deal_hint` is the hint text
+// that asks for the Deal action, if the game has one. Returns the number of
+// moves made. Stops when the game ends or the hint is anything else.
+inline int play_hints(Game& game, int steps, const std::string& deal_hint = "") {
+#ifdef VORNELLE_SANITIZE
+    steps = std::min(steps, 25);  // the checked build is many times slower
+#endif
+    const size_t cards = total_cards(game.table);
+    int moves = 0;
+    game.start_playing();
+    for (int step = 0; step < steps && game.state == GameState::Playing; ++step) {
+        const Table before = game.table;
+        const std::string hint = game.rules.hint(game.table);
+        if (!deal_hint.empty() && hint == deal_hint) {
+            EXPECT_TRUE(game.dealable) << hint;
+            if (!game.dealable) break;
+            game.deal();
+        } else if (hint.rfind("Move ", 0) == 0) {
+            EXPECT_TRUE(play_move_hint(game, hint)) << "step " << step << ": " << hint;
+            if (game.table == before) break;
+        } else {
+            // No move named: the game must agree that it has ended.
+            game.test_end_of_game();
+            EXPECT_NE(game.state, GameState::Playing) << "step " << step << ": " << hint;
+            break;
+        }
+        ++moves;
+        EXPECT_EQ(total_cards(game.table), cards);
+        expect_undo_redo_exact(game, before);
+    }
+    return moves;
+}
+
+}  // namespace game_test
