@@ -1,0 +1,113 @@
+// Agnes: stock 0, foundations 1-4, tableau 5-11. The card dealt onto the
+// first foundation sets the base rank; foundations and tableau build round
+// the corner.
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "game_fixture.h"
+
+namespace {
+
+using game_test::can_drop;
+using game_test::drop;
+using game_test::open;
+
+constexpr size_t kStock = 0, kFoundation = 1, kTableau = 5;
+constexpr uint8_t C = 0, D = 1, H = 2, S = 3;
+constexpr uint8_t kAce = 1, kQueen = 12, kKing = 13;
+
+void clear(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
+// The rank k steps above the base rank, going round from King to Ace.
+uint8_t above(uint8_t base, int k) { return static_cast<uint8_t>((base - 1 + k) % 13 + 1); }
+
+Card up(uint8_t rank, uint8_t suit) { return Card{true, suit, rank}; }
+
+TEST(Agnes, TheTriangleFaceUpTheBaseCardAndTheDeals) {
+    Game game = open("agnes", 3);
+    ASSERT_EQ(game.table.slots.size(), 12u);
+    for (size_t pile = 0; pile < 7; ++pile) {
+        const std::vector<Card>& cards = game.table.slots[kTableau + pile].cards;
+        ASSERT_EQ(cards.size(), pile + 1);
+        for (const Card& c : cards) EXPECT_TRUE(c.face_up);
+    }
+    ASSERT_EQ(game.table.slots[kFoundation].cards.size(), 1u);
+    EXPECT_TRUE(game.table.slots[kFoundation].cards[0].face_up);
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 23u);
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.table.message, "Foundations: 1/52  Stock: 23");
+
+    // Three deals of seven, then the last two go to the first two piles.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.click(kStock));
+    EXPECT_EQ(game.table.slots[kTableau + 6].cards.size(), 10u);
+    ASSERT_TRUE(game.dealable);
+    game.deal();
+    EXPECT_EQ(game.table.slots[kTableau].cards.size(), 5u);
+    EXPECT_EQ(game.table.slots[kTableau + 1].cards.size(), 6u);
+    EXPECT_EQ(game.table.slots[kTableau + 2].cards.size(), 6u);  // 3 dealt + 3 deals, none of the last
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.table.message, "Foundations: 1/52  Stock: 0");
+}
+
+TEST(Agnes, BuildingRoundTheCorner) {
+    for (uint64_t seed : {3, 4, 5, 6}) {  // a few base ranks
+        Game game = open("agnes", seed);
+        const uint8_t b = game.table.slots[kFoundation].cards[0].rank;
+        clear(game);
+        game.table.slots[kStock].cards = {Card{false, C, 5}};
+        game.table.slots[kFoundation].cards = {up(above(b, 0), S), up(above(b, 1), S)};
+        game.table.slots[kTableau].cards = {up(above(b, 0), H)};
+        game.table.slots[kTableau + 1].cards = {up(above(b, 2), S)};
+        game.table.slots[kTableau + 2].cards = {up(above(b, 3), S)};
+        game.table.slots[kTableau + 3].cards = {up(kAce, C), up(kKing, C), up(kQueen, C)};
+        game.table.slots[kTableau + 4].cards = {up(kAce, H), up(kKing, D)};
+        game.table.slots[kTableau + 5].cards = {up(2, S), up(kAce, D)};
+        struct Case {
+            const char* what;
+            size_t from, n, to;
+            bool allowed;
+        } cases[] = {
+            {"a base-rank card onto an empty foundation", kTableau, 1, kFoundation + 1, true},
+            {"the next spade onto the spades", kTableau + 1, 1, kFoundation, true},
+            {"a spade two steps up", kTableau + 2, 1, kFoundation, false},
+            {"a suited run round the corner into an empty pile", kTableau + 3, 3, kTableau + 6, true},
+            {"a run of one colour and two suits", kTableau + 4, 2, kTableau + 6, false},
+            {"a red king onto a red ace", kTableau + 4, 1, kTableau + 5, true},
+            {"a black queen onto a red ace", kTableau + 3, 1, kTableau + 5, false},
+            {"a foundation card back", kFoundation, 1, kTableau + 6, false},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what << ", base " << int(b);
+
+        // The option lets same-colour runs of two suits move together.
+        game.set_option(0, true);
+        EXPECT_TRUE(can_drop(game, kTableau + 4, 2, kTableau + 6));
+        game.set_option(0, false);
+
+        // A foundation goes on from the King to the Ace.
+        if (b != kAce) {
+            std::vector<Card>& clubs = game.table.slots[kFoundation + 3].cards;
+            for (uint8_t r = b; r <= kKing; ++r) clubs.push_back(up(r, C));
+            game.table.slots[kTableau + 6].cards = {up(kAce, C)};
+            EXPECT_TRUE(can_drop(game, kTableau + 6, 1, kFoundation + 3)) << "base " << int(b);
+        }
+    }
+}
+
+TEST(Agnes, TheLastCardHomeWins) {
+    Game game = open("agnes", 3);
+    const uint8_t b = game.table.slots[kFoundation].cards[0].rank;
+    clear(game);
+    for (uint8_t suit = 0; suit < 4; ++suit)
+        for (int k = 0; k < 13; ++k)
+            if (!(suit == D && k == 12)) game.table.slots[kFoundation + suit].cards.push_back(up(above(b, k), suit));
+    game.table.slots[kTableau + 2].cards = {up(above(b, 12), D)};
+    game.start_playing();
+    game.double_click(kTableau + 2);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
+}
+
+}  // namespace
