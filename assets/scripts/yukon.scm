@@ -1,0 +1,175 @@
+;;; Yukon: no stock; all 52 cards are dealt to seven piles, most of them face
+;;; up. Build four suits up from the aces. The tableau builds down in
+;;; alternating colours, and any face-up card may be moved together with
+;;; every card lying on it, in order or not. Only a King fills an empty pile.
+;;;
+;;; Odessa loads this script and changes it by redefining the procedures the
+;;; callbacks call: yukon-deal, yukon-fits? and the options.
+
+;;; Options: kept across deals, not saved with the position.
+(define build-by-suit #f)   ; build down in suit instead of alternating colours
+
+;;; Layout (ids are set by new-game).
+(define foundations '(0 1 2 3))
+(define tableau '(4 5 6 7 8 9 10))
+
+(define (yukon-layout)
+  (set! foundations (add-pile-row 4 3 0 'normal 'foundation))
+  (set! tableau (add-pile-row 7 0 1 'expanded 'tableau)))
+
+;; The first pile gets one card face up; pile n (from 0) gets n cards face
+;; down and five face up.
+(define (yukon-deal)
+  (for-each (lambda (pile n)
+              (deal-face-down! pile n)
+              (deal-face-up! pile (if (= n 0) 1 5)))
+            tableau (iota 7)))
+
+(define (new-game)
+  (clear-table)
+  (set! DECK (shuffle-deck (make-standard-deck)))
+  (yukon-layout)
+  (yukon-deal)
+  (yukon-after-move)
+  (list 7 4))
+
+;;; Rules -------------------------------------------------------------------------
+
+(define (yukon-fits? card onto)
+  (if build-by-suit
+      (fits-down-in-suit? card onto)
+      (fits-down-alternate? card onto)))
+
+;; May card, the lowest of the cards moved, go on a pile whose top is top (#f
+;; for an empty pile)?
+(define (tableau-fits? card top)
+  (if top (yukon-fits? card top) (= (get-rank card) king)))
+
+;; Any face-up card may be lifted with all the cards on it.
+(define (yukon-movable? slot cards)
+  (and (member slot tableau) (all-face-up? cards)))
+
+(define (yukon-legal? from cards to)
+  (and (not (= from to))
+       (yukon-movable? from cards)
+       (cond ((member to foundations)
+              (and (= (length cards) 1) (foundation-accepts? to (car cards))))
+             ((member to tableau) (tableau-fits? (last cards) (top-card to)))
+             (else #f))))
+
+(define (face-down-total) (sum (map face-down-count tableau)))
+
+(define (yukon-after-move)
+  (flip-tops! tableau)
+  (set-score! (total-cards foundations))
+  (yukon-status))
+
+(define (yukon-status)
+  (set-statusbar-message
+   (string-append "Face-down cards left: " (number->string (face-down-total)))))
+
+;;; Callbacks -------------------------------------------------------------------
+
+(define (button-pressed slot cards) (yukon-movable? slot cards))
+
+(define (button-released from cards to)
+  (and (yukon-legal? from cards to)
+       (begin (add-cards! to cards)
+              (yukon-after-move)
+              #t)))
+
+(define (droppable from cards to) (yukon-legal? from cards to))
+
+(define (button-clicked slot) #f)
+
+;; A double click sends the top card home.
+(define (button-double-clicked slot)
+  (let* ((card (top-card slot))
+         (home (and card (face-up? card) (member slot tableau)
+                    (foundation-for card foundations))))
+    (and home
+         (begin (move-cards! slot home 1)
+                (yukon-after-move)
+                #t))))
+
+(define (game-won?) (all-cards-on? foundations 52))
+(define (winning-game) (game-won?))
+
+;; #f ends the game: it is won, or only moves that change nothing are left.
+(define (game-over)
+  (and (not (game-won?))
+       (or (foundation-move) (useful-move))
+       #t))
+
+(define (get-options)
+  (list (check-option "Build by suit" build-by-suit)))
+
+(define (apply-options options)
+  (set! build-by-suit (option-value options "Build by suit")))
+
+(define (timeout) #f)
+
+;;; Moves for hints and the end test ------------------------------------------
+
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+
+;; Counts of cards that may be lifted off a pile: every face-up card, the
+;; deepest first.
+(define (tableau-counts slot)
+  (reverse (iota (count-if face-up? (get-cards slot)) 1)))
+
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
+
+(define (reveals? move)
+  (let ((rest (rest-after move)))
+    (and (pair? rest) (not (face-up? (car rest))))))
+
+(define (empties-pile? move)
+  (and (null? (rest-after move)) (not (empty-slot? (move-to move)))))
+
+;; The moved cards leave a face-up card they were not built on: a card that
+;; was buried comes free, and the group cannot simply come back.
+(define (frees-buried? move)
+  (let ((rest (rest-after move)))
+    (and (pair? rest) (face-up? (car rest))
+         (not (yukon-fits? (last (move-cards move)) (car rest))))))
+
+(define (frees-for-foundation? move)
+  (let ((rest (rest-after move)))
+    (and (pair? rest) (foundation-for (car rest) foundations) #t)))
+
+;; A move that does more than shuttle a group between two places.
+(define (useful? move)
+  (or (reveals? move) (empties-pile? move) (frees-buried? move)
+      (frees-for-foundation? move)))
+
+(define (foundation-move)
+  (find-move tableau top-one foundations yukon-legal? (lambda (m) #t)))
+
+(define (useful-move)
+  (find-move tableau tableau-counts tableau yukon-legal? useful?))
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (yukon-slot-name slot)
+  (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
+
+(define (by-face-down-count piles)
+  (sort piles (lambda (a b) (> (face-down-count a) (face-down-count b)))))
+
+(define (hint)
+  (let ((move (or (foundation-move)
+                  (find-move (by-face-down-count tableau) tableau-counts
+                             (filter (lambda (p) (not (empty-slot? p))) tableau)
+                             yukon-legal? reveals?)
+                  (find-move tableau tableau-counts (empty-slots tableau) yukon-legal? reveals?)
+                  (find-move tableau tableau-counts tableau yukon-legal? empties-pile?)
+                  (useful-move))))
+    (if move
+        (hint-for-move move yukon-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+(set-features droppable-feature)
+(set-lambda new-game button-pressed button-released button-clicked
+            button-double-clicked game-over winning-game hint get-options
+            apply-options timeout droppable)
