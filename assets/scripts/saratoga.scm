@@ -31,6 +31,32 @@
           ((not (tableau-fits? moved (car rest))) #t)
           (else (and (foundation-for (car rest) foundations) #t)))))
 
+;; The cards the stock and waste can still bring to the top of the waste if
+;; nothing else moves. Dealing three at a time, only every third card of a
+;; pass (and the last one) comes up.
+(define (every-third cards)
+  (let loop ((cards cards) (i 1) (out '()))
+    (cond ((null? cards) out)
+          ((or (= i 3) (null? (cdr cards))) (loop (cdr cards) 1 (cons (car cards) out)))
+          (else (loop (cdr cards) (+ i 1) out)))))
+
+(define (reachable-stock-cards)
+  (let ((waste-top (if (empty-slot? waste) '() (list (top-card waste)))))
+    (cond ((not (klondike-dealable?)) waste-top)
+          ((not deal-three) (append (get-cards waste) (get-cards stock)))
+          (else (append waste-top
+                        (every-third (get-cards stock))
+                        (every-third (append (reverse (get-cards waste)) (get-cards stock))))))))
+
+(define (stock-card-playable?)
+  (let ((homes (map top-card foundations))
+        (tops (map top-card tableau)))
+    (any (lambda (card)
+           (let ((card (make-visible card)))
+             (or (any (lambda (top) (foundation-fits? card top)) homes)
+                 (any (lambda (top) (tableau-fits? card top)) tops))))
+         (reachable-stock-cards))))
+
 ;;; Hint ----------------------------------------------------------------------------
 
 ;; The card the move leaves on top can go home next.
@@ -47,15 +73,14 @@
   (let ((move (or (foundation-move)
                   (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)
                   (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
-                  (waste-to-tableau-move))))
+                  (waste-to-tableau-move)
+                  (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock))
            (hint-text (if deal-three
                           "Deal the next three cards from the stock."
                           "Deal a new card from the stock.")))
           ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          ((useful-tableau-move)
-           (hint-for-move (useful-tableau-move) klondike-slot-name))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 ;;; Options -------------------------------------------------------------------------

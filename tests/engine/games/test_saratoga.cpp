@@ -106,4 +106,29 @@ TEST(Saratoga, HintThenWinOrLoss) {
     EXPECT_EQ(won.table.score, "52");
 }
 
+// Dealing three, a card of the stock that never comes to the top of the
+// waste cannot keep the game going; one that does can.
+TEST(Saratoga, DealingThreeOnlyCardsThatComeUpCount) {
+    struct Case {
+        const char* stock;  // bottom first
+        GameState after;
+    } cases[] = {
+        {"#10S #3D #3C #QH", GameState::Lost},     // the queen is dealt first, under two others
+        {"#10S #QH #3D #3C", GameState::Playing},  // the queen is the third card: it comes up
+        {"#QH", GameState::Playing},
+    };
+    for (const Case& c : cases) {
+        Game game = open("saratoga", 2);
+        clear(game);
+        set_piles(game, {{kStock, c.stock},
+                         {kWaste, "8H"},
+                         {kFoundation, "AH 2H 3H 4H"},
+                         {kTableau, "5H 9C"},
+                         {kTableau + 2, "KS"}});
+        game.start_playing();
+        ASSERT_TRUE(drop(game, kWaste, 1, kTableau));
+        EXPECT_EQ(game.state, c.after) << c.stock;
+    }
+}
+
 }  // namespace
