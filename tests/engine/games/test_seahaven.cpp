@@ -37,7 +37,11 @@ TEST(Seahaven, DealsFiveToEachOfTenPilesAndTwoIntoTheMiddleCells) {
     EXPECT_EQ(game.table.slots[4].x, 6.0);
     EXPECT_TRUE(game.rules.options(game.table).empty());
     EXPECT_FALSE(game.dealable);
-    if (home == 0) EXPECT_EQ(game.table.message, "Score: 0  Free cells: 2");
+    size_t empty_cells = 0;
+    for (size_t c = 0; c < 4; ++c) empty_cells += game.table.slots[c].cards.empty();
+    EXPECT_GE(empty_cells, 2u);
+    EXPECT_EQ(game.table.message,
+              "Score: " + std::to_string(home) + "  Free cells: " + std::to_string(empty_cells));
 }
 
 TEST(Seahaven, MoveRules) {
