@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -108,6 +109,17 @@ TEST(Agnes, TheLastCardHomeWins) {
     game.double_click(kTableau + 2);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "52");
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(Agnes, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("agnes", seed);
+        moves += game_test::play_hints(game, 150, "Deal a new card onto every pile.");
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

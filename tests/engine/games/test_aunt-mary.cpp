@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -104,6 +105,17 @@ TEST(AuntMary, WonOrLost) {
     won.start_playing();
     won.double_click(kTableau + 2);
     EXPECT_EQ(won.state, GameState::Won);
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(AuntMary, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("aunt-mary", seed);
+        moves += game_test::play_hints(game, 150, "Deal a new card from the stock.");
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

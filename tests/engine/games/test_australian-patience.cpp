@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -108,6 +109,17 @@ TEST(AustralianPatience, WonOrLost) {
     won.start_playing();
     ASSERT_TRUE(drop(won, kTableau, 1, kFoundation + 2));
     EXPECT_EQ(won.state, GameState::Won);
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(AustralianPatience, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("australian-patience", seed);
+        moves += game_test::play_hints(game, 150, "Deal a new card from the stock. Cards left on the waste may get buried.");
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -141,6 +142,17 @@ TEST(GoldMine, HintPrefersTheFoundationThenTheWaste) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the five of hearts onto the six of spades.");
     set_piles(game, {{kWaste, ""}});
     EXPECT_EQ(game.rules.hint(game.table), "Deal the next three cards from the stock.");
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(GoldMine, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("gold-mine", seed);
+        moves += game_test::play_hints(game, 150, "Deal the next three cards from the stock.");
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -48,6 +49,17 @@ TEST(Odessa, BuildsInSuitAndWins) {
     won.start_playing();
     ASSERT_TRUE(drop(won, kTableau + 2, 1, kFoundation + 1));
     EXPECT_EQ(won.state, GameState::Won);
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(Odessa, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("odessa", seed);
+        moves += game_test::play_hints(game, 150);
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -110,6 +111,17 @@ TEST(ThumbAndPouch, LostWhenTheStockIsGoneAndNothingMoves) {
     ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
     EXPECT_EQ(game.state, GameState::Lost);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(ThumbAndPouch, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("thumb-and-pouch", seed);
+        moves += game_test::play_hints(game, 150, "Deal a new card from the stock.");
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "hint_play.h"
 
 namespace {
 
@@ -104,6 +105,17 @@ TEST(Yukon, WonOrLost) {
     won.double_click(kTableau + 6);
     EXPECT_EQ(won.state, GameState::Won);
     EXPECT_EQ(won.table.score, "52");
+}
+
+// Following the hints: every hint names a legal move, and a hint without a
+// move comes only when the game has ended.
+TEST(Yukon, HintsNameLegalMoves) {
+    int moves = 0;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("yukon", seed);
+        moves += game_test::play_hints(game, 150);
+    }
+    EXPECT_GT(moves, 20);
 }
 
 }  // namespace
