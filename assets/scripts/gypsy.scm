@@ -15,6 +15,10 @@
 (define tableau '(9 10 11 12 13 14 15 16))
 
 (define (gypsy-deck) (make-double-deck))
+
+;; The card last taken back from a foundation, while nothing else has moved:
+;; the hint does not send it straight home again.
+(def-save-var returned-card #f)
 (define (gypsy-size) (list 10 4))
 
 (define (gypsy-layout)
@@ -83,7 +87,8 @@
 ;; A card face up onto every pile, empty ones included.
 (define (gypsy-deal)
   (and (gypsy-can-deal?)
-       (begin (deal-to-piles! stock tableau)
+       (begin (set! returned-card #f)
+              (deal-to-piles! stock tableau)
               (gypsy-after-move)
               #t)))
 
@@ -97,6 +102,7 @@
 (define (button-released from cards to)
   (and (gypsy-legal? from cards to)
        (begin (add-cards! to cards)
+              (set! returned-card (and (member from foundations) (car cards)))
               (gypsy-after-move)
               #t)))
 
@@ -113,6 +119,7 @@
                     (foundation-for card foundations))))
     (and home
          (begin (move-cards! slot home 1)
+                (set! returned-card #f)
                 (gypsy-after-move)
                 #t))))
 
@@ -195,16 +202,24 @@
 (define (empties-pile? c)
   (and (member (cand-from c) tableau) (null? (cand-rest c)) (pair? (cand-onto c))))
 
-;; The moved cards lie on a card they do not fit, or the card they uncover
-;; can go home.
+;; The moved cards lie on a card they do not fit.
 (define (frees-misfit? c)
   (let ((rest (cand-rest c)))
     (and (member (cand-from c) tableau) (pair? rest) (face-up? (car rest))
-         (or (not (fits-down-alternate? (cand-base c) (car rest)))
-             (foundation-for (car rest) foundations)))))
+         (not (fits-down-alternate? (cand-base c) (car rest))))))
 
-;; The lowest cards of the tableau groups whose move would make progress:
-;; groups on a face-down card, on a card they do not fit, or alone in a pile.
+(define (home-able? card) (and card (foundation-for card foundations)))
+
+;; The moved cards lie on a card that could go home, and their target's top
+;; could not.
+(define (covers-home? c)
+  (let ((rest (cand-rest c)) (onto (cand-onto c)))
+    (and (member (cand-from c) tableau) (not (home? c))
+         (pair? rest) (face-up? (car rest)) (home-able? (car rest))
+         (not (home-able? (and (pair? onto) (car onto)))))))
+
+;; The lowest cards of the tableau groups that lie on a face-down card or on
+;; a card they do not fit: a place for them would make progress.
 (define (waiting-bases)
   (append-map
    (lambda (pile)
@@ -219,8 +234,9 @@
         (let ((base (list-ref cards (- n 1)))
               (rest (list-tail cards n)))
           (lift (- n 1)
-                (if (or (null? rest) (not (face-up? (car rest)))
-                        (not (fits-down-alternate? base (car rest))))
+                (if (and (pair? rest)
+                         (or (not (face-up? (car rest)))
+                             (not (fits-down-alternate? base (car rest)))))
                     (cons base found)
                     found))))))
 
@@ -238,35 +254,26 @@
            (eqv? (cand-from c) waste)
            (reveals? c)
            (empties-pile? c)
-           (frees-misfit? c))))
+           (frees-misfit? c)
+           (covers-home? c))))
 
 ;;; Hint ----------------------------------------------------------------------
 
 (define (gypsy-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
 
-;; A card that could go home but has a waiting group to take first.
-(define (wanted-on? c candidates)
-  (let ((card (car (cand-moved c))))
-    (any (lambda (other)
-           (and (not (from-home? other)) (not (home? other))
-                (not (= (cand-from other) (cand-from c)))
-                (or (reveals? other) (frees-misfit? other) (empties-pile? other))
-                (= (cand-to other) (cand-from c))
-                (fits-down-alternate? (cand-base other) card)))
-         candidates)))
-
 (define (gypsy-hint-move)
   (let* ((candidates (gypsy-candidates))
          (pick (lambda (good?) (find good? candidates)))
          (found
-          (or (pick (lambda (c) (and (home? c) (not (wanted-on? c candidates)))))
+          (or (pick (lambda (c) (and (home? c) (not (equal? (car (cand-moved c)) returned-card)))))
               (pick reveals?)
-              (pick empties-pile?)
+              (pick (lambda (c) (and (empties-pile? c) (not (home-able? (car (cand-onto c)))))))
               (pick (lambda (c) (and (not (from-home? c)) (frees-misfit? c)
                                      (pair? (cand-onto c)))))
               (pick (lambda (c) (and (eqv? (cand-from c) waste) (not (home? c)))))
               (pick (lambda (c) (and (not (from-home? c)) (frees-misfit? c))))
+              (pick covers-home?)
               (let ((bases (waiting-bases)))
                 (pick (lambda (c) (return-helps? c bases)))))))
     (and found (cand-move found))))

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -169,6 +170,14 @@ TEST(Bristol, HintsInOrder) {
         set_piles(game, c.piles);
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
     }
+}
+
+TEST(Bristol, FollowingTheHintsWinsThisDeal) {
+    Game game = open("bristol", 1);
+    game_test::HintWalk walk = game_test::walk_hints(game, "bristol-hint-move");
+    EXPECT_FALSE(walk.repeated);
+    EXPECT_EQ(walk.deals, 9);
+    EXPECT_EQ(game.state, GameState::Won);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -150,6 +151,16 @@ TEST(DiamondMine, Hints) {
     clear(game);
     set_piles(game, {{0, run_of('D')}, {1, run_of('C')}, {2, "KH"}});
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("diamond-mine", seed);
+        game_test::HintWalk walk = game_test::walk_hints(game, "diamond-hint-move");
+        EXPECT_FALSE(walk.repeated) << "seed " << seed;
+        EXPECT_GT(walk.moves, 3) << "seed " << seed;
+        EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -174,6 +175,24 @@ TEST(Gypsy, HintsInOrder) {
     ASSERT_TRUE(drop(game, 1, 1, 9));
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the four of spades onto the five of hearts.");
+}
+
+// Following the hints makes progress in every game built on these rules: no
+// position comes round twice, and the game comes to an end.
+TEST(Gypsy, FollowingTheHintsNeverGoesInCircles) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};  // the checked build is many times slower
+#else
+    const uint64_t seeds[] = {1, 2};
+#endif
+    for (const char* id : {"gypsy", "giant", "westhaven"})
+        for (uint64_t seed : seeds) {
+            Game game = open(id, seed);
+            game_test::HintWalk walk = game_test::walk_hints(game, "gypsy-hint-move");
+            EXPECT_FALSE(walk.repeated) << id << " seed " << seed;
+            EXPECT_GT(walk.moves, 20) << id << " seed " << seed;
+            EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << id << " seed " << seed;
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -133,6 +134,16 @@ TEST(Pileon, HintsPreferSetsThenMovesThatFreeACard) {
         clear(game);
         set_piles(game, c.piles);
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+TEST(Pileon, FollowingTheHintsNeverGoesInCircles) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("pileon", seed);
+        game_test::HintWalk walk = game_test::walk_hints(game, "pileon-hint-move");
+        EXPECT_FALSE(walk.repeated) << "seed " << seed;
+        EXPECT_GT(walk.moves, 5) << "seed " << seed;
+        EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
     }
 }
 

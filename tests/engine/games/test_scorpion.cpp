@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -171,6 +172,16 @@ TEST(Scorpion, HintsPreferTurningUpCards) {
         clear(game);
         for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+TEST(Scorpion, FollowingTheHintsNeverGoesInCircles) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("scorpion", seed);
+        game_test::HintWalk walk = game_test::walk_hints(game, "scorpion-hint-move");
+        EXPECT_FALSE(walk.repeated) << "seed " << seed;
+        EXPECT_EQ(walk.deals, 1) << "seed " << seed;
+        EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -130,6 +131,15 @@ TEST(Westhaven, WonWhenAllCardsAreHomeLostWhenStuck) {
     EXPECT_EQ(stuck.state, GameState::Playing);  // the five can still uncover a card
     ASSERT_TRUE(drop(stuck, 7, 1, 9));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+TEST(Westhaven, FollowingTheHintsWinsThisDeal) {
+    Game game = open("westhaven", 1);
+    game_test::HintWalk walk = game_test::walk_hints(game, "gypsy-hint-move");
+    EXPECT_FALSE(walk.repeated);
+    EXPECT_EQ(walk.deals, 3);
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(game.table.score, "52");
 }
 
 }  // namespace
