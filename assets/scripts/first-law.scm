@@ -67,7 +67,13 @@
    (string-append "Cards in stock: " (number->string (card-count stock))
                   "   Pass: " (number->string (+ FLIP-COUNTER 1)))))
 
-(define (card-code card) (+ (* 4 (get-rank card)) (get-suit card)))
+;; A stock order as one string, so that the saved list of orders stays cheap
+;; to copy before every move.
+(define (order-key cards)
+  (apply string-append
+         (map (lambda (card)
+                (string-append (number->string (+ (* 4 (get-rank card)) (get-suit card))) " "))
+              cards)))
 
 ;; Gathering: the rightmost pile is picked up first and each pile to its left
 ;; laid on top; the packet turned over makes the bottom card of the old
@@ -77,7 +83,7 @@
                          (append-map (lambda (p) (reverse (get-cards p))) (reverse piles))))
   (for-each (lambda (p) (set-cards! p '())) piles)
   (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
-  (let ((order (map card-code (get-cards stock))))
+  (let ((order (order-key (get-cards stock))))
     (if (member order seen-orders)
         (set! looping #t)
         (set! seen-orders (cons order seen-orders)))))
