@@ -100,6 +100,10 @@
         (hint-for-move move forty-slot-name)
         (deal-hint))))
 
+;; Into an empty rib, from the waste or the backbone.
+(define (last-resort-move)
+  (find-move (cons waste (reserve-sources)) top-one tableau forty-legal? any-move?))
+
 (define (forty-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty rib"))
 

@@ -183,6 +183,11 @@
                 (<= (modulo (- (get-rank card) (get-rank top)) 13) 3))))
        foundations))
 
+;; Any move onto the wings: the trunk's last card or the waste's into an
+;; empty wing, or (with building) a card onto a wing.
+(define (wing-move)
+  (find-move (append (list trunk waste) wings) top-one wings eagle-legal? any-move?))
+
 (define (eagle-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty wing"))
 
@@ -195,9 +200,7 @@
     (cond (move (hint-for-move move eagle-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((eagle-dealable?) (hint-text "Turn the waste back over into the stock."))
-          ((find-move (list trunk waste) top-one wings eagle-legal? any-move?)
-           (hint-for-move (find-move (list trunk waste) top-one wings eagle-legal? any-move?)
-                          eagle-slot-name))
+          ((wing-move) (hint-for-move (wing-move) eagle-slot-name))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

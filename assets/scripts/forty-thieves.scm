@@ -232,12 +232,18 @@
     (and (pair? rest)
          (not (tableau-builds? (last (move-cards move)) (car rest))))))
 
+;; A move still possible when the stock can no longer help: the waste's card
+;; into an empty pile.
+(define (last-resort-move)
+  (find-move (list waste) top-one tableau forty-legal? any-move?))
+
 (define (deal-hint)
   (cond ((not (empty-slot? stock))
          (hint-text (if (= (deal-size) 1)
                         "Deal a new card from the stock."
                         "Deal the next three cards from the stock.")))
         ((forty-dealable?) (hint-text "Turn the waste back over into the stock."))
+        ((last-resort-move) (hint-for-move (last-resort-move) forty-slot-name))
         (else (hint-text "No moves are left. Undo some moves or start a new game."))))
 
 (define (hint)

@@ -125,6 +125,13 @@ TEST(Backbone, HintsLossAndWin) {
     game.start_playing();
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
+    // An empty rib would still take a backbone card.
+    game.undo();
+    set_piles(game, {{kRibs[7], ""}});
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto an empty rib.");
+    set_piles(game, {{kRibs[7], "KH"}});
 
     game.undo();
     clear(game);

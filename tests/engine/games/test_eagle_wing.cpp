@@ -124,6 +124,11 @@ TEST(EagleWing, ThreePassesAndTheWingOption) {
     EXPECT_FALSE(can_drop(game, kWings[1], 2, kWings[0]));  // one card at a time
     set_piles(game, {{kWings[2], "9S"}});
     EXPECT_FALSE(can_drop(game, kWings[2], 1, kWings[3]));  // three is the most
+    // With nothing else to do, the hint builds on a wing.
+    for (size_t i = 4; i < 8; ++i) game.table.slots[kWings[i]].cards = cards("2H");
+    set_piles(game, {{kStock, ""}, {kWaste, ""}, {kWings[1], "QD 9H"},
+                     {kFoundation + 1, "10C"}, {kFoundation + 2, "10D"}, {kFoundation + 3, "10H"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of hearts.");
 }
 
 TEST(EagleWing, HintsLossAndWin) {

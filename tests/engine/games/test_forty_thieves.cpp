@@ -135,6 +135,17 @@ TEST(FortyThieves, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     EXPECT_EQ(game.state, GameState::Lost);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 
+    // An empty pile opens moves again: the nine of clubs off the six of
+    // hearts; and when only the waste's card is left to move, that one.
+    game.undo();
+    set_piles(game, {{kTableau + 2, ""}});
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto an empty tableau pile.");
+    set_piles(game, {{kTableau, "10C 9C"}, {kTableau + 1, "9C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto an empty tableau pile.");
+    set_piles(game, {{kTableau, "5D 9C 8C"}, {kTableau + 1, "6H 9C"}, {kTableau + 2, "4H"}});
+
     // A card still in the stock that fits keeps the game going.
     game.undo();
     set_piles(game, {{kStock, "#KC #3H"}});
