@@ -191,13 +191,13 @@
   (cond ((= kind king) "an empty king cell")
         ((= kind queen) "an empty queen cell")
         ((= kind jack) "an empty jack cell")
-        (else "an empty centre cell")))
+        (else "an empty center cell")))
 
 ;; How many cards of a court rank stand in the grid already.
 (define (placed-of rank)
   (count-if (lambda (cell) (let ((card (top-card cell))) (and card (= (get-rank card) rank)))) grid))
 
-;; Number cards fill the centre first; then the court cells whose courts are
+;; Number cards fill the center first; then the court cells whose courts are
 ;; mostly placed already, as fewest of them are still to come.
 (define (place-target card)
   (let ((free (filter (lambda (cell) (cell-takes? cell card)) grid)))

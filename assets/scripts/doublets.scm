@@ -25,7 +25,7 @@
   (clear-table)
   (set! stock (add-pile 0 0 'normal 'stock))
   (set! waste (add-pile 1 0 'normal 'waste))
-  ;; a three-by-three block with an empty centre and the foundation below it
+  ;; a three-by-three block with an empty center and the foundation below it
   (set! reserves (map (lambda (xy) (add-pile (car xy) (cadr xy) 'normal 'reserve))
                       '((3 0) (4 0) (5 0) (3 1) (5 1) (3 2) (5 2))))
   (set! foundation (add-pile 4 2 'normal 'foundation))

@@ -1,4 +1,4 @@
-;;; Scuffle: the aces start four foundations that build up by colour to the
+;;; Scuffle: the aces start four foundations that build up by color to the
 ;;; kings. Cards come one at a time from the stock into the hand and go to a
 ;;; foundation or onto one of four corner piles, whose top cards may go home
 ;;; at any time. One redeal gathers the corner piles, unshuffled.
@@ -29,7 +29,7 @@
   (set! DECK (shuffle-deck DECK))
   (deal-rest-face-down! stock))
 
-;; Up by one in the colour of the ace, to the king.
+;; Up by one in the color of the ace, to the king.
 (define (foundation-takes? slot card)
   (let ((top (top-card slot)))
     (and top

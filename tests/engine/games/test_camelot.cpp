@@ -54,19 +54,19 @@ TEST(Camelot, CourtsHaveFixedHomes) {
 }
 
 // A full grid: courts at home, number cards elsewhere.
-void full_grid(Game& game, const char* centre[4], const char* corner_k = "KC") {
+void full_grid(Game& game, const char* center[4], const char* corner_k = "KC") {
     clear_table(game);
     set_piles(game, {{kStock, "#2C #3C"},
                      {cell(0, 0), corner_k}, {cell(1, 0), "QC"}, {cell(2, 0), "QD"}, {cell(3, 0), "KD"},
-                     {cell(0, 1), "JC"}, {cell(1, 1), centre[0]}, {cell(2, 1), centre[1]}, {cell(3, 1), "JD"},
-                     {cell(0, 2), "JH"}, {cell(1, 2), centre[2]}, {cell(2, 2), centre[3]}, {cell(3, 2), "JS"},
+                     {cell(0, 1), "JC"}, {cell(1, 1), center[0]}, {cell(2, 1), center[1]}, {cell(3, 1), "JD"},
+                     {cell(0, 2), "JH"}, {cell(1, 2), center[2]}, {cell(2, 2), center[3]}, {cell(3, 2), "JS"},
                      {cell(0, 3), "KH"}, {cell(1, 3), "QH"}, {cell(2, 3), "QS"}, {cell(3, 3), "9H"}});
 }
 
 TEST(Camelot, ClearingPairsAndTens) {
     Game game = open("camelot", 1);
-    const char* centre[4] = {"3S", "7D", "10C", "4H"};
-    full_grid(game, centre);
+    const char* center[4] = {"3S", "7D", "10C", "4H"};
+    full_grid(game, center);
     // The last card placed fills the grid and starts the clearing.
     set_piles(game, {{cell(3, 3), ""}, {kNext, "AH"}});
     ASSERT_TRUE(drop(game, kNext, 1, cell(3, 3)));
@@ -119,8 +119,8 @@ TEST(Camelot, NoClearingBeforeTheGridIsFull) {
 
 TEST(Camelot, WinLossAndOption) {
     Game game = open("camelot", 1);
-    const char* centre[4] = {"3S", "7D", "10C", "4H"};
-    full_grid(game, centre, "");
+    const char* center[4] = {"3S", "7D", "10C", "4H"};
+    full_grid(game, center, "");
     set_piles(game, {{cell(3, 3), "KS"}, {kNext, "KC"}});
     game.start_playing();
     ASSERT_TRUE(drop(game, kNext, 1, cell(0, 0)));
@@ -156,7 +156,7 @@ TEST(Camelot, WinLossAndOption) {
     EXPECT_EQ(options[0].text, "Clear the board");
     strict.set_option(0, true);
     ASSERT_EQ(strict.deal_with_seed(1), std::nullopt);
-    full_grid(strict, centre, "");
+    full_grid(strict, center, "");
     set_piles(strict, {{kStock, ""}, {cell(3, 3), "KS"}, {kNext, "KC"}});
     strict.start_playing();
     ASSERT_TRUE(drop(strict, kNext, 1, cell(0, 0)));
@@ -167,7 +167,7 @@ TEST(Camelot, HintsFillTheCentreFirst) {
     Game game = open("camelot", 1);
     clear_table(game);
     set_piles(game, {{kStock, "#2C"}, {kNext, "6H"}, {cell(0, 0), "KC"}, {cell(3, 3), "KD"}, {cell(0, 1), "JC"}});
-    EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto an empty centre cell.");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto an empty center cell.");
     set_piles(game, {{cell(1, 1), "2S"}, {cell(2, 1), "3S"}, {cell(1, 2), "4S"}, {cell(2, 2), "5S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto an empty king cell.");
     set_piles(game, {{kNext, "QD"}});
