@@ -115,7 +115,7 @@
 (define (button-pressed slot cards)
   (and (= (length cards) 1)
        (or (= slot next-spot)
-           (and (member slot grid) (not (court? (car cards)))))
+           (and (member slot grid) (clearing-allowed?) (not (court? (car cards)))))
        #t))
 
 (define (button-released from cards to)

@@ -96,10 +96,11 @@
 
 ;;; Callbacks -------------------------------------------------------------------
 
+;; Kings never leave their place.
 (define (button-pressed slot cards)
   (and (or (= slot waste) (member slot reserves))
        (= (length cards) 1)
-       #t))
+       (not (= (get-rank (car cards)) king))))
 
 (define (button-released from cards to)
   (and (doublets-legal? from cards to)

@@ -109,6 +109,7 @@ TEST(Camelot, NoClearingBeforeTheGridIsFull) {
     Game game = open("camelot", 1);
     clear_table(game);
     set_piles(game, {{kStock, "#2C"}, {cell(1, 1), "3S"}, {cell(2, 1), "7D"}, {cell(1, 2), "10C"}});
+    EXPECT_FALSE(game.drag_valid(cell(1, 1), 0));  // nothing in the grid may be lifted yet
     EXPECT_FALSE(can_drop(game, cell(1, 1), 1, cell(2, 1)));
     EXPECT_FALSE(game.click(cell(1, 2)));
     // With the stock used up, clearing is open at any time.

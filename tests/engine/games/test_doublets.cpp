@@ -50,6 +50,8 @@ TEST(Doublets, TheFoundationDoubles) {
     set_piles(game, {{kStock, "#9C"}, {kWaste, "8D"}, {kFound, "4S"}, {kCell, "5H"}, {kCell + 1, "KH"}});
     EXPECT_FALSE(can_drop(game, kWaste, 1, kCell + 2));
     EXPECT_FALSE(can_drop(game, kCell + 1, 1, kFound));
+    EXPECT_FALSE(game.drag_valid(kCell + 1, 0));  // a king never leaves its cell
+    EXPECT_TRUE(game.drag_valid(kCell, 0));
     const Table before = game.table;
     ASSERT_TRUE(drop(game, kWaste, 1, kFound));
     expect_undo_redo_exact(game, before);
