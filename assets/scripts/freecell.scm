@@ -36,26 +36,29 @@
 
 ;;; Rules -----------------------------------------------------------------------
 
-;; How many cards may move as a unit onto slot: (free cells + 1) doubled for
-;; every empty tableau pile other than the target.
-(define (supermove-limit to)
+;; How many cards may move as a unit from one slot onto another: (free cells
+;; + 1) doubled for every empty tableau pile other than the two. The source
+;; looks empty while its whole pile is lifted, but cannot hold cards of the
+;; move it is the source of.
+(define (supermove-limit from to)
   (let ((free (length (empty-slots cells)))
-        (empty (length (filter (lambda (p) (not (eqv? p to))) (empty-slots tableau)))))
+        (empty (length (filter (lambda (p) (not (or (eqv? p to) (eqv? p from))))
+                               (empty-slots tableau)))))
     (* (+ free 1) (expt 2 empty))))
 
-(define (tableau-accepts? slot cards)
+(define (tableau-accepts? from slot cards)
   (and (alternating-run? cards)
        (let ((top (top-card slot)))
          (or (not top) (fits-down-alternate? (last cards) top)))
        (or (null? (cdr cards))
-           (<= (length cards) (supermove-limit slot)))))
+           (<= (length cards) (supermove-limit from slot)))))
 
 (define (freecell-movable? slot cards)
   (cond ((member slot foundations) #f)
         ((member slot cells) (= (length cards) 1))
         (else (and (alternating-run? cards)
                    (or (null? (cdr cards))
-                       (<= (length cards) (supermove-limit #f)))))))
+                       (<= (length cards) (supermove-limit slot #f)))))))
 
 (define (freecell-legal? from cards to)
   (and (not (= from to))
@@ -63,7 +66,7 @@
        (cond ((member to foundations)
               (and (= (length cards) 1) (foundation-accepts? to (car cards))))
              ((member to cells) (and (= (length cards) 1) (empty-slot? to)))
-             ((member to tableau) (tableau-accepts? to cards))
+             ((member to tableau) (tableau-accepts? from to cards))
              (else #f))))
 
 ;; The highest rank of suit on the foundations, 0 when none.

@@ -332,6 +332,20 @@ TEST(PlayFreeCell, RunsMoveAsFarAsCellsAndEmptyPilesAllow) {
             << c.free_cells << " cells, " << c.empty_piles << " piles, run " << c.run
             << (c.target_empty ? " to an empty pile" : "");
     }
+
+    // A whole pile lifted leaves its pile empty, yet that pile cannot help
+    // to move it: two cards go into the only other empty pile only through
+    // a free cell.
+    for (int free_cells : {0, 1}) {
+        Table table = game.table;
+        for (Slot& slot : table.slots) slot.cards = {filler};
+        for (int i = 0; i < free_cells; ++i) table.slots[i].cards.clear();
+        for (size_t f = 4; f < 8; ++f) table.slots[f].cards.clear();
+        table.slots[8].cards.clear();  // the two cards below are all it held
+        table.slots[9].cards.clear();
+        const std::vector<Card> pile = {Card{true, clubs, 6}, Card{true, hearts, 5}};
+        EXPECT_EQ(game.rules.droppable(table, 8, pile, 9), free_cells == 1) << free_cells << " free cells";
+    }
 }
 
 }  // namespace
