@@ -58,7 +58,9 @@ TEST(Neighbor, TouchingCardsAddingUpToThirteenPairOff) {
         put_grid(game, {{c.a, c.first}, {c.b, c.second}});
         EXPECT_EQ(can_drop(game, kCell + c.a, 1, kCell + c.b), c.legal) << c.first << " " << c.second;
         EXPECT_EQ(drop(game, kCell + c.a, 1, kCell + c.b), c.legal) << c.first << " " << c.second;
-        if (c.legal) EXPECT_EQ(game.table.slots[kDiscard].cards.size(), 2u);
+        if (c.legal) {
+            EXPECT_EQ(game.table.slots[kDiscard].cards.size(), 2u);
+        }
     }
 }
 
