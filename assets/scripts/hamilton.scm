@@ -23,32 +23,6 @@
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock)))))
 
-;; The cards the stock and waste can still bring to the top of the waste if
-;; nothing else moves. Dealing three at a time, only every third card of a
-;; pass (and the last one) comes up.
-(define (every-third cards)
-  (let loop ((cards cards) (i 1) (out '()))
-    (cond ((null? cards) out)
-          ((or (= i 3) (null? (cdr cards))) (loop (cdr cards) 1 (cons (car cards) out)))
-          (else (loop (cdr cards) (+ i 1) out)))))
-
-(define (reachable-stock-cards)
-  (let ((waste-top (if (empty-slot? waste) '() (list (top-card waste)))))
-    (cond ((not (klondike-dealable?)) waste-top)
-          ((not deal-three) (append (get-cards waste) (get-cards stock)))
-          (else (append waste-top
-                        (every-third (get-cards stock))
-                        (every-third (append (reverse (get-cards waste)) (get-cards stock))))))))
-
-(define (stock-card-playable?)
-  (let ((homes (map top-card foundations))
-        (tops (map top-card tableau)))
-    (any (lambda (card)
-           (let ((card (make-visible card)))
-             (or (any (lambda (top) (foundation-fits? card top)) homes)
-                 (any (lambda (top) (tableau-fits? card top)) tops))))
-         (reachable-stock-cards))))
-
 ;;; Hint ----------------------------------------------------------------------------
 
 (define (hint)

@@ -189,19 +189,31 @@
 (define (useful-tableau-move)
   (find-move tableau tableau-counts tableau klondike-legal? useful-tableau-move?))
 
-;; Could some card of the stock or the waste be played? Every such card comes
-;; up sooner or later while passes are left.
+;; The cards the stock and waste can still bring to the top of the waste if
+;; nothing else moves. Dealing three at a time, only every third card of a
+;; pass (and the last one) comes up.
+(define (every-third cards)
+  (let loop ((cards cards) (i 1) (out '()))
+    (cond ((null? cards) out)
+          ((or (= i 3) (null? (cdr cards))) (loop (cdr cards) 1 (cons (car cards) out)))
+          (else (loop (cdr cards) (+ i 1) out)))))
+
+(define (reachable-stock-cards)
+  (let ((waste-top (if (empty-slot? waste) '() (list (top-card waste)))))
+    (cond ((not (klondike-dealable?)) waste-top)
+          ((not deal-three) (append (get-cards waste) (get-cards stock)))
+          (else (append waste-top
+                        (every-third (get-cards stock))
+                        (every-third (append (reverse (get-cards waste)) (get-cards stock))))))))
+
 (define (stock-card-playable?)
-  (let ((cards (if (klondike-dealable?)
-                   (append (get-cards waste) (get-cards stock))
-                   (if (empty-slot? waste) '() (list (top-card waste)))))
-        (homes (map top-card foundations))
+  (let ((homes (map top-card foundations))
         (tops (map top-card tableau)))
     (any (lambda (card)
            (let ((card (make-visible card)))
              (or (any (lambda (top) (foundation-fits? card top)) homes)
                  (any (lambda (top) (tableau-fits? card top)) tops))))
-         cards)))
+         (reachable-stock-cards))))
 
 ;;; Hint ----------------------------------------------------------------------
 
@@ -230,7 +242,8 @@
                   (foundation-move)
                   (revealing-move)
                   (king-to-empty-move)
-                  (waste-to-tableau-move))))
+                  (waste-to-tableau-move)
+                  (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock))
            (hint-text (if deal-three

@@ -9,6 +9,7 @@
 #include "freecell_solver.h"
 #include "game.h"
 #include "game_fixture.h"
+#include "games/hint_play.h"
 #include "scripts/test_loader.h"
 
 namespace {
@@ -17,6 +18,7 @@ using game_test::card_name;
 using game_test::drop;
 using game_test::expect_undo_redo_exact;
 using game_test::open;
+using game_test::play_move_hint;
 
 // Every card of one deck once, wherever it lies.
 void expect_one_deck(const Table& table) {
@@ -32,33 +34,6 @@ void expect_one_deck(const Table& table) {
     EXPECT_EQ(seen.size(), 52u);
 }
 
-// Carries out a "Move X onto Y." hint; false when it names no legal move.
-bool play_hint(Game& game, const std::string& hint) {
-    const std::string prefix = "Move ", middle = " onto ";
-    if (hint.rfind(prefix, 0) != 0 || hint.back() != '.') return false;
-    size_t at = hint.find(middle);
-    std::string what = hint.substr(prefix.size(), at - prefix.size());
-    std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
-    const Table& table = game.table;
-    for (size_t from = 0; from < table.slots.size(); ++from) {
-        const std::vector<Card>& cards = table.slots[from].cards;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            if (!cards[i].face_up || card_name(cards[i]) != what) continue;
-            size_t n = cards.size() - i;
-            std::vector<Card> lifted(cards.begin() + static_cast<std::ptrdiff_t>(i), cards.end());
-            for (size_t to = 0; to < table.slots.size(); ++to) {
-                const std::vector<Card>& target = table.slots[to].cards;
-                bool named = target.empty() ? where.rfind("an empty ", 0) == 0
-                                            : card_name(target.back()) == where;
-                if (to == from || !named) continue;
-                Table copy = game.table;
-                if (!game.rules.droppable(copy, from, lifted, to)) continue;
-                return drop(game, from, n, to);
-            }
-        }
-    }
-    return false;
-}
 
 // --- Klondike: stock 0, waste 1, foundations 2-5, tableau 6-12.
 
@@ -93,7 +68,7 @@ TEST(PlayKlondike, FollowingTheHintsKeepsTheDeckAndUndoIsExact) {
                 game.deal();
                 ++deals_in_a_row;
             } else if (hint.rfind("Move ", 0) == 0) {
-                ASSERT_TRUE(play_hint(game, hint)) << "seed " << seed << ": " << hint;
+                ASSERT_TRUE(play_move_hint(game, hint)) << "seed " << seed << ": " << hint;
                 ++moves;
                 deals_in_a_row = 0;
             } else {
@@ -108,6 +83,40 @@ TEST(PlayKlondike, FollowingTheHintsKeepsTheDeckAndUndoIsExact) {
         }
         EXPECT_GT(moves, 5) << "seed " << seed;
     }
+}
+
+// Following the hints always comes to an end, dealing one or three: the
+// hint offers every move the end test counts as useful before it asks for a
+// deal, and the end test counts only stock cards that can still come up.
+TEST(PlayKlondike, FollowingTheHintsEndsTheGame) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};
+#else
+    const uint64_t seeds[] = {1, 2, 6};
+#endif
+    for (bool three : {false, true})
+        for (uint64_t seed : seeds) {
+            Game game = open("klondike", seed);
+            game.set_option(three ? 1 : 0, true);
+            ASSERT_EQ(game.deal_with_seed(seed), std::nullopt);
+            game.start_playing();
+            int steps = 0;
+            for (; steps < 3000 && game.state == GameState::Playing; ++steps) {
+                std::string hint = game.rules.hint(game.table);
+                if (hint.rfind("Move ", 0) == 0) {
+                    ASSERT_TRUE(play_move_hint(game, hint)) << hint;
+                } else if (hint.rfind("Deal ", 0) == 0 || hint.rfind("Turn ", 0) == 0) {
+                    ASSERT_TRUE(game.dealable) << hint;
+                    game.deal();
+                } else {
+                    game.test_end_of_game();
+                    EXPECT_NE(game.state, GameState::Playing) << "seed " << seed << ": " << hint;
+                    break;
+                }
+            }
+            EXPECT_NE(game.state, GameState::Playing)
+                << "seed " << seed << (three ? " dealing three" : " dealing one") << " after " << steps;
+        }
 }
 
 TEST(PlayKlondike, StockWasteAndOptions) {
@@ -277,7 +286,7 @@ TEST(PlayFreeCell, ASolvedDealIsWonThroughTheEngine) {
         if (hint.rfind("Move ", 0) == 0) {
             probe.table = game.table;
             probe.rules.restore_state(probe.table, game.rules.save_state(game.table));
-            EXPECT_TRUE(play_hint(probe, hint)) << hint;
+            EXPECT_TRUE(play_move_hint(probe, hint)) << hint;
             ++hints_checked;
         }
 
