@@ -138,6 +138,11 @@ inline void set_piles(Game& game, const std::vector<std::pair<size_t, std::strin
     for (const auto& [slot, names] : piles) game.table.slots.at(slot).cards = cards(names);
 }
 
+// Takes every card off the table, for tests that lay out a position of their own.
+inline void clear_table(Game& game) {
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+}
+
 inline std::vector<size_t> slot_sizes(const Table& table) {
     std::vector<size_t> sizes;
     for (const Slot& slot : table.slots) sizes.push_back(slot.cards.size());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game_fixture.h"
 
@@ -67,6 +68,53 @@ inline int play_hints(Game& game, int steps, const std::string& deal_hint = "") 
         ++moves;
         EXPECT_EQ(total_cards(game.table), cards);
         expect_undo_redo_exact(game, before);
+    }
+    return moves;
+}
+
+// Carries out a "Move X onto Y." hint: drags the top card named X onto a slot
+// whose top card is Y, or onto an empty slot when Y names one. False when the
+// hint names no drop the game accepts.
+inline bool play_top_card_hint(Game& game, const std::string& hint) {
+    const std::string prefix = "Move ", middle = " onto ";
+    size_t at = hint.find(middle);
+    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return false;
+    const std::string what = hint.substr(prefix.size(), at - prefix.size());
+    const std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
+    const bool to_empty = where.rfind("an empty ", 0) == 0 || where.rfind("a hole ", 0) == 0;
+    for (size_t from = 0; from < game.table.slots.size(); ++from) {
+        const auto& pile = game.table.slots[from].cards;
+        if (pile.empty() || !pile.back().face_up || card_name(pile.back()) != what) continue;
+        for (size_t to = 0; to < game.table.slots.size(); ++to) {
+            const auto& target = game.table.slots[to].cards;
+            bool named = to_empty ? target.empty() : !target.empty() && card_name(target.back()) == where;
+            if (to != from && named && can_drop(game, from, 1, to)) return drop(game, from, 1, to);
+        }
+    }
+    return false;
+}
+
+// Plays a deal by its hints: every "Move" hint must be a legal drop, and the
+// deck stays whole. Returns how many cards were moved.
+inline int play_by_top_card_hints(Game& game, const std::vector<std::string>& deal_hints) {
+    const size_t cards = total_cards(game.table);
+    int moves = 0;
+    for (int step = 0; step < 400 && game.state != GameState::Won && game.state != GameState::Lost; ++step) {
+        const std::string hint = game.rules.hint(game.table);
+        if (hint.rfind("Move ", 0) == 0) {
+            if (!play_top_card_hint(game, hint)) {
+                ADD_FAILURE() << "the hint names no legal move: " << hint;
+                break;
+            }
+            ++moves;
+        } else if (std::find(deal_hints.begin(), deal_hints.end(), hint) != deal_hints.end()) {
+            EXPECT_TRUE(game.dealable) << hint;
+            if (!game.dealable) break;
+            game.deal();
+        } else {
+            break;
+        }
+        EXPECT_EQ(total_cards(game.table), cards);
     }
     return moves;
 }

@@ -24,10 +24,6 @@ std::pair<std::string, std::string> move_hint(const std::string& hint) {
     return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
 }
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(AuldLangSyne, TheAcesStartTheFoundationsAndOneRowIsDealt) {
     Game game = open("auld-lang-syne", 3);
     ASSERT_EQ(game.table.slots.size(), 9u);

@@ -6,15 +6,12 @@
 
 namespace {
 
+using game_test::clear_table;
 using game_test::can_drop;
 using game_test::cards;
 using game_test::drop;
 using game_test::open;
 using game_test::set_piles;
-
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
 
 size_t home_cards(const Game& game) {
     size_t n = 0;

@@ -12,10 +12,6 @@ constexpr size_t kStock = 0, kNext = 1, kDiscard = 2;
 // The cell at column c, row r of the grid.
 constexpr size_t cell(size_t c, size_t r) { return 3 + r * 4 + c; }
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Camelot, StartsWithAnEmptyGrid) {
     Game game = open("camelot", 9);
     ASSERT_EQ(game.table.slots.size(), 19u);

@@ -4,62 +4,13 @@
 #include <algorithm>
 
 #include "game_fixture.h"
+#include "games/hint_play.h"
 
 namespace {
 
 using namespace game_test;
 
-// Carries out a "Move X onto Y." hint: drags the top card named X onto a slot
-// whose top card is Y, or onto an empty slot when Y names one. False when the
-// hint names no drop the game accepts.
-bool follow_hint(Game& game, const std::string& hint) {
-    const std::string prefix = "Move ", middle = " onto ";
-    size_t at = hint.find(middle);
-    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return false;
-    const std::string what = hint.substr(prefix.size(), at - prefix.size());
-    const std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
-    const bool to_empty = where.rfind("an empty ", 0) == 0 || where.rfind("a hole ", 0) == 0;
-    for (size_t from = 0; from < game.table.slots.size(); ++from) {
-        const auto& pile = game.table.slots[from].cards;
-        if (pile.empty() || !pile.back().face_up || card_name(pile.back()) != what) continue;
-        for (size_t to = 0; to < game.table.slots.size(); ++to) {
-            const auto& target = game.table.slots[to].cards;
-            bool named = to_empty ? target.empty() : !target.empty() && card_name(target.back()) == where;
-            if (to != from && named && can_drop(game, from, 1, to)) return drop(game, from, 1, to);
-        }
-    }
-    return false;
-}
-
-// Plays a deal by its hints: every "Move" hint must be a legal drop, and the
-// deck stays whole. Returns how many cards were moved.
-int play_by_hints(Game& game, const std::vector<std::string>& deal_hints) {
-    int moves = 0;
-    for (int step = 0; step < 400 && game.state != GameState::Won && game.state != GameState::Lost; ++step) {
-        const std::string hint = game.rules.hint(game.table);
-        if (hint.rfind("Move ", 0) == 0) {
-            if (!follow_hint(game, hint)) {
-                ADD_FAILURE() << "the hint names no legal move: " << hint;
-                break;
-            }
-            ++moves;
-        } else if (std::find(deal_hints.begin(), deal_hints.end(), hint) != deal_hints.end()) {
-            EXPECT_TRUE(game.dealable) << hint;
-            if (!game.dealable) break;
-            game.deal();
-        } else {
-            break;
-        }
-        EXPECT_EQ(total_cards(game.table), 52u);
-    }
-    return moves;
-}
-
 constexpr size_t kStock = 0, kWaste = 1;
-
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
 
 TEST(Carpet, AcesHomeTwentyCardsInTheCarpetAndTheRestInTheStock) {
     Game game = open("carpet", 8);
@@ -188,7 +139,7 @@ TEST(Carpet, FollowingTheHintsPlaysLegalMovesToTheEnd) {
     for (uint64_t seed : {1, 2, 3}) {
         Game game = open("carpet", seed);
         game.start_playing();
-        int moves = play_by_hints(game, {"Deal a new card from the stock."});
+        int moves = play_by_top_card_hints(game, {"Deal a new card from the stock."});
         EXPECT_GT(moves, 0) << "seed " << seed;
         // The hints stop only when the game has ended.
         EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost)

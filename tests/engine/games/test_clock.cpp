@@ -10,10 +10,6 @@ using namespace game_test;
 
 constexpr size_t kKings = 12;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Clock, ThirteenPilesOfFourFaceDownAndTheCenterCardUp) {
     Game game = open("clock", 5);
     ASSERT_EQ(game.table.slots.size(), 13u);

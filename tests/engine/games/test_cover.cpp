@@ -12,10 +12,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Cover, DealsASquareOfFour) {
     Game game = open("cover", 2);
     ASSERT_EQ(game.table.slots.size(), 5u);

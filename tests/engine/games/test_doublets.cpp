@@ -9,10 +9,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kWaste = 1, kCell = 2, kFound = 9;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Doublets, OpeningDealKeepsKingsOut) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         Game game = open("doublets", seed);

@@ -6,14 +6,11 @@
 
 namespace {
 
+using game_test::clear_table;
 using game_test::can_drop;
 using game_test::drop;
 using game_test::open;
 using game_test::set_piles;
-
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
 
 TEST(EightOff, DealsSixToEachPileAndFourIntoTheCells) {
     for (uint64_t seed : {1u, 2u, 3u}) {

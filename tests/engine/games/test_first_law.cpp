@@ -9,10 +9,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kDiscard = 5;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 std::string filler(int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += "2C ";

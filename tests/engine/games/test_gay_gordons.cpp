@@ -12,10 +12,6 @@ using namespace game_test;
 
 constexpr size_t kReserve = 0, kDiscard = 1, kPile = 2;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(GayGordons, DealLetsTheJacksPair) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         Game game = open("gay-gordons", seed);

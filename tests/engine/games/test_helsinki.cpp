@@ -11,10 +11,6 @@ using namespace game_test;
 
 constexpr size_t kDiscard = 4, kPile = 5;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 // Everything but the given cards lies on the discard pile.
 std::string all_but(const std::set<std::string>& kept) {
     std::string out;

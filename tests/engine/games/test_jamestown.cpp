@@ -9,10 +9,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kPile = 1, kDiscard = 6, kReserve = 7;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Jamestown, DealAndTheStock) {
     Game game = open("jamestown", 4);
     ASSERT_EQ(game.table.slots.size(), 9u);

@@ -12,10 +12,6 @@ using namespace game_test;
 constexpr size_t kStock = 0;
 constexpr size_t at(size_t row, size_t col) { return 1 + 5 * row + col; }
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Poker, TheStockShowsItsTopCardAndTheGridIsEmpty) {
     Game game = open("poker", 2);
     ASSERT_EQ(game.table.slots.size(), 26u);

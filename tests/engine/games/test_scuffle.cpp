@@ -10,10 +10,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kHand = 1, kFound = 2, kCorner = 6;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Scuffle, AcesStartTheFoundations) {
     Game game = open("scuffle", 8);
     ASSERT_EQ(game.table.slots.size(), 10u);

@@ -9,10 +9,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kHand = 1, kFound = 2, kWaste = 6;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(SirTommy, AllCardsStartInTheStock) {
     Game game = open("sir-tommy", 2);
     ASSERT_EQ(game.table.slots.size(), 10u);

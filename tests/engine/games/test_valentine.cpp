@@ -9,10 +9,6 @@ using namespace game_test;
 
 constexpr size_t kStock = 0, kWaste = 1, kPile = 2;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Valentine, DealsFourCardsAndTurnsOneAtATime) {
     Game game = open("valentine", 6);
     ASSERT_EQ(game.table.slots.size(), 6u);

@@ -27,10 +27,6 @@ std::pair<std::string, std::string> move_hint(const std::string& hint) {
 
 constexpr size_t kStock = 30, kWaste = 31, kDiscard = 32;
 
-void clear_table(Game& game) {
-    for (Slot& slot : game.table.slots) slot.cards.clear();
-}
-
 TEST(Wall, ThirtyBricksInFourCoursesAndTwentyTwoInTheStock) {
     Game game = open("wall", 3);
     ASSERT_EQ(game.table.slots.size(), 33u);
