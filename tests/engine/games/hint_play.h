@@ -39,10 +39,11 @@ inline bool play_move_hint(Game& game, const std::string& hint) {
     return false;
 }
 
-// Follows the hints for at most `steps` steps; `deal_hint` is the hint text
-// that asks for the Deal action, if the game has one. Returns the number of
-// moves made. Stops when the game ends or the hint is anything else.
-inline int play_hints(Game& game, int steps, const std::string& deal_hint = "") {
+// Follows the hints for at most `steps` steps; `deal_hints` are the hint
+// texts that ask for the Deal action (turning the waste over, say), if the
+// game has one. Returns the number of moves made. Stops when the game ends or
+// the hint is anything else.
+inline int play_hints(Game& game, int steps, const std::vector<std::string>& deal_hints) {
 #ifdef VORNELLE_SANITIZE
     steps = std::min(steps, 25);  // the checked build is many times slower
 #endif
@@ -52,7 +53,7 @@ inline int play_hints(Game& game, int steps, const std::string& deal_hint = "") 
     for (int step = 0; step < steps && game.state == GameState::Playing; ++step) {
         const Table before = game.table;
         const std::string hint = game.rules.hint(game.table);
-        if (!deal_hint.empty() && hint == deal_hint) {
+        if (std::find(deal_hints.begin(), deal_hints.end(), hint) != deal_hints.end()) {
             EXPECT_TRUE(game.dealable) << hint;
             if (!game.dealable) break;
             game.deal();
@@ -70,6 +71,10 @@ inline int play_hints(Game& game, int steps, const std::string& deal_hint = "") 
         expect_undo_redo_exact(game, before);
     }
     return moves;
+}
+
+inline int play_hints(Game& game, int steps, const char* deal_hint = nullptr) {
+    return play_hints(game, steps, deal_hint ? std::vector<std::string>{deal_hint} : std::vector<std::string>{});
 }
 
 // Carries out a "Move X onto Y." hint: drags the top card named X onto a slot

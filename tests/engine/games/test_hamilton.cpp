@@ -109,29 +109,11 @@ TEST(Hamilton, WinAndHint) {
 // names a legal move or the Deal action, and a hint without either comes
 // only when the game has ended.
 TEST(Hamilton, HintsNameLegalMoves) {
-#ifdef VORNELLE_SANITIZE
-    const int steps = 25;  // the checked build is many times slower
-#else
-    const int steps = 150;
-#endif
+    const int steps = 150;  // fewer in the checked build: see play_hints
     int moves = 0;
     for (uint64_t seed : {1u, 2u, 3u}) {
         Game game = open("hamilton", seed);
-        game.start_playing();
-        for (int step = 0; step < steps && game.state == GameState::Playing; ++step) {
-            const std::string hint = game.rules.hint(game.table);
-            if (hint == "Deal a new card from the stock." || hint == "Turn the waste back over into the stock.") {
-                ASSERT_TRUE(game.dealable) << hint;
-                game.deal();
-            } else if (hint.rfind("Move ", 0) == 0) {
-                ASSERT_TRUE(game_test::play_move_hint(game, hint)) << "seed " << seed << ": " << hint;
-                ++moves;
-            } else {
-                game.test_end_of_game();
-                EXPECT_NE(game.state, GameState::Playing) << hint;
-                break;
-            }
-        }
+        moves += game_test::play_hints(game, steps, {"Deal a new card from the stock.", "Turn the waste back over into the stock."});
     }
     EXPECT_GT(moves, 20);
 }
