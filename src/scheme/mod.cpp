@@ -388,17 +388,43 @@ void Interp::maybe_collect() {
 }
 
 namespace {
-// Evaluates all but the last form of a body; returns the last form.
-Result body_tail_list(Interp& in, const Value& body, const Env& env) {
-    if (!body.is_list()) return Error{"bad body"};
-    if (body.is_nil()) return Value::unspecified();
+// The form to go on with after a body: either its last form, to evaluate in
+// tail position, or, when the body was cut short while it ran, the value of
+// the last form evaluated, which is the body's result.
+struct BodyTail {
+    Value form;
+    bool is_value = false;
+};
+
+// Evaluates all but the last form of a body and returns the last one. The
+// forms may change the very list being walked (code is data), so the rest of
+// the body is looked at afresh after each form: a rest that became the empty
+// list ends the body, any other non-list is `bad`.
+Expected<BodyTail> body_tail_list(Interp& in, const Value& body, const Env& env, const char* bad = "bad body") {
+    if (!body.is_list()) return Error{bad};
+    if (body.is_nil()) return BodyTail{Value::unspecified()};
     Value cur = body;
-    while (cur.as_pair()->cdr.is_pair()) {
+    for (;;) {
+        const Value& rest = cur.as_pair()->cdr;
+        if (rest.is_nil()) return BodyTail{cur.as_pair()->car};
+        if (!rest.is_pair()) return Error{bad};
         Result r = in.eval(cur.as_pair()->car, env);
-        if (!r) return r;
+        if (!r) return r.error();
         cur = Value(cur.as_pair()->cdr);
+        if (cur.is_nil()) return BodyTail{r.take(), true};
+        if (!cur.is_pair()) return Error{bad};
     }
-    return cur.as_pair()->car;
+}
+
+// Ends a form with its body: the body's value when it was cut short, else its
+// last form, to evaluate in tail position.
+Result continue_body(Expected<BodyTail> body, Value& expr, bool& is_tail) {
+    if (!body) return body.error();
+    BodyTail& b = body.value();
+    if (b.is_value) return std::move(b.form);
+    expr = std::move(b.form);
+    is_tail = true;
+    return Value();
 }
 
 // Evaluates a closure body but its last form, which it returns for the caller
@@ -494,10 +520,7 @@ struct SpecialForms {
                                       bool& is_tail) {
     if (!args.is_list()) return Error{"bad begin"};
     if (args.is_nil()) return Value::unspecified();
-    SCHEME_TRY(last, body_tail_list(in, args, env));
-    expr = std::move(last);
-    is_tail = true;
-    return Value();
+    return continue_body(body_tail_list(in, args, env, "bad begin"), expr, is_tail);
 }
 
 // (let name ((var init) ...) body ...): a loop procedure bound in a frame of
@@ -540,10 +563,7 @@ struct SpecialForms {
         frame->vars.push_back(Binding{bs.names[i], std::move(v)});
     }
     env = std::move(frame);
-    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
-    expr = std::move(last);
-    is_tail = true;
-    return Value();
+    return continue_body(body_tail_list(in, tail(args), env), expr, is_tail);
 }
 
 [[gnu::noinline]] Result SpecialForms::let_star(Interp& in, Form form, const Value& args, Value& expr, Env& env,
@@ -560,10 +580,7 @@ struct SpecialForms {
         in.define(bs.names[i], name_lambda(v, bs.names[i]), frame);
     }
     env = std::move(frame);
-    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
-    expr = std::move(last);
-    is_tail = true;
-    return Value();
+    return continue_body(body_tail_list(in, tail(args), env), expr, is_tail);
 }
 
 [[gnu::noinline]] Result SpecialForms::and_or(Interp& in, Form form, const Value& args, Value& expr, Env& env,
@@ -575,7 +592,10 @@ struct SpecialForms {
         SCHEME_TRY(v, in.eval(cur.as_pair()->car, env));
         if (is_and && v.is_false()) return v;
         if (!is_and && v.truthy()) return v;
+        // The form may have cut the list it stands in: what is left of it
+        // is looked at again, and no more forms ends the walk.
         cur = Value(cur.as_pair()->cdr);
+        if (!cur.is_pair()) return v;
     }
     expr = Value(cur.as_pair()->car);
     is_tail = true;
@@ -585,7 +605,6 @@ struct SpecialForms {
 [[gnu::noinline]] Result SpecialForms::cond(Interp& in, Form form, const Value& args, Value& expr, Env& env,
                                       bool& is_tail) {
     ListIter clauses = args.iter();
-    bool selected = false;
     while (auto clause = clauses.next()) {
         if (!clause->is_pair()) return Error{"bad cond clause"};
         Value test = clause->as_pair()->car;
@@ -604,14 +623,9 @@ struct SpecialForms {
             SCHEME_TRY(fn, in.eval(receiver, env));
             return in.apply(fn, {value});
         }
-        SCHEME_TRY(last, body_tail_list(in, rest, env));
-        expr = std::move(last);
-        selected = true;
-        break;
+        return continue_body(body_tail_list(in, rest, env), expr, is_tail);
     }
-    if (!selected) return Value::unspecified();
-    is_tail = true;
-    return Value();
+    return Value::unspecified();
 }
 
 [[gnu::noinline]] Result SpecialForms::case_(Interp& in, Form form, const Value& args, Value& expr, Env& env,
@@ -619,7 +633,6 @@ struct SpecialForms {
     SCHEME_TRY(key_form, arg(args, 0));
     SCHEME_TRY(key, in.eval(key_form, env));
     ListIter clauses = tail(args).iter();
-    bool selected = false;
     while (auto clause = clauses.next()) {
         if (!clause->is_pair()) return Error{"bad case clause"};
         const Value& data = clause->as_pair()->car;
@@ -631,14 +644,9 @@ struct SpecialForms {
             else
                 break;
         if (!match) continue;
-        SCHEME_TRY(last, body_tail_list(in, clause->as_pair()->cdr, env));
-        expr = std::move(last);
-        selected = true;
-        break;
+        return continue_body(body_tail_list(in, clause->as_pair()->cdr, env), expr, is_tail);
     }
-    if (!selected) return Value::unspecified();
-    is_tail = true;
-    return Value();
+    return Value::unspecified();
 }
 
 [[gnu::noinline]] Result SpecialForms::when_unless(Interp& in, Form form, const Value& args, Value& expr, Env& env,
@@ -646,10 +654,7 @@ struct SpecialForms {
     SCHEME_TRY(test, arg(args, 0));
     SCHEME_TRY(t, in.eval(test, env));
     if (t.truthy() != (form == kWhen)) return Value::unspecified();
-    SCHEME_TRY(last, body_tail_list(in, tail(args), env));
-    expr = std::move(last);
-    is_tail = true;
-    return Value();
+    return continue_body(body_tail_list(in, tail(args), env), expr, is_tail);
 }
 
 [[gnu::noinline]] Result SpecialForms::while_(Interp& in, Form form, const Value& args, Value& expr, Env& env,

@@ -340,6 +340,38 @@ TEST_F(EvalTest, MutatingTheRunningCodeIsSafe) {
     EXPECT_EQ(run("(define (f) (set! f 0) (list 1 2)) (f)"), "(1 2)");
 }
 
+TEST_F(EvalTest, CodeThatCutsItsOwnBodyWhileItRunsFailsOrEnds) {
+    // Each form runs as code a list whose tail its first form replaces: with
+    // a number or a string the body is no list any more (an error), with the
+    // empty list the body ends there (the value of the form just run).
+    check({
+        {"(define c (list 'begin '(set-cdr! (cdr c) 0) 1)) (eval c)", "ERROR: bad begin"},
+        {"(define c (list 'begin '(set-cdr! (cdr c) \"abc\") 1)) (eval c)", "ERROR: bad begin"},
+        {"(define c (list 'begin '(begin (set-cdr! (cdr c) '()) 7) 1)) (eval c)", "7"},
+        {"(define c (list 'let '() '(set-cdr! (cdr (cdr c)) 0) 1)) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'let* '() '(set-cdr! (cdr (cdr c)) \"abc\") 1)) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'letrec '() '(set-cdr! (cdr (cdr c)) 0) 1)) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'let '() '(begin (set-cdr! (cdr (cdr c)) '()) 7) 1)) (eval c)", "7"},
+        {"(define c (list 'when #t '(set-cdr! (cdr (cdr c)) 0) 1)) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'unless #f '(set-cdr! (cdr (cdr c)) 0) 1)) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'cond (list #t '(set-cdr! (cdr (car (cdr c))) 0) 1))) (eval c)", "ERROR: bad body"},
+        {"(define c (list 'case 1 (list '(1) '(set-cdr! (cdr (car (cdr (cdr c)))) 0) 1))) (eval c)",
+         "ERROR: bad body"},
+        {"(define c (list 'and 1 '(begin (set-cdr! (cdr (cdr c)) 0) 5) 1)) (eval c)", "5"},
+        {"(define c (list 'or #f '(begin (set-cdr! (cdr (cdr c)) \"abc\") #f) 1)) (eval c)", "#f"},
+        {"(define c (list 'or #f '(begin (set-cdr! (cdr (cdr c)) '()) 3) 1)) (eval c)", "3"},
+        // Inside a procedure body, a named let and a do loop.
+        {"(define c (list 'begin '(set-cdr! (cdr c) 0) 1)) (define (f) (eval c) 2) (f)", "ERROR: bad begin"},
+        {"(define c (list 'begin '(set-cdr! (cdr c) 0) 1)) (let loop ((i 0)) (eval c))", "ERROR: bad begin"},
+        {"(define c (list 'when #t '(set-cdr! (cdr (cdr c)) 0) 1)) (do ((i 0)) (#f) (eval c))",
+         "ERROR: bad body"},
+        // No eval at all: a macro that keeps the form it returns.
+        {"(define f (list 'begin '(set-cdr! (cdr f) 0) 1)) (define-macro (m) f) (m)", "ERROR: bad begin"},
+        {"(define f (list 'let '() '(set-cdr! (cdr (cdr f)) \"abc\") 1)) (define-macro (m) f) (m)",
+         "ERROR: bad body"},
+    });
+}
+
 // A loader over a fixed table of scripts.
 Loader table_loader(std::map<std::string, std::string> scripts) {
     return [scripts = std::move(scripts)](std::string_view name) -> std::optional<std::string> {
