@@ -35,8 +35,7 @@
 
 (define (freecell-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Free cells: " (number->string (length (empty-slots cells))))))
+   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
 
 (define (get-options)
   (list (check-option "Any card may fill an empty pile" (not kings-only))))

@@ -41,8 +41,7 @@
 (define (after-move)
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Empty foundations: "
+   (string-append "Empty foundations: "
                   (number->string (length (empty-slots foundations))))))
 
 ;;; Callbacks -------------------------------------------------------------------

@@ -8,8 +8,7 @@
 
 (define (chess-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Empty piles: " (number->string (length (empty-slots tableau))))))
+   (string-append "Empty piles: " (number->string (length (empty-slots tableau))))))
 
 (define (hint)
   (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))

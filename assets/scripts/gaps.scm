@@ -64,10 +64,10 @@
 (define (gaps-after-move)
   (set-score! (ordered-count))
   (set-statusbar-message
-   (string-append "Score: " (number->string (ordered-count))
+   (string-append
                   (if unlimited-redeals
-                      "   Redeals left: unlimited"
-                      (string-append "   Redeals left: " (number->string (redeals-left)))))))
+                      "Redeals left: unlimited"
+                      (string-append "Redeals left: " (number->string (redeals-left)))))))
 
 ;;; Redeal --------------------------------------------------------------------
 

@@ -62,8 +62,7 @@
 (define (kansas-after-move)
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Deals left: " (number->string (quotient (+ (card-count stock) 7) 8)))))
+   (string-append "Deals left: " (number->string (quotient (+ (card-count stock) 7) 8)))))
 
 ;; Deal: one card face up on every column, empty ones too.
 (define (kansas-deal)

@@ -37,8 +37,7 @@
 
 (define (after-move)
   (set-score! (total-cards foundations))
-  (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations)))))
+  (set-statusbar-message ""))
 
 ;;; Callbacks -------------------------------------------------------------------
 

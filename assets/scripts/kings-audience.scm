@@ -117,8 +117,7 @@
   (refill-cells!)
   (set-score! (total-cards (chamber)))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards (chamber)))
-                  "   Stock left: " (number->string (card-count stock)))))
+   (string-append "Stock left: " (number->string (card-count stock)))))
 
 (define (audience-deal)
   (and (not (empty-slot? stock))

@@ -82,8 +82,7 @@
             (top-row))
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "   Stock left: " (number->string (card-count stock)))))
+   (string-append "Stock left: " (number->string (card-count stock)))))
 
 ;; Deal: the next row below the rows dealt so far.
 (define (labyrinth-dealable?) (and (not (empty-slot? stock)) (< rows-dealt 6)))

@@ -30,8 +30,7 @@
 
 (define (forty-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Stock: " (number->string (card-count stock))
+   (string-append "Stock: " (number->string (card-count stock))
                   "  Redeals left: " (redeals-left-text 1))))
 
 (define (get-options) (list (check-option "Deal one" deal-one)))

@@ -67,7 +67,7 @@
 (define (maze-after-move)
   (let ((links (link-count)))
     (set-score! links)
-    (set-statusbar-message (string-append "Score: " (number->string links)))))
+    (set-statusbar-message "")))
 
 (define (move-card! from to)
   (move-cards! from to 1)

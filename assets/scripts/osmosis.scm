@@ -90,8 +90,7 @@
   (flip-tops! reserves)
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "   Stock left: " (number->string (card-count stock)))))
+   (string-append "Stock left: " (number->string (card-count stock)))))
 
 (define (card-played!)
   (set! played-this-pass #t)

@@ -81,8 +81,7 @@
   (fill-corners!)
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Base: " (rank-name (or (base-rank) 0))
+   (string-append "Base: " (rank-name (or (base-rank) 0))
                   "  Stock: " (number->string (card-count stock))
                   "  Redeals left: " (number->string (redeals-left)))))
 

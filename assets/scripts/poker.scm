@@ -92,8 +92,7 @@
 (define (poker-after-move)
   (set-score! (total-points))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-points))
-                  " / target " (number->string (target)))))
+   (string-append "Target: " (number->string (target)))))
 
 ;; The stock's card goes into the empty cell; the next one turns up while the
 ;; grid has room.

@@ -65,8 +65,7 @@
 (define (royal-east-after-move)
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "   Base: " (list-ref rank-labels (base-rank))
+   (string-append "Base: " (list-ref rank-labels (base-rank))
                   "   Stock left: " (number->string (card-count stock)))))
 
 (define (royal-east-deal)

@@ -81,7 +81,9 @@
 (define (scorpion-after-move)
   (flip-tops! tableau)
   (collect-suits!)
-  (set-score! (scorpion-score)))
+  (set-score! (scorpion-score))
+  (set-statusbar-message
+   (string-append "Stock left: " (number->string (card-count stock)))))
 
 ;; The stock goes out once, a card onto each of the first three piles.
 (define (scorpion-deal)

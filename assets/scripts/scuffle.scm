@@ -54,8 +54,7 @@
 
 (define (tommy-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (tommy-score))
-                  "   Cards in stock: " (number->string (card-count stock))
+   (string-append "Cards in stock: " (number->string (card-count stock))
                   "   Redeals left: " (number->string (- 1 FLIP-COUNTER)))))
 
 ;; The hand card goes on the corner top just above it, so the pile later

@@ -30,8 +30,7 @@
 
 (define (freecell-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Free cells: " (number->string (length (empty-slots cells))))))
+   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -38,8 +38,7 @@
 
 (define (castle-status)
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Empty piles: " (number->string (length (empty-slots tableau))))))
+   (string-append "Empty piles: " (number->string (length (empty-slots tableau))))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

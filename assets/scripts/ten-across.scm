@@ -58,8 +58,7 @@
   (auto-play! (append cells tableau) foundations (lambda (card) #t))
   (set-score! (total-cards foundations))
   (set-statusbar-message
-   (string-append "Score: " (number->string (total-cards foundations))
-                  "  Free cells: " (number->string (count-if open-cell? cells)))))
+   (string-append "Free cells: " (number->string (count-if open-cell? cells)))))
 
 ;;; Callbacks -------------------------------------------------------------------
 

@@ -82,8 +82,7 @@
   (let ((score (+ (removed-count) (if (= (removed-count) 30) 20 0))))
     (set-score! score)
     (set-statusbar-message
-     (string-append "Score: " (number->string score)
-                    "   Stock left: " (number->string (card-count stock))
+     (string-append "Stock left: " (number->string (card-count stock))
                     "   Redeals left: "
                     (if redeal-limit (number->string (redeals-left)) "unlimited")))))
 

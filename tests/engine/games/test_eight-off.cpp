@@ -36,7 +36,7 @@ TEST(EightOff, DealsSixToEachPileAndFourIntoTheCells) {
         EXPECT_EQ(home + in_cells + in_piles, 52u);
         EXPECT_GE(in_cells + home, 4u);
         EXPECT_EQ(game.table.message,
-                  "Score: " + std::to_string(home) + "  Free cells: " + std::to_string(empty_cells));
+                  "Free cells: " + std::to_string(empty_cells));
         EXPECT_FALSE(game.dealable);
     }
 }

@@ -27,7 +27,8 @@ TEST(Eliminator, FourPilesOfThirteenAndSixEmptyFoundations) {
         EXPECT_EQ(pile.expansion, SlotExpansion::Expanded);
         for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
     }
-    EXPECT_EQ(game.table.message, "Score: 0  Empty foundations: 6");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Empty foundations: 6");
     EXPECT_FALSE(game.dealable);
     EXPECT_TRUE(game.rules.options(game.table).empty());
 }
@@ -60,7 +61,8 @@ TEST(Eliminator, OneRankUpOrDownWhateverTheSuit) {
     ASSERT_TRUE(drop(game, 9, 1, 5));
     EXPECT_FALSE(can_drop(game, 8, 1, 2));
     EXPECT_EQ(game.table.slots[0].cards, cards("7C 8H"));
-    EXPECT_EQ(game.table.message, "Score: 6  Empty foundations: 2");
+    EXPECT_EQ(game.table.score, "6");
+    EXPECT_EQ(game.table.message, "Empty foundations: 2");
     EXPECT_EQ(game.table.score, "6");
 }
 

@@ -31,7 +31,7 @@ TEST(Fortress, TenPilesAndAcesGoUpByThemselves) {
             if (!pile.cards.empty()) EXPECT_NE(pile.cards.back().rank, 1);
             empty += pile.cards.empty();
         }
-        EXPECT_EQ(game.table.message, "Score: " + std::to_string(home) + "  Empty piles: " + std::to_string(empty));
+        EXPECT_EQ(game.table.message, "Empty piles: " + std::to_string(empty));
         EXPECT_TRUE(game.rules.options(game.table).empty());
     }
 }
@@ -74,7 +74,8 @@ TEST(Fortress, CardsThatFitGoHomeByThemselves) {
     ASSERT_TRUE(drop(game, 4, 1, 5));  // the five of hearts onto the six: the three goes home
     EXPECT_EQ(game.table.slots[0].cards, cards("AC 2C 3C"));
     EXPECT_TRUE(game.table.slots[4].cards.empty());
-    EXPECT_EQ(game.table.message, "Score: 3  Empty piles: 1");
+    EXPECT_EQ(game.table.score, "3");
+    EXPECT_EQ(game.table.message, "Empty piles: 1");
     // Emptying a pile comes before other tableau moves.
     EXPECT_EQ(game.rules.hint(game.table), "Move the four of hearts onto the five of hearts.");
 }

@@ -60,7 +60,7 @@ TEST(Gaps, DealsFourRowsAndTakesTheAcesOut) {
         EXPECT_NE(slot.cards[0].rank, 1);
     }
     EXPECT_EQ(gaps, 4u);
-    EXPECT_TRUE(game.table.message.ends_with("   Redeals left: 2")) << game.table.message;
+    EXPECT_EQ(game.table.message, "Redeals left: 2");
     EXPECT_TRUE(game.dealable);
 }
 

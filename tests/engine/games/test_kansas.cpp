@@ -28,7 +28,8 @@ TEST(Kansas, TheDeal) {
         EXPECT_TRUE(t.slots[kColumn + c].cards[0].face_up);
         EXPECT_EQ(t.slots[kColumn + c].expansion, SlotExpansion::Expanded);
     }
-    EXPECT_EQ(t.message, "Score: 0  Deals left: 12");
+    EXPECT_EQ(t.score, "0");
+    EXPECT_EQ(t.message, "Deals left: 12");
     EXPECT_TRUE(game.dealable);
 }
 
@@ -79,7 +80,8 @@ TEST(Kansas, EachDealCoversEveryColumn) {
     EXPECT_EQ(game.table.slots[kColumn].cards, cards("KD 10C"));
     EXPECT_EQ(game.table.slots[kColumn + 7].cards, cards("3C"));
     EXPECT_EQ(game.table.slots[kStock].cards, cards("#2C"));
-    EXPECT_EQ(game.table.message, "Score: 0  Deals left: 1");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Deals left: 1");
     game_test::expect_undo_redo_exact(game, before);
     game.deal();
     EXPECT_EQ(game.table.slots[kColumn].cards, cards("KD 10C 2C"));

@@ -32,7 +32,8 @@ TEST(KingAlbert, PilesOfOneToNineAndSevenInTheReserve) {
         EXPECT_EQ(pile.expansion, SlotExpansion::Expanded);
         for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
     }
-    EXPECT_EQ(game.table.message, "Score: 0");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "");
     EXPECT_TRUE(game.rules.options(game.table).empty());
 }
 
@@ -66,7 +67,8 @@ TEST(KingAlbert, MoveRules) {
     ASSERT_TRUE(drop(game, 1, 1, 8));
     EXPECT_TRUE(game.table.slots[1].cards.empty());
     EXPECT_FALSE(can_drop(game, 14, 1, 1));  // an emptied reserve cell stays empty
-    EXPECT_EQ(game.table.message, "Score: 2");
+    EXPECT_EQ(game.table.score, "2");
+    EXPECT_EQ(game.table.message, "");
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of spades onto the ace of spades.");
 }
 

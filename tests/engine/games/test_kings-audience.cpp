@@ -49,7 +49,8 @@ TEST(KingsAudience, SixteenCellsAroundAnEmptyChamber) {
     EXPECT_EQ(game.table.slots[20].x, 2.0);
     EXPECT_EQ(game.table.slots[20].y, 1.0);
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 36u);
-    EXPECT_EQ(game.table.message, "Score: 0   Stock left: 36");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Stock left: 36");
     ASSERT_TRUE(game.click(kStock));
     EXPECT_EQ(game.table.slots[kWaste].cards.size(), 1u);
     EXPECT_TRUE(game.table.slots[kWaste].cards[0].face_up);
@@ -94,7 +95,8 @@ TEST(KingsAudience, EmptiedCellsRefillFromTheWasteThenTheStock) {
     EXPECT_EQ(game.table.slots[0].cards, cards("10C"));
     EXPECT_EQ(game.table.slots[1].cards, cards("3D"));
     EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
-    EXPECT_EQ(game.table.message, "Score: 2   Stock left: 1");
+    EXPECT_EQ(game.table.score, "2");
+    EXPECT_EQ(game.table.message, "Stock left: 1");
     expect_undo_redo_exact(game, before);
 
     // A double click makes the jack-ace pair, then builds the ten on it.

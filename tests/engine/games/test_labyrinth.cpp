@@ -30,7 +30,8 @@ TEST(Labyrinth, AcesHomeOneRowDealtAndEachDealAddsARow) {
         EXPECT_TRUE(game.table.slots[at(1, col)].cards.empty());
     }
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 40u);
-    EXPECT_EQ(game.table.message, "Score: 4   Stock left: 40");
+    EXPECT_EQ(game.table.score, "4");
+    EXPECT_EQ(game.table.message, "Stock left: 40");
     ASSERT_TRUE(game.click(kStock));
     for (size_t col = 0; col < 8; ++col) EXPECT_EQ(game.table.slots[at(1, col)].cards.size(), 1u);
     int deals = 1;
@@ -73,7 +74,8 @@ TEST(Labyrinth, ACardIsFreeInTheTopRowOrNextToAGapAboveOrBelow) {
     EXPECT_EQ(game.table.slots[at(0, 0)].cards, cards("6C"));
     EXPECT_EQ(game.table.slots[at(0, 2)].cards, cards("5C"));
     EXPECT_TRUE(game.table.slots[at(0, 3)].cards.empty());
-    EXPECT_EQ(game.table.message, "Score: 5   Stock left: 0");
+    EXPECT_EQ(game.table.score, "5");
+    EXPECT_EQ(game.table.message, "Stock left: 0");
     expect_undo_redo_exact(game, before);
     game.double_click(at(1, 0));  // still blocked
     EXPECT_EQ(game.table.slots[at(1, 0)].cards, cards("2D"));

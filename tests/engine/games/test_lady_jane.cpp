@@ -29,7 +29,8 @@ TEST(LadyJane, TheDeal) {
         for (const Card& c : t.slots[kTableau + p].cards) EXPECT_TRUE(c.face_up);
     }
     EXPECT_EQ(t.slots[kWaste].expansion, SlotExpansion::PartiallyExpandedRight);
-    EXPECT_EQ(t.message, "Score: 0  Stock: 49  Redeals left: 1");
+    EXPECT_EQ(t.score, "0");
+    EXPECT_EQ(t.message, "Stock: 49  Redeals left: 1");
     EXPECT_TRUE(game.dealable);
 }
 
@@ -80,7 +81,8 @@ TEST(LadyJane, ThreeAtATimeAndOneRedeal) {
     }
     // Seventeen deals a pass (the last of one card), one turn of the waste.
     EXPECT_EQ(deals, 17 + 1 + 17);
-    EXPECT_EQ(game.table.message, "Score: 0  Stock: 0  Redeals left: 0");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Stock: 0  Redeals left: 0");
     EXPECT_FALSE(game.click(kStock));
 
     std::vector<GameOption> options = game.rules.options(game.table);

@@ -47,7 +47,7 @@ TEST(Maze, DealsFortyEightCardsWithSixGapsAndNoKings) {
     EXPECT_TRUE(game.table.slots[8].cards.empty());
     EXPECT_TRUE(game.table.slots[17].cards.empty());
     EXPECT_EQ(gaps, 6u);
-    EXPECT_EQ(game.table.message, "Score: " + game.table.score);
+    EXPECT_EQ(game.table.message, "");
     EXPECT_FALSE(game.dealable);
 }
 

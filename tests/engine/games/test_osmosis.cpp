@@ -28,7 +28,8 @@ TEST(Osmosis, DealsFourClosedReservesABaseCardAndTheStock) {
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 35u);
     EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
     EXPECT_EQ(game.table.score, "1");
-    EXPECT_EQ(game.table.message, "Score: 1   Stock left: 35");
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.table.message, "Stock left: 35");
     EXPECT_TRUE(game.dealable);
 }
 
@@ -101,7 +102,8 @@ TEST(Osmosis, TheStockDealsThreeOrOneAndTurnsOverInOrder) {
     game.deal();
     EXPECT_EQ(game.table.slots[kWaste].cards.size(), 1u);
     EXPECT_EQ(game.table.slots[kWaste].expansion, SlotExpansion::Normal);
-    EXPECT_EQ(game.table.message, "Score: 1   Stock left: 34");
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.table.message, "Stock left: 34");
 }
 
 TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {

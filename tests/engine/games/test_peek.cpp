@@ -23,7 +23,8 @@ TEST(Peek, DealsTheReserveOpen) {
     EXPECT_EQ(game.table.slots[4].cards.size(), 1u);
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 35u);
     EXPECT_EQ(game.table.slots[kStock].x, 9.0);
-    EXPECT_EQ(game.table.message, "Score: 1   Stock left: 35");
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.table.message, "Stock left: 35");
 }
 
 TEST(Peek, OnlyTheTopReserveCardPlaysByTheOsmosisRule) {

@@ -37,7 +37,8 @@ TEST(Plait, TheDeal) {
     }
     EXPECT_EQ(t.slots[kSide].x, 2.0);
     EXPECT_EQ(t.slots[kSide + 4].x, 8.0);
-    EXPECT_EQ(t.message, "Score: 1  Base: " + std::string(game_test::kRanks[base.rank]) +
+    EXPECT_EQ(t.score, "1");
+    EXPECT_EQ(t.message, "Base: " + std::string(game_test::kRanks[base.rank]) +
                              "  Stock: 71  Redeals left: 2");
 }
 

@@ -25,7 +25,8 @@ TEST(Poker, TheStockShowsItsTopCardAndTheGridIsEmpty) {
             EXPECT_EQ(game.table.slots[at(r, c)].x, 2.0 + static_cast<double>(c));
             EXPECT_EQ(game.table.slots[at(r, c)].y, static_cast<double>(r));
         }
-    EXPECT_EQ(game.table.message, "Score: 0 / target 200");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Target: 200");
     EXPECT_FALSE(game.dealable);
 }
 
@@ -62,7 +63,8 @@ TEST(Poker, EachLineScoresItsHandInAmericanOrEnglishPoints) {
         if (english) {
             game.set_option(1, true);
             ASSERT_EQ(game.deal_with_seed(2), std::nullopt);
-            EXPECT_EQ(game.table.message, "Score: 0 / target 70");
+            EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Target: 70");
         }
         for (const Case& c : cases) {
             clear_table(game);

@@ -27,7 +27,8 @@ TEST(RoyalEast, FiveCardsInTheCrossAndTheBaseCardInACorner) {
     EXPECT_EQ(game.table.slots[8].y, 1.0);
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 46u);
     const char* const labels[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-    EXPECT_EQ(game.table.message, std::string("Score: 1   Base: ") + labels[game.table.slots[2].cards[0].rank] +
+    EXPECT_EQ(game.table.score, "1");
+    EXPECT_EQ(game.table.message, std::string("Base: ") + labels[game.table.slots[2].cards[0].rank] +
                                       "   Stock left: 46");
     int deals = 0;
     while (game.dealable && deals < 60) {

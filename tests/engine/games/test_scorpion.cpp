@@ -96,10 +96,12 @@ TEST(Scorpion, AnyFaceUpCardMovesWithWhatLiesOnIt) {
 TEST(Scorpion, TheStockIsDealtOnceOntoTheFirstThreePiles) {
     Game game = open("scorpion", 5);
     game.table.slots[kFirstPile + 1].cards.clear();  // an empty pile gets its card too
+    EXPECT_EQ(game.table.message, "Stock left: 3");
     const Table before = game.table;
     ASSERT_TRUE(game.click(kStock));
     expect_undo_redo_exact(game, before);
     EXPECT_TRUE(game.table.slots[kStock].cards.empty());
+    EXPECT_EQ(game.table.message, "Stock left: 0");
     const size_t grown[] = {8, 1, 8, 7, 7, 7, 7};
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(game.table.slots[kFirstPile + i].cards.size(), grown[i]) << "pile " << i;

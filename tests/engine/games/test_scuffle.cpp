@@ -18,7 +18,8 @@ TEST(Scuffle, AcesStartTheFoundations) {
     for (const Card& c : game.table.slots[kStock].cards) EXPECT_NE(c.rank, 1);
     EXPECT_EQ(game.table.slots[kCorner + 3].x, 5.0);
     EXPECT_EQ(game.table.slots[kCorner + 3].y, 3.0);
-    EXPECT_EQ(game.table.message, "Score: 4   Cards in stock: 48   Redeals left: 1");
+    EXPECT_EQ(game.table.score, "4");
+    EXPECT_EQ(game.table.message, "Cards in stock: 48   Redeals left: 1");
     EXPECT_EQ(game.table.score, "4");
 }
 
@@ -61,7 +62,8 @@ TEST(Scuffle, OneRedealGathersTheCornersInOrder) {
     // The first card put on the top-left pile comes up first.
     EXPECT_EQ(game.table.slots[kStock].cards, cards("#10D #8S #7S #KD #5H #9C"));
     for (size_t c = kCorner; c < kCorner + 4; ++c) EXPECT_TRUE(game.table.slots[c].cards.empty());
-    EXPECT_EQ(game.table.message, "Score: 4   Cards in stock: 6   Redeals left: 0");
+    EXPECT_EQ(game.table.score, "4");
+    EXPECT_EQ(game.table.message, "Cards in stock: 6   Redeals left: 0");
     ASSERT_TRUE(game.click(kStock));
     EXPECT_EQ(game.table.slots[kHand].cards, cards("9C"));
     EXPECT_FALSE(game.click(kStock));

@@ -38,7 +38,7 @@ TEST(Seahaven, DealsFiveToEachOfTenPilesAndTwoIntoTheMiddleCells) {
     for (size_t c = 0; c < 4; ++c) empty_cells += game.table.slots[c].cards.empty();
     EXPECT_GE(empty_cells, 2u);
     EXPECT_EQ(game.table.message,
-              "Score: " + std::to_string(home) + "  Free cells: " + std::to_string(empty_cells));
+              "Free cells: " + std::to_string(empty_cells));
 }
 
 TEST(Seahaven, MoveRules) {
@@ -80,7 +80,8 @@ TEST(Seahaven, AcesAndTwosGoHomeOthersWait) {
     EXPECT_EQ(game.table.slots[4].cards, game_test::cards("AH 2H"));
     EXPECT_EQ(game.table.slots[8].cards, game_test::cards("3H"));  // a three waits
     EXPECT_EQ(game.table.slots[5].cards, game_test::cards("AC"));
-    EXPECT_EQ(game.table.message, "Score: 3  Free cells: 4");
+    EXPECT_EQ(game.table.score, "3");
+    EXPECT_EQ(game.table.message, "Free cells: 4");
     game.double_click(8);  // a double click sends it home
     EXPECT_EQ(game.table.slots[4].cards, game_test::cards("AH 2H 3H"));
 }

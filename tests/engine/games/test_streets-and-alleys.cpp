@@ -37,7 +37,7 @@ TEST(StreetsAndAlleys, TwoWingsOfFourPilesAroundTheFoundations) {
         EXPECT_GE(pile.cards.size() + home, dealt);
         for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
     }
-    EXPECT_EQ(game.table.message, "Score: " + std::to_string(home) + "  Empty piles: 0");
+    EXPECT_EQ(game.table.message, "Empty piles: 0");
     EXPECT_TRUE(game.rules.options(game.table).empty());
 }
 
@@ -79,7 +79,8 @@ TEST(StreetsAndAlleys, CardsGoHomeWhenTheOtherColorIsHome) {
     EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H 3H"));
     EXPECT_EQ(game.table.slots[4].cards, cards("4C"));
     EXPECT_EQ(game.table.slots[6].cards, cards("3C"));
-    EXPECT_EQ(game.table.message, "Score: 8  Empty piles: 5");
+    EXPECT_EQ(game.table.score, "8");
+    EXPECT_EQ(game.table.message, "Empty piles: 5");
 }
 
 TEST(StreetsAndAlleys, WinAndLoss) {

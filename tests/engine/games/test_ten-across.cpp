@@ -33,7 +33,7 @@ TEST(TenAcross, TenPilesOfFiveAndACardInEachCell) {
     }
     EXPECT_EQ(game.table.slots[2].x, 6.0);
     EXPECT_EQ(game.table.message,
-              "Score: " + std::to_string(home) + "  Free cells: " + std::to_string(2 - in_cells));
+              "Free cells: " + std::to_string(2 - in_cells));
 }
 
 TEST(TenAcross, GroupsMoveWhenTheirLowestCardFitsInSuit) {
@@ -99,7 +99,8 @@ TEST(TenAcross, CardsThatFitGoHome) {
     ASSERT_TRUE(drop(game, 6, 1, 7));
     EXPECT_EQ(game.table.slots[2].cards, cards("AD 2D 3D 4D"));
     EXPECT_TRUE(game.table.slots[1].cards.empty());
-    EXPECT_EQ(game.table.message, "Score: 4  Free cells: 2");
+    EXPECT_EQ(game.table.score, "4");
+    EXPECT_EQ(game.table.message, "Free cells: 2");
 }
 
 TEST(TenAcross, WinAndLoss) {

@@ -45,7 +45,8 @@ TEST(Wall, ThirtyBricksInFourCoursesAndTwentyTwoInTheStock) {
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 22u);
     EXPECT_EQ(game.table.slots[kStock].x, 2.0);
     EXPECT_EQ(game.table.slots[kStock].y, 2.5);
-    EXPECT_EQ(game.table.message, "Score: 0   Stock left: 22   Redeals left: 2");
+    EXPECT_EQ(game.table.score, "0");
+    EXPECT_EQ(game.table.message, "Stock left: 22   Redeals left: 2");
 }
 
 TEST(Wall, PairsOfThirteenAndKingsLeaveTheWall) {
@@ -76,7 +77,8 @@ TEST(Wall, PairsOfThirteenAndKingsLeaveTheWall) {
     EXPECT_TRUE(game.table.slots[24].cards.empty());
     EXPECT_TRUE(game.drag_valid(15, 0));  // the seven of spades is uncovered now
     // The score counts the bricks gone: 26 were never there, two just left.
-    EXPECT_EQ(game.table.message, "Score: 28   Stock left: 1   Redeals left: 2");
+    EXPECT_EQ(game.table.score, "28");
+    EXPECT_EQ(game.table.message, "Stock left: 1   Redeals left: 2");
     expect_undo_redo_exact(game, before);
     ASSERT_TRUE(game.click(25));  // a click removes a free king
     EXPECT_TRUE(game.table.slots[25].cards.empty());
