@@ -4,7 +4,9 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,12 +63,17 @@ bool is_white_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// Reads a regular file whole; false when it cannot be read.
+// Reads a regular file of at most max_file_size bytes whole; false when it
+// cannot be read or is larger. The size is checked again while reading,
+// since the file may grow or report no size.
 bool read_file(const fs::path& file, std::string& text) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO swapped in after the type check cannot stall
+    // the open; fstat then turns it down.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uintmax_t>(info.st_size) <= settings::max_file_size;
     char buffer[8192];
     while (ok) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -76,14 +83,71 @@ bool read_file(const fs::path& file, std::string& text) {
             break;
         }
         text.append(buffer, static_cast<std::size_t>(got));
+        ok = text.size() <= settings::max_file_size;
     }
     ::close(fd);
     return ok;
 }
 
+// Renames `from` to `to` unless `to` exists; false with errno set otherwise.
+bool rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A file system without the flag: look first. Another program could
+    // take the name in between, which is as unlikely as it is harmless here.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves the file to the first free kept-copy name; false when it stays.
+bool keep_aside(const fs::path& file) {
+    for (int n = 1; n <= settings::kept_copy_limit; ++n) {
+        if (rename_no_replace(file, settings::kept_copy_name(file, n))) return true;
+        if (errno != EEXIST && errno != ENOTEMPTY) return false;
+    }
+    return false;
+}
+
+void say_save_failed(const fs::path& file, const std::string& reason) {
+    std::fprintf(stderr, "settings: could not save %s (%s); the file on disk is unchanged\n", file.c_str(),
+                 reason.c_str());
+}
+
+// Writes the text through QSaveFile, checking every step: a short write, a
+// failed flush or commit cancels the save so the old file stays whole.
+// Nothing on success, else the reason.
+std::optional<std::string> write_whole(const fs::path& file, std::string_view text) {
+    QSaveFile out(QFile::decodeName(file.c_str()));
+    // Unbuffered: write() then reports what really reached the file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString().toStdString();
+    errno = 0;
+    qint64 written = out.write(text.data(), static_cast<qint64>(text.size()));
+    if (written != static_cast<qint64>(text.size()) || !out.flush()) {
+        // A short count carries no error of its own; the system's is in errno.
+        std::string reason = written < 0 || errno == 0 ? out.errorString().toStdString() : std::strerror(errno);
+        out.cancelWriting();
+        return reason.empty() ? std::string("short write") : reason;
+    }
+    if (!out.commit()) return out.errorString().toStdString();
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace settings {
+
+fs::path kept_copy_name(const fs::path& file, int n) {
+    fs::path name = file;
+    name += ".bad";
+    if (n > 1) name += "." + std::to_string(n);
+    return name;
+}
 
 std::optional<fs::path> config_dir_for(const char* xdg_config_home, const char* home) {
     if (home == nullptr || *home == '\0') return std::nullopt;
@@ -136,10 +200,12 @@ Settings parse(std::string_view text) {
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     Settings settings;
     while (!text.empty()) {
-        std::size_t end = text.find('\n');
+        // A line ends at a line feed, a carriage return and line feed, or a
+        // lone carriage return (as old Mac editors write).
+        std::size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        std::size_t ending = end == std::string_view::npos ? 0 : text.substr(end, 2) == "\r\n" ? 2 : 1;
+        text.remove_prefix(line.size() + ending);
         std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         std::string key(trim(line.substr(0, equals)));
@@ -178,10 +244,7 @@ Settings Settings::load_from(const fs::path& file) {
     // The file is there but useless to us. It may still be the player's only
     // copy of their statistics, so it moves aside instead of being replaced.
     Settings empty;
-    fs::path aside = file;
-    aside += ".bad";
-    fs::rename(file, aside, error);
-    empty.keep_file = static_cast<bool>(error);
+    empty.keep_file = !keep_aside(file);
     return empty;
 }
 
@@ -193,11 +256,9 @@ void Settings::save_to(const fs::path& file) const {
     if (keep_file) return;
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    QSaveFile out(QFile::decodeName(file.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) return;
-    std::string text = settings::serialise(*this);
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    out.commit();  // drops the temporary file when a write failed
+    std::optional<std::string> failure = write_whole(file, settings::serialise(*this));
+    if (failure && !save_failed) say_save_failed(file, *failure);
+    save_failed = failure.has_value();
 }
 
 void Settings::set_string(std::string_view key, std::string_view value) {

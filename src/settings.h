@@ -3,6 +3,7 @@
 // as "key=value" lines in $XDG_CONFIG_HOME/vornelle-solitaire/settings.ini
 // (~/.config by default). The whole map is written back after every change.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,15 +17,21 @@ struct Settings {
     // The file on disk could be neither read nor moved aside: saving over it
     // would destroy whatever the player had, so this map is never saved.
     bool keep_file = false;
+    // The last save failed and standard error has said so: a run of failed
+    // saves (a full disk, a read-only folder) is reported once, not at
+    // every change.
+    mutable bool save_failed = false;
 
     // Reads the settings file; a missing file or no location gives an empty
-    // map. A file that exists but cannot be read or is not UTF-8 is renamed
-    // to "settings.ini.bad" so the next save does not destroy it.
+    // map. A file that exists but cannot be read, is larger than
+    // settings::max_file_size or is not UTF-8 is renamed to the first free
+    // settings::kept_copy_name so the next save does not destroy it.
     static Settings load();
     static Settings load_from(const std::filesystem::path& file);
 
     // Writes the whole map through a temporary file and a rename, so the
-    // file is either the old one or the new one. Errors are ignored.
+    // file is either the old one or the new one. A failure keeps the old
+    // file, leaves the map as it is and is said once on standard error.
     void save() const;
     void save_to(const std::filesystem::path& file) const;
 
@@ -38,6 +45,16 @@ struct Settings {
 };
 
 namespace settings {
+
+// A settings file is a few kilobytes; anything above this is not one and is
+// kept aside unread, so a huge file neither stalls nor aborts the start.
+inline constexpr std::uintmax_t max_file_size = 4 << 20;
+
+// Names for a file that is kept aside: "settings.ini.bad" for n = 1, then
+// "settings.ini.bad.2" and so on up to kept_copy_limit. An existing kept copy
+// is never replaced; when all names are taken the file stays where it is.
+inline constexpr int kept_copy_limit = 100;
+std::filesystem::path kept_copy_name(const std::filesystem::path& file, int n);
 
 // The folder for the settings file and the input log, from the environment.
 // Nothing when HOME is unset or empty: then no file is read or written.

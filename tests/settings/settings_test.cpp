@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <string>
 
@@ -39,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"line_without_equals_dropped", "# a comment\nsound=true\n", {{"sound", "true"}}},
         ParseCase{"last_duplicate_wins", "card-theme=a.svgz\ncard-theme=b.svgz\n", {{"card-theme", "b.svgz"}}},
         ParseCase{"crlf", "game=klondike\r\nsound=false\r\n", {{"game", "klondike"}, {"sound", "false"}}},
-        ParseCase{"stray_carriage_returns", "sound=true\r\r\ngame=\rx\r", {{"sound", "true"}, {"game", "x"}}},
+        // A lone carriage return ends a line too.
+        ParseCase{"stray_carriage_returns", "sound=true\r\r\ngame=\rx\r", {{"sound", "true"}, {"game", ""}}},
+        ParseCase{"carriage_returns_only", "game=klondike\rklondike.statistics=3,10,60,200\rsound=false",
+                  {{"game", "klondike"}, {"klondike.statistics", "3,10,60,200"}, {"sound", "false"}}},
+        ParseCase{"mixed_line_ends", "a=1\r\nb=2\rc=3\n\rd=4\r\n", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}},
         ParseCase{"no_final_line_feed", "game=klondike", {{"game", "klondike"}}},
         ParseCase{"blank_lines", "\n\ngame=x\n\n", {{"game", "x"}}},
         ParseCase{"empty_text", "", {}},
@@ -209,23 +217,131 @@ TEST_F(SettingsFile, UnreadableFileIsKeptAside) {
 TEST_F(SettingsFile, FileThatCannotBeMovedAsideIsNeverSavedOver) {
     const std::string original = "game=\xFF\n";
     write(file(), original);
-    fs::create_directories(aside() / "blocks the rename");
+    // Every name for a kept copy is taken, and none of them may be replaced.
+    for (int n = 1; n <= settings::kept_copy_limit; ++n) write(settings::kept_copy_name(file(), n), "kept");
     Settings settings = Settings::load();
     EXPECT_TRUE(settings.values.empty());
     EXPECT_TRUE(settings.keep_file);
     settings.set_string("game", "klondike");
     settings.save();
     EXPECT_EQ(read(file()), original);
+    for (int n = 1; n <= settings::kept_copy_limit; ++n) EXPECT_EQ(read(settings::kept_copy_name(file(), n)), "kept");
 }
 
-TEST_F(SettingsFile, WriteFailureIsSilent) {
+TEST_F(SettingsFile, AnEarlierKeptCopyIsNeverReplaced) {
+    // Three starts, each finding a settings file it cannot read: each lands
+    // under a name of its own and the first one, with the statistics, stays.
+    const std::string bad[] = {"klondike.statistics=12,40,95,600\n\xFF\n", "\xFE second\n", "\xFD third\n"};
+    for (const std::string& text : bad) {
+        write(file(), text);
+        Settings settings = Settings::load();
+        EXPECT_FALSE(settings.keep_file);
+        settings.set_string("game", "klondike");
+        settings.save();
+    }
+    EXPECT_EQ(read(aside()), bad[0]);
+    EXPECT_EQ(read(config / "settings.ini.bad.2"), bad[1]);
+    EXPECT_EQ(read(config / "settings.ini.bad.3"), bad[2]);
+    EXPECT_EQ(read(file()), "game=klondike\n");
+}
+
+TEST_F(SettingsFile, AFileAboveTheSizeCapIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"at the cap", settings::max_file_size, true},
+        {"one byte more", settings::max_file_size + 1, false},
+        {"3 GiB, sparse", std::uintmax_t(3) << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        // A real line, then zero bytes (one line without "=") up to the size.
+        write(file(), "game=freecell\n");
+        fs::resize_file(file(), c.size);
+        Settings settings = Settings::load();
+        EXPECT_FALSE(settings.keep_file);
+        if (c.loads) {
+            EXPECT_EQ(settings.values, (Map{{"game", "freecell"}}));
+            EXPECT_FALSE(fs::exists(aside()));
+        } else {
+            EXPECT_TRUE(settings.values.empty());
+            EXPECT_FALSE(fs::exists(file()));
+            ASSERT_TRUE(fs::exists(aside()));
+            EXPECT_EQ(fs::file_size(aside()), c.size);
+        }
+    }
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeMadeKeepsTheMapAndSaysSoOnce) {
     // The folder's place is taken by a file: neither folder nor file can be made.
     write(home / ".config" / "vornelle-solitaire", "not a folder");
     Settings settings;
     settings.set_string("game", "klondike");
+    ::testing::internal::CaptureStderr();
     settings.save();
+    settings.save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(read(home / ".config" / "vornelle-solitaire"), "not a folder");
     EXPECT_EQ(settings.values.size(), 1u);
+    EXPECT_TRUE(said.starts_with("settings: could not save " + file().string() + " (")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// While it lives, files can grow to `bytes` at most: a write that crosses
+// the limit stops short, then fails, just as it does on a full disk.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, saved_signal);
+    }
+    rlimit saved{};
+    void (*saved_signal)(int) = nullptr;
+};
+
+TEST_F(SettingsFile, AShortWriteKeepsTheOldFileWhole) {
+    const std::string original = "game=spider\nklondike.statistics=12,40,95,600\n";
+    write(file(), original);
+    Settings settings = Settings::load();
+    for (int i = 0; i < 2000; ++i) settings.set_string("key" + std::to_string(i), "some value");
+    ASSERT_GT(settings::serialise(settings).size(), 4096u * 4);
+
+    ::testing::internal::CaptureStderr();
+    {
+        FileSizeLimit full(4096);
+        settings.save();
+        settings.save();
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(file()), original);
+    // No cut-off temporary file is left beside it either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 1);
+    EXPECT_TRUE(said.starts_with("settings: could not save " + file().string() + " (")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    // With room again the next save goes through, and a later failure is
+    // said again.
+    ::testing::internal::CaptureStderr();
+    settings.save();
+    EXPECT_EQ(read(file()), settings::serialise(settings));
+    {
+        FileSizeLimit full(4096);
+        settings.set_string("game", "klondike");
+        settings.save();
+    }
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(Settings::load().values.at("game"), "spider");
 }
 
 TEST_F(SettingsFile, NoHomeMeansNoFile) {
