@@ -3,6 +3,9 @@
 #include "settings.h"
 
 #include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef VORNELLE_VERSION
 #error "the build passes the program's version as VORNELLE_VERSION"
@@ -50,6 +53,23 @@ std::string position(float x, float y) {
     return whole(x) + ',' + whole(y);
 }
 
+// Opens a regular file for appending, creating it when missing; null for
+// anything else. Non-blocking, so a FIFO in its place fails at once (or is
+// turned down by fstat) instead of waiting for a reader before the window
+// appears.
+std::FILE* open_regular_for_append(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* opened = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        opened = ::fdopen(fd, "a");
+    if (opened == nullptr) ::close(fd);
+    return opened;
+}
+
 }  // namespace
 
 void InputLog::open(double scale_factor) {
@@ -59,7 +79,7 @@ void InputLog::open(double scale_factor) {
 void InputLog::open_at(const fs::path& log_path, double scale_factor) {
     std::error_code ignored;
     fs::create_directories(log_path.parent_path(), ignored);
-    std::FILE* opened = std::fopen(log_path.c_str(), "a");
+    std::FILE* opened = open_regular_for_append(log_path);
     if (opened == nullptr) return;
     file.reset(opened);
     write(input_log::header());

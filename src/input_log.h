@@ -22,7 +22,8 @@ struct InputLog {
 
     // Opens the log for appending (creating its folder and file), writes the
     // header and the scale factor, and says where it logs on standard
-    // error. Fails silently: the program then runs without a log.
+    // error. Only a regular file is opened. Fails silently: the program
+    // then runs without a log.
     void open(double scale_factor);
     void open_at(const std::filesystem::path& path, double scale_factor);
 

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -135,6 +144,79 @@ TEST_F(InputLogFile, UnopenableFileMeansNoLog) {
         return std::string("cancel");
     });
     EXPECT_FALSE(built);
+}
+
+// Should opening the log wait on a FIFO after all, this opens it for
+// reading after a few seconds: the wait ends and the test fails instead of
+// hanging. The reader stays open until the end so no write meets a closed
+// pipe.
+struct FifoUnblocker {
+    explicit FifoUnblocker(fs::path fifo) : fifo(std::move(fifo)) {
+        thread = std::thread([this] {
+            std::unique_lock lock(mutex);
+            if (!woken.wait_for(lock, 5s, [this] { return done; }))
+                reader = ::open(this->fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        });
+    }
+    void finish() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        woken.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    ~FifoUnblocker() {
+        finish();
+        if (reader >= 0) ::close(reader);
+    }
+
+    fs::path fifo;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool done = false;
+    int reader = -1;
+    std::thread thread;
+};
+
+TEST_F(InputLogFile, OnlyARegularFileIsOpened) {
+    struct Case {
+        const char* name;
+        // Puts something other than a regular file at the log's place; may
+        // hand back a descriptor to close afterwards.
+        std::function<int(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"FIFO without a reader", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0600) == 0 ? -1 : -2; }},
+        {"FIFO with a reader",
+         [](const fs::path& at) {
+             if (::mkfifo(at.c_str(), 0600) != 0) return -2;
+             return ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         }},
+        {"link to a device",
+         [](const fs::path& at) {
+             fs::create_symlink("/dev/null", at);
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        fs::create_directories(config);
+        int planted = c.plant(file());
+        ASSERT_NE(planted, -2) << std::strerror(errno);
+        {
+            FifoUnblocker unblocker(file());
+            InputLog log;
+            ::testing::internal::CaptureStderr();
+            log.open(1.0);
+            unblocker.finish();
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_FALSE(log.file);
+        }
+        if (planted >= 0) ::close(planted);
+        EXPECT_FALSE(fs::is_regular_file(file()));
+    }
 }
 
 }  // namespace
