@@ -63,6 +63,7 @@
 ;;;                all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! find-move
+;;;   Two clicks   picked picked-slot drop-picked!
 ;;;   Score        SCORE get-score set-score! add-to-score!
 ;;;                FLIP-COUNTER set-statusbar-message
 ;;;   Saved state  def-save-var save-variables restore-variables
@@ -207,6 +208,7 @@
   (reset-surface)
   (set! SLOT-COUNT 0)
   (set! DECK '())
+  (set! picked #f)
   (set-score! 0)
   (set! FLIP-COUNTER 0)
   (set-statusbar-message ""))
@@ -356,6 +358,26 @@
                             (make-move from (car ns) to)
                             (try-counts (cdr ns))))))))
           (or found (try-sources (cdr sources)))))))
+
+;;; Moves by two clicks ----------------------------------------------------------
+
+;; Games that pair or move cards by clicking one card and then another keep
+;; the card picked by the first click here, as (slot card). It is not part of
+;; the position: undo and redo leave it, and picked-slot checks it still holds.
+(define picked #f)
+
+;; The picked card's slot, while the card still lies on top of it.
+(define (picked-slot)
+  (and picked
+       (equal? (top-card (car picked)) (cadr picked))
+       (car picked)))
+
+;; A second click after picking a card does what dragging the picked card
+;; onto the clicked slot would do.
+(define (drop-picked! from to)
+  (let ((card (remove-card! from)))
+    (or (button-released from (list card) to)
+        (begin (add-card! from card) #f))))
 
 ;;; Score and status message --------------------------------------------------
 

@@ -51,6 +51,8 @@
 
 ;;; Callbacks -------------------------------------------------------------------
 
+;; The first click picks a card, a click on another card of its suit pairs them.
+
 (define (button-pressed slot cards)
   (and (member slot piles) (= (length cards) 1) #t))
 
@@ -62,7 +64,14 @@
 
 (define (droppable from cards to) (and (cover-legal? from cards to) #t))
 
-(define (button-clicked slot) #f)
+(define (button-clicked slot)
+  (let ((first (picked-slot)))
+    (set! picked #f)
+    (cond ((and first (not (= first slot)) (drop-picked! first slot)))
+          ((top-card slot)
+           (and (member slot piles) (set! picked (list slot (top-card slot))))
+           #f)
+          (else #f))))
 (define (button-double-clicked slot) #f)
 
 ;; Two top cards of one suit, as (a b); #f when the suits all differ.

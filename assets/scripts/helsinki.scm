@@ -131,10 +131,19 @@
   (let ((card (top-card slot)))
     (and card (member slot (pair-sources)) (removes-alone? card))))
 
+;; A click on the stock deals and a card that goes alone leaves at once;
+;; otherwise the first click picks a card and a click on its partner (or an
+;; empty pile that takes it) makes the move.
 (define (button-clicked slot)
-  (cond ((and stock (= slot stock)) (pairs-deal))
-        ((single-removable? slot) (discard-top! slot))
-        (else #f)))
+  (let ((first (picked-slot)))
+    (set! picked #f)
+    (cond ((and stock (= slot stock)) (pairs-deal))
+          ((single-removable? slot) (discard-top! slot))
+          ((and first (not (= first slot)) (drop-picked! first slot)))
+          ((and (member slot (pair-sources)) (top-card slot))
+           (set! picked (list slot (top-card slot)))
+           #f)
+          (else #f))))
 
 (define (button-double-clicked slot)
   (and (single-removable? slot) (discard-top! slot)))

@@ -177,10 +177,6 @@
 
 ;;; Callbacks -------------------------------------------------------------------
 
-;; A card clicked first waits here, as (slot card), for the click on its
-;; partner; a move or a click elsewhere forgets it.
-(define picked #f)
-
 (define (button-pressed slot cards)
   (and (member slot tableau)
        (= (length cards) 1)
@@ -197,12 +193,6 @@
        (or (pair-legal? from (car cards) to)
            (single-legal? from (car cards) to))
        #t))
-
-;; The picked card, when it still lies on top of its slot.
-(define (picked-slot)
-  (and picked
-       (equal? (top-card (car picked)) (cadr picked))
-       (car picked)))
 
 ;; A click on the stock deals; a click on a card that may go alone takes it
 ;; away; otherwise the first click picks a card and a click on its partner
