@@ -46,10 +46,9 @@ std::string attribute_text(std::string_view text) {
     return out;
 }
 
-// Writes the whole text, replacing the file; 0 or the errno of the failure.
-int write_file(const fs::path& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
+// Writes the whole text to an open file and closes it; 0 or the errno of
+// the failure.
+int write_and_close(int fd, std::string_view text) {
     int error = 0;
     while (!text.empty()) {
         ssize_t n = ::write(fd, text.data(), text.size());
@@ -64,13 +63,40 @@ int write_file(const fs::path& path, std::string_view text) {
     return error;
 }
 
+// Writes the whole text, replacing the file; 0 or the errno of the failure.
+int write_file(const fs::path& path, std::string_view text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    return write_and_close(fd, text);
+}
+
+// Writes the text under a fresh name made from `pattern`, whose last
+// characters are "XXXXXX.html", and puts that name into `pattern`; 0 or the
+// errno of the failure. In a folder that everyone may write to, a fixed name
+// could already be a link planted by someone else. The name is new and the
+// file is created exclusively (which never follows a link), readable by its
+// owner only.
+int write_unique_file(std::string& pattern, std::string_view text) {
+    int fd = ::mkostemps(pattern.data(), int(std::string_view(".html").size()), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = write_and_close(fd, text);
+    if (error != 0) ::unlink(pattern.c_str());
+    return error;
+}
+
+fs::path temporary_folder() {
+    std::error_code ignored;
+    fs::path temp = fs::temp_directory_path(ignored);
+    return temp.empty() ? fs::path("/tmp") : temp;
+}
+
 }  // namespace
 
 std::string_view document() {
     return vornelle_help_document().front().text();
 }
 
-fs::path cache_folder_for(const char* xdg_cache_home, const char* home) {
+std::optional<fs::path> cache_folder_for(const char* xdg_cache_home, const char* home) {
     const bool has_home = home != nullptr && *home != '\0';
 #ifdef __APPLE__
     (void)xdg_cache_home;
@@ -81,12 +107,10 @@ fs::path cache_folder_for(const char* xdg_cache_home, const char* home) {
         return fs::path(xdg_cache_home) / "vornelle-solitaire" / "help";
     if (has_home) return fs::path(home) / ".cache" / "vornelle-solitaire" / "help";
 #endif
-    std::error_code ignored;
-    fs::path temp = fs::temp_directory_path(ignored);
-    return temp.empty() ? fs::path("/tmp") : temp;
+    return std::nullopt;
 }
 
-fs::path cache_folder() {
+std::optional<fs::path> cache_folder() {
     return cache_folder_for(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
 }
 
@@ -122,20 +146,29 @@ std::optional<std::string> open_with_default_app(const std::string& path) {
 }
 
 std::optional<std::string> open(std::string_view page, const Opener& opener) {
-    const fs::path folder = cache_folder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
-
-    const fs::path file = folder / (std::string(page) + ".html");
+    const std::optional<fs::path> folder = cache_folder();
+    const std::string name = std::string(page) + ".html";
     // The page id names a file in the folder: it must not reach elsewhere.
-    if (page.find('/') != std::string_view::npos || page.find('\0') != std::string_view::npos)
-        return file.string() + ": " + system_error(EINVAL);
+    const bool bad_id = page.find('/') != std::string_view::npos || page.find('\0') != std::string_view::npos;
 
     std::string text(document());
     if (size_t at = text.find(start_placeholder); at != std::string::npos)
         text.replace(at, start_placeholder.size(), attribute_text(page));
-    if (int error = write_file(file, text); error != 0) return file.string() + ": " + system_error(error);
+
+    fs::path file;
+    if (folder) {
+        std::error_code ec;
+        fs::create_directories(*folder, ec);
+        if (ec) return folder->string() + ": " + ec.message();
+        file = *folder / name;
+        if (bad_id) return file.string() + ": " + system_error(EINVAL);
+        if (int error = write_file(file, text); error != 0) return file.string() + ": " + system_error(error);
+    } else {
+        std::string pattern = (temporary_folder() / ("vornelle-help-" + std::string(page) + "-XXXXXX.html")).string();
+        if (bad_id) return pattern + ": " + system_error(EINVAL);
+        if (int error = write_unique_file(pattern, text); error != 0) return pattern + ": " + system_error(error);
+        file = pattern;
+    }
 
     if (std::optional<std::string> error = opener(file.string()))
         return "No web browser could be started.\n\n" + *error;

@@ -4,7 +4,11 @@
 //
 // help::open writes the whole document to the cache folder as "<page>.html",
 // with the page's id as the page to show first, and hands that file to the
-// desktop's default application. Plain C++ and POSIX, no Qt.
+// desktop's default application. Without a cache folder of the player's own
+// (neither HOME nor XDG_CACHE_HOME set) the page goes to the system's
+// temporary folder under a fresh name, "vornelle-help-<page>-XXXXXX.html",
+// since a fixed name there could be a link planted by another user. Plain
+// C++ and POSIX, no Qt.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,13 +30,15 @@ std::optional<std::string> open_with_default_app(const std::string& path);
 std::string_view document();
 
 // The folder the pages are written to. On Linux: $XDG_CACHE_HOME (when set
-// and absolute) or $HOME/.cache, then "vornelle-solitaire/help"; with
-// neither variable set, the system's temporary folder itself.
-std::filesystem::path cache_folder_for(const char* xdg_cache_home, const char* home);
-std::filesystem::path cache_folder();
+// and absolute) or $HOME/.cache, then "vornelle-solitaire/help". Nothing
+// with neither variable set: then each page is a new file in the system's
+// temporary folder.
+std::optional<std::filesystem::path> cache_folder_for(const char* xdg_cache_home, const char* home);
+std::optional<std::filesystem::path> cache_folder();
 
 // Writes the page's file and opens it. Nothing on success, else the text the
-// player sees: "<folder>: <reason>", "<file>: <reason>", or
+// player sees: "<folder>: <reason>", "<file>: <reason>" (in the temporary
+// folder the file's name pattern), or
 // "No web browser could be started.\n\n<reason>".
 std::optional<std::string> open(std::string_view page, const Opener& opener = open_with_default_app);
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -93,31 +94,54 @@ TEST_F(HelpOpen, CacheFolderFollowsTheEnvironment) {
     struct Case {
         const char* xdg;
         const char* home;
-        fs::path expected;
+        std::optional<fs::path> expected;
     };
-    const fs::path temp = fs::temp_directory_path();
     const std::vector<Case> cases = {
         {nullptr, "/home/ann", "/home/ann/.cache/vornelle-solitaire/help"},
         {"/var/cache/ann", "/home/ann", "/var/cache/ann/vornelle-solitaire/help"},
         {"relative/cache", "/home/ann", "/home/ann/.cache/vornelle-solitaire/help"},
         {"/var/cache/ann", nullptr, "/var/cache/ann/vornelle-solitaire/help"},
-        {nullptr, nullptr, temp},
-        {nullptr, "", temp},
-        {"relative", nullptr, temp},
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "", std::nullopt},
+        {"relative", nullptr, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(help::cache_folder_for(c.xdg, c.home), c.expected)
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
-TEST_F(HelpOpen, WithoutHomeThePageLandsInTheTemporaryFolderItself) {
+TEST_F(HelpOpen, WithoutHomeEachPageIsAFreshPrivateFileInTheTemporaryFolder) {
+    // The temporary folder is everyone's: a link planted under the page's
+    // plain name must not lead the page over someone else's file.
     const fs::path temp = root / "tmp";
     fs::create_directory(temp);
+    help_test::write(root / "victim", "precious");
+    fs::create_symlink(root / "victim", temp / "credits.html");
     unsetenv("HOME");
     setenv("TMPDIR", temp.c_str(), 1);
-    EXPECT_EQ(help::open("credits", recorder()), std::nullopt);
-    EXPECT_TRUE(fs::is_regular_file(temp / "credits.html"));
-    EXPECT_EQ(opened, std::vector<std::string>{(temp / "credits.html").string()});
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(help::open("credits", recorder()), std::nullopt);
+    EXPECT_EQ(help_test::read(root / "victim"), "precious");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    std::string expected(help::document());
+    expected.replace(expected.find("@START@"), 7, "credits");
+    for (const fs::path file : opened) {
+        EXPECT_EQ(file.parent_path(), temp);
+        EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex("vornelle-help-credits-\\w{6}\\.html")))
+            << file;
+        const fs::file_status status = fs::symlink_status(file);
+        EXPECT_EQ(status.type(), fs::file_type::regular) << file;
+        EXPECT_EQ(status.permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << file;
+        EXPECT_EQ(help_test::read(file), expected);
+    }
+
+    // A page id still cannot reach out of the folder.
+    std::optional<std::string> error = help::open("../escape", recorder());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->ends_with(": " + system_text(EINVAL))) << *error;
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // tmp and victim
 }
 
 TEST_F(HelpOpen, AFolderBlockedByAFileIsAnErrorAndNothingIsOpened) {
