@@ -8,6 +8,8 @@
 
 namespace scheme {
 
+static_assert(kMaxReadDepth == kMaxDepth, "the reader reads no deeper than the evaluator goes");
+
 namespace {
 // Special forms, numbered as they appear in `Forms`.
 enum Form : uint8_t {
@@ -339,6 +341,27 @@ Result Interp::eval_str(std::string_view text) {
     return last;
 }
 
+namespace {
+// Counts the loads of one script under way while one of them runs.
+class ActiveLoad {
+public:
+    ActiveLoad(std::unordered_map<std::string, uint32_t>& loads, std::string_view name)
+        : loads_(loads), name_(name), count_(++loads[name_]) {}
+    ~ActiveLoad() {
+        if (--count_ == 0) loads_.erase(name_);
+    }
+    ActiveLoad(const ActiveLoad&) = delete;
+    ActiveLoad& operator=(const ActiveLoad&) = delete;
+    // True while an outer load of the same script is under way.
+    bool nested() const { return count_ > 1; }
+
+private:
+    std::unordered_map<std::string, uint32_t>& loads_;
+    std::string name_;
+    uint32_t& count_;  // map entries stay put while the map grows
+};
+}  // namespace
+
 Result Interp::load_file(std::string_view name) {
     std::optional<std::string> text;
     if (loader) text = loader(name);
@@ -347,11 +370,14 @@ Result Interp::load_file(std::string_view name) {
     auto data = reader.read_all();
     if (!data) return data.error();
     ++active_;
+    ActiveLoad load(loads_, name);
     Result out = Value::unspecified();
     for (const Value& d : data.value()) {
         Result r = eval(d);
         if (!r) {
-            out = error("{}: {}", name, r.message());
+            // A script that loads itself names itself once, at its outermost
+            // load, not once per level (which would take quadratic time).
+            out = load.nested() ? std::move(r) : error("{}: {}", name, r.message());
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "scheme/value.h"
@@ -104,9 +105,10 @@ private:
     uint32_t active_ = 0;           // evaluations and applications running
     size_t collect_mark_ = 0;       // containers_made() at the last collection
     size_t collect_live_ = 0;       // live containers after it
+    std::unordered_map<std::string, uint32_t> loads_;  // loads under way, by script name
 };
 
-// The nesting limit of Interp::eval.
+// The nesting limit of Interp::eval; the reader stops at the same depth.
 inline constexpr uint32_t kMaxDepth = 200000;
 
 // The element at `index` of a list, absent when the list is shorter.

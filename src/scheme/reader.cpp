@@ -206,6 +206,16 @@ std::optional<Error> Reader::skip_ws() {
 }
 
 Result Reader::read() {
+    // Each level costs stack: text nested too deep is refused before it eats
+    // the memory.
+    if (depth_ >= max_depth) return fail(error("nesting deeper than {} levels", max_depth).message);
+    ++depth_;
+    Result r = read_nested();
+    --depth_;
+    return r;
+}
+
+Result Reader::read_nested() {
     // Nesting recurses; deep nesting continues on a fresh stack segment.
     return stack::maybe_grow([&]() -> Result {
         if (auto err = skip_ws()) return *err;

@@ -10,6 +10,9 @@
 
 namespace scheme {
 
+// The evaluator's nesting limit (kMaxDepth).
+inline constexpr uint32_t kMaxReadDepth = 200000;
+
 struct Reader {
     Reader(std::string_view src, std::string name) : src(src), name(std::move(name)) {}
 
@@ -21,9 +24,14 @@ struct Reader {
     std::string_view src;
     std::string name;  // the source name in error messages
     size_t pos = 0;
+    // The deepest nesting read: data deeper than the evaluator may go could
+    // never run.
+    uint32_t max_depth = kMaxReadDepth;
 
 private:
+    uint32_t depth_ = 0;  // data being read, one inside the other
     Error fail(std::string_view message) const;
+    Result read_nested();
     bool at_end() const { return pos >= src.size(); }
     std::optional<Error> skip_ws();
     std::string_view read_token();

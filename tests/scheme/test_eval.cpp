@@ -326,7 +326,8 @@ TEST_F(EvalTest, DeeplyNestedSourceDoesNotOverflow) {
     for (int i = 0; i < 300000; ++i) text += "(car ";
     text += "'(1)";
     for (int i = 0; i < 300000; ++i) text += ')';
-    EXPECT_EQ(run(text), "ERROR: Stack overflow (recursion too deep)");
+    // The reader goes no deeper than the evaluator could.
+    EXPECT_EQ(run(text), "ERROR: <eval>:1: nesting deeper than 200000 levels");
     EXPECT_EQ(run("(+ 1 2)"), "3");
 }
 
@@ -414,6 +415,28 @@ TEST(LoadFile, ReportsMissingScriptsAndErrorsWithTheScriptName) {
 
     EXPECT_EQ(in.load_file("nested.scm").message(), "nested.scm: fails.scm: Unbound variable: unbound-name");
     EXPECT_EQ(test::run(in, "(load \"nowhere\")"), "ERROR: cannot find nowhere");
+}
+
+TEST(LoadFile, AScriptThatLoadsItselfIsNamedOnceInTheError) {
+    // Each level of the recursion used to put the name before the message
+    // again: quadratic time, and megabytes of text at the depth limit.
+    const std::string self = std::string(60, 's') + ".scm";
+    Interp in(table_loader({
+        {self, "(set! n (+ n 1)) (if (< n 2000) (load \"" + self + "\") (car 5))"},
+        {"a.scm", "(set! n (+ n 1)) (if (< n 2000) (load \"b.scm\") (car 5))"},
+        {"b.scm", "(load \"a.scm\")"},
+        {"top.scm", "(load \"a.scm\")"},
+    }));
+    test::install_core_builtins(in);
+    in.register_builtin("load", [](Interp& interp, Args& a) { return interp.load_file(a[0].as_str()); }, 1, 1);
+    const std::string failure = "car: expected pair, got 5";
+    ASSERT_TRUE(in.eval_str("(define n 0)").ok());
+    EXPECT_EQ(in.load_file(self).message(), self + ": " + failure);
+    ASSERT_TRUE(in.eval_str("(set! n 0)").ok());
+    EXPECT_EQ(in.load_file("top.scm").message(), "top.scm: a.scm: b.scm: " + failure);
+    // Once those loads are over, each script is named again.
+    ASSERT_TRUE(in.eval_str("(set! n 0)").ok());
+    EXPECT_EQ(in.load_file("b.scm").message(), "b.scm: a.scm: " + failure);
 }
 
 TEST(LoadFile, WithoutLoaderNothingIsFound) {

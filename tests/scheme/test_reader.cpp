@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scheme/mod.h"
 #include "scheme/reader.h"
 
 namespace scheme {
@@ -196,6 +197,41 @@ TEST(Reader, DeepNestingDoesNotOverflowTheStack) {
     EXPECT_TRUE(Reader(quotes, "q").read_all().ok());
     std::string open(depth, '[');
     EXPECT_EQ(read_text(open), "ERROR: t.scm:1: unterminated list");
+}
+
+TEST(Reader, NestingIsBounded) {
+    struct Shape {
+        std::string_view open, close;
+        uint32_t fits;  // the most openers read under a limit of 50
+    };
+    // Lists, vectors, quotes, dotted tails and datum comments all nest. The
+    // innermost datum is one level below the last opener; a datum comment
+    // skips its datum at its own level.
+    const Shape shapes[] = {
+        {"(", ")", 49}, {"[", "]", 49}, {"#(", ")", 49}, {"'", "", 49}, {"(a . ", ")", 49}, {"#;", " y", 50},
+    };
+    auto nest = [](const Shape& s, uint32_t levels) {
+        std::string text;
+        for (uint32_t i = 0; i < levels; ++i) text += s.open;
+        text += "x";
+        for (uint32_t i = 0; i < levels; ++i) text += s.close;
+        return text;
+    };
+    auto read_with_limit = [](const std::string& text, uint32_t limit) {
+        Reader r(text, "t.scm");
+        r.max_depth = limit;
+        auto data = r.read_all();
+        return data ? std::string("read") : data.error().message;
+    };
+    for (const Shape& s : shapes) {
+        EXPECT_EQ(read_with_limit(nest(s, s.fits), 50), "read") << "for " << s.open;
+        EXPECT_EQ(read_with_limit(nest(s, s.fits + 1), 50), "t.scm:1: nesting deeper than 50 levels")
+            << "for " << s.open;
+    }
+    // By default the limit is the evaluator's: ten million openers are
+    // refused there, long before the end of the text.
+    EXPECT_EQ(Reader("", "t").max_depth, kMaxDepth);
+    EXPECT_EQ(read_text(std::string(10'000'000, '(')), "ERROR: t.scm:1: nesting deeper than 200000 levels");
 }
 
 }  // namespace
