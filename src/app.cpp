@@ -52,9 +52,10 @@ LeftGame left_game(const Game& game) {
 
 }  // namespace app
 
-App App::create(Settings settings, const std::vector<std::string>& games) {
+App App::create(Settings settings, const std::vector<std::string>& games, StartupTimes* times) {
     App app;
     app.theme = load_design(settings);
+    if (times) times->mark("card design");
     app.board.click_to_move = settings.is_true("click-to-move", false);
     if (const std::string* recent = settings.find("recent-games"))
         app.recent = records::parse_recent(*recent);
@@ -68,6 +69,7 @@ App App::create(Settings settings, const std::vector<std::string>& games) {
         if (!loaded) fatal("Klondike always loads: " + loaded.error().message);
     }
     app.game = loaded.take();
+    if (times) times->mark("game load and deal");
 
     app.show_toolbar = settings.is_true("show-toolbar", true);
     app.show_statusbar = settings.is_true("show-statusbar", true);

@@ -10,11 +10,28 @@
 #include "theme.h"
 #include "window_records.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// Where the time of a start-up goes, kept only for the start-up benchmark:
+// the steps in the order they ran, each with the milliseconds since the
+// mark before it (the first since `origin`).
+struct StartupTimes {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point origin = Clock::now();
+    Clock::time_point last = origin;
+    std::vector<std::pair<std::string, double>> steps;
+
+    void mark(std::string_view step, Clock::time_point at = Clock::now()) {
+        steps.emplace_back(std::string(step), std::chrono::duration<double, std::milli>(at - last).count());
+        last = at;
+    }
+};
 
 // Which modal dialog is open. The first four are shown in the message dialog.
 enum class DialogKind : std::uint8_t { Hint, GameOver, About, Error, Chooser, Statistics, Shortcuts };
@@ -36,7 +53,8 @@ struct App {
     // Builds the program's state from the loaded settings; `games` is the
     // list of known game ids. Ends the program when a built-in default (the
     // Anglo design, Klondike) does not load.
-    static App create(Settings settings, const std::vector<std::string>& games);
+    // `times`, when given, gets the card design and the game as two steps.
+    static App create(Settings settings, const std::vector<std::string>& games, StartupTimes* times = nullptr);
 
     const std::string& game_id() const { return game.rules.name; }
     const std::string& game_title() const { return game.rules.title; }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -158,12 +160,15 @@ void start(Program& program, const std::vector<std::string>& arguments) {
     else
         QGuiApplication::setDesktopFileName(QStringLiteral("org.vornelle.Solitaire"));
 
+    Settings settings = Settings::load();
+    if (program.times) program.times->mark("settings");
     std::vector<std::string> games = rules::game_files();
-    App app = App::create(Settings::load(), games);
+    App app = App::create(std::move(settings), games, program.times);
     app.remember_game();
 
     auto ui = std::make_shared<Ui>(std::move(app), std::move(games), &window);
     program.ui = ui;
+    ui->startup_times = program.times;
     if (std::find(arguments.begin(), arguments.end(), "--log-input") != arguments.end())
         ui->input_log.open(window.scale_factor());
     ui->install_handlers(window);
@@ -174,11 +179,67 @@ void start(Program& program, const std::vector<std::string>& arguments) {
     program.clock->start();
 
     ui->sync();
+    if (program.times) program.times->mark("controller and first sync");
 }
 
 void finish(Program& program) {
     App& app = program.ui->app;
     app.record_statistic();
+}
+
+namespace {
+
+// For the start-up benchmark: marks the first frame put on screen and the
+// first one that shows the board, then ends the event loop.
+void watch_first_frames(Program& program) {
+    QQuickWindow* quick = program.window->quick_window();
+    StartupTimes* times = program.times;
+    AppWindow* window = program.window.get();
+    auto seen_first = std::make_shared<bool>(false);
+    QObject::connect(quick, &QQuickWindow::frameSwapped, window, [times, window, seen_first] {
+        StartupTimes::Clock::time_point now = StartupTimes::Clock::now();
+        if (!*seen_first) {
+            *seen_first = true;
+            times->mark("first frame", now);
+        }
+        if (!window->board_image().isNull()) {
+            times->mark("frame with the board", now);
+            window->quit();
+        }
+    });
+}
+
+}  // namespace
+
+int run(int argc, char** argv, StartupTimes* times) {
+    QGuiApplication application(argc, argv);
+    if (times) times->mark("application");
+    std::vector<std::string> arguments(argv, argv + argc);
+
+    Program program;
+    program.times = times;
+    AppWindow::load_fonts();
+    if (times) times->mark("fonts");
+    std::string error;
+    program.window = AppWindow::make(error);
+    if (!program.window) {
+        std::fprintf(stderr, "Error: %s\n", error.c_str());
+        return 1;
+    }
+    if (times) times->mark("QML engine and window");
+    start(program, arguments);
+    if (times) {
+        watch_first_frames(program);
+        program.window->quick_window()->show();
+        times->mark("show");
+    }
+    int code = program.window->run();
+    if (code != 0) {
+        std::fprintf(stderr, "Error: the event loop ended with status %d\n", code);
+        return 1;
+    }
+    finish(program);
+    return 0;
 }
 
 }  // namespace shell

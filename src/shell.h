@@ -45,6 +45,9 @@ public:
     std::function<void(std::string_view)> sound_probe;
     // Hands a written help page to the web browser (tests put a fake here).
     help::Opener help_opener = help::open_with_default_app;
+    // The start-up benchmark's record; the first board paint adds its steps
+    // and clears this.
+    StartupTimes* startup_times = nullptr;
 
     // The window, or null on another thread or once the window is gone.
     AppWindow* window() const;
@@ -119,6 +122,7 @@ struct Program {
     std::unique_ptr<AppWindow> window;
     std::shared_ptr<Ui> ui;
     std::unique_ptr<QTimer> clock;
+    StartupTimes* times = nullptr;  // set only by the start-up benchmark
 
     ~Program();
 };
@@ -129,6 +133,12 @@ struct Program {
 void start(Program& program, const std::vector<std::string>& arguments);
 // After a normal end of the event loop: counts a started game.
 void finish(Program& program);
+
+// The whole program: the application object, the window, start, the event
+// loop and finish. Returns the process's exit status. With `times` each step
+// is marked, and the loop ends once a frame showing the dealt board has been
+// put on screen.
+int run(int argc, char** argv, StartupTimes* times = nullptr);
 
 // Logical to device pixels: truncated toward zero, saturated, NaN gives 0.
 std::int32_t to_device(float logical, float scale);

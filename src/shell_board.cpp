@@ -215,12 +215,18 @@ void Ui::refresh_board(bool force) {
     } else if (!app.card_images || app.card_images->width != card_w || app.card_images->height != card_h) {
         bool have_pictures = app.card_images && app.card_images->width != 0;
         if (have_pictures && !force) return;  // the old picture stays, stretched, until forced
+        if (startup_times) startup_times->mark("layout");
         app.card_images = app.theme.render(card_w, card_h);
+        if (startup_times) startup_times->mark("card pictures");
     }
 
     QImage& image = app.board.paint_frame(app.game.table, *app.card_images);
     if (image.isNull()) return;  // beyond what Qt allocates: keep the last picture
     w->set_board_image(image);
+    if (startup_times) {
+        startup_times->mark("board paint");
+        startup_times = nullptr;
+    }
 
     std::optional<QImage> layer = app.board.drag_layer(*app.card_images);
     if (!layer) {

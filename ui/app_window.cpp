@@ -104,6 +104,10 @@ std::unique_ptr<AppWindow> AppWindow::make(std::string& error) {
     return window;
 }
 
+void AppWindow::load_fonts() {
+    register_fonts();
+}
+
 AppWindow* AppWindow::create(QQmlEngine* engine, QJSEngine*) {
     auto* owner = engine->property(engine_owner_property).value<AppWindow*>();
     // The window owns itself; QML must never delete it.

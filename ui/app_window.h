@@ -96,6 +96,9 @@ public:
     // Builds the window (not yet shown). On failure returns null and sets
     // `error` to the platform's or the QML engine's message.
     static std::unique_ptr<AppWindow> make(std::string& error);
+    // Adds the interface font to the application's fonts (once per process;
+    // make() does it too).
+    static void load_fonts();
     ~AppWindow() override;
 
     // QML's factory for the `App` singleton: the AppWindow that owns `engine`.
