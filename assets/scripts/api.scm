@@ -69,7 +69,8 @@
 ;;;   Saved state  def-save-var save-variables restore-variables
 ;;;   Options      check-option radio-options option-value
 ;;;   Hints        rank-name suit-name card-name hint-text hint-move
-;;;                hint-for-move
+;;;                hint-for-move card-label pile-name
+;;;   Search       search-progress progress-possible? progress-hint-move
 ;;;   Lists        count-if position sum
 ;;;
 ;;; A game's own position variables are declared at top level with
@@ -221,11 +222,17 @@
 (define (add-pile x y placement . type)
   (let ((id SLOT-COUNT)
         (word (if (pair? placement) (car placement) placement))
-        (visible (if (pair? placement) (cadr placement) 0)))
-    (add-slot (list id '() (list word (list x y) visible)
-                    (if (pair? type) (car type) 'tableau)))
+        (visible (if (pair? placement) (cadr placement) 0))
+        (role (if (pair? type) (car type) 'tableau)))
+    (add-slot (list id '() (list word (list x y) visible) role))
+    (set! PILE-TYPES (append (if (= id 0) '() PILE-TYPES) (list role)))
     (set! SLOT-COUNT (+ id 1))
     id))
+
+;; The role symbol of every pile of the current deal, by id. No game reads
+;; it; the tests ask it which piles are foundations.
+(define PILE-TYPES '())
+(define (pile-types) PILE-TYPES)
 
 ;; n piles side by side from (x, y) rightwards, or downwards; returns their ids.
 (define (add-pile-row n x y placement type)
@@ -460,11 +467,139 @@
 (define (hint-move what where) (list 1 what where))
 
 ;; A hint for a move: names the lowest moving card and the target's top card,
-;; or (slot-name target) when the target is empty.
+;; or (slot-name target) when the target is empty. With two decks, a card
+;; whose twin also lies face up somewhere says which pile it is in.
 (define (hint-for-move move slot-name)
-  (let ((to (move-to move)))
-    (hint-move (card-name (last (move-cards move)))
-               (if (empty-slot? to) (slot-name to) (card-name (top-card to))))))
+  (let ((from (move-from move)) (to (move-to move)))
+    (hint-move (card-label (last (move-cards move)) from " from ")
+               (if (empty-slot? to)
+                   (slot-name to)
+                   (card-label (top-card to) to " on ")))))
+
+;; card's name, followed by joint and the name of slot when another face-up
+;; card of the same rank and suit lies in another slot.
+(define (card-label card slot joint)
+  (if (face-up-twin? card slot)
+      (string-append (card-name card) joint (pile-name slot))
+      (card-name card)))
+
+(define (face-up-twin? card slot)
+  (let ((same? (lambda (c) (and (face-up? c) (= (get-rank c) (get-rank card))
+                                (= (get-suit c) (get-suit card))))))
+    (any (lambda (other) (and (not (= other slot)) (any same? (get-cards other))))
+         (iota SLOT-COUNT))))
+
+(define ordinal-names
+  '("first" "second" "third" "fourth" "fifth" "sixth" "seventh" "eighth" "ninth"
+    "tenth" "eleventh" "twelfth" "thirteenth" "fourteenth" "fifteenth" "sixteenth"))
+
+;; "the third tableau pile", "the waste": the slot's role, counted among the
+;; slots of that role from the first one added.
+(define (pile-name slot)
+  (let* ((roles (pile-types))
+         (role (list-ref roles slot))
+         (word (case role
+                 ((tableau) "tableau pile")
+                 ((freecell) "free cell")
+                 (else (symbol->string role))))
+         (same (count-if (lambda (r) (eq? r role)) roles))
+         (nth (count-if (lambda (r) (eq? r role)) (list-head roles slot))))
+    (cond ((= same 1) (string-append "the " word))
+          ((< nth (length ordinal-names))
+           (string-append "the " (list-ref ordinal-names nth) " " word))
+          (else (string-append word " " (number->string (+ nth 1)))))))
+
+;;; Searching for progress ----------------------------------------------------
+
+;; A bounded breadth-first search over legal moves, for the end test and the
+;; hint of games whose moves can go back and forth for ever. While it runs,
+;; get-cards and set-cards! read and write a position of its own (a vector
+;; of every slot's cards by slot id) instead of the table, so the game's own
+;; rules and moves work on it unchanged, and the table is never touched. The
+;; game gives
+;;   slots    the slots a move can change: they tell positions apart
+;;   moves    (moves) -> the legal moves (from count to)
+;;   play!    (play! move) carries a move out with what follows from it by
+;;            itself (a card turned up, a gap refilled); it changes cards only
+;;   measure  (measure) -> a number that grows with progress
+;; (search-progress slots moves play! measure goal floor cap) looks for a position
+;; whose measure exceeds goal, going only through positions whose measure is
+;; at least floor (#f: through any). It returns the first move of a shortest
+;; line to one (of single moves, the one that gains most), 'exhausted when no
+;; such position can be reached, or 'unknown when cap positions were seen
+;; before either was settled.
+(define table-get-cards get-cards)
+(define table-set-cards! set-cards!)
+(define search-position #f)
+
+(define (copy-position position) (list->vector (vector->list position)))
+(define (position-key position slots)
+  (map (lambda (slot) (vector-ref position slot)) slots))
+
+(define (search-progress slots moves play! measure goal floor cap)
+  (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
+        (seen (make-hash-table))
+        (count 0)
+        (best #f)                       ; the best first move that already gains
+        (best-measure goal))
+    (set! get-cards (lambda (slot) (vector-ref search-position slot)))
+    (set! set-cards! (lambda (slot cards) (vector-set! search-position slot cards)))
+    (hash-set! seen (position-key start slots) #t)
+    (let ((result
+           (let expand ((queue (list (cons start #f))) (later '()))
+             (cond
+              (best best)               ; a one-move gain: the biggest of them
+              ((null? queue)
+               (if (null? later) 'exhausted (expand (reverse later) '())))
+              (else
+               (let ((position (caar queue)) (first (cdar queue)))
+                 (set! search-position position)
+                 (let try ((candidates (moves)) (later later))
+                   (if (null? candidates)
+                       (expand (cdr queue) later)
+                       (begin
+                         (set! search-position (copy-position position))
+                         (play! (car candidates))
+                         (let ((next search-position) (line (or first (car candidates))))
+                           (if (hash-ref seen (position-key next slots) #f)
+                               (try (cdr candidates) later)
+                               (let ((m (measure)))
+                                 (hash-set! seen (position-key next slots) #t)
+                                 (set! count (+ count 1))
+                                 (cond ((and (> m goal) first) line)
+                                       ((> m best-measure)
+                                        (set! best line)
+                                        (set! best-measure m)
+                                        (try (cdr candidates) later))
+                                       ((> m goal) (try (cdr candidates) later))
+                                       ((>= count cap) (or best 'unknown))
+                                       ((and floor (< m floor)) (try (cdr candidates) later))
+                                       (else (try (cdr candidates)
+                                                  (cons (cons next line) later))))))))))))))))
+      (set! get-cards table-get-cards)
+      (set! set-cards! table-set-cards!)
+      (set! search-position #f)
+      result)))
+
+;; May some line of moves still raise measure? True too when the search ran
+;; out of room before it could tell.
+(define (progress-possible? slots moves play! measure cap)
+  (not (eq? (search-progress slots moves play! measure (measure) #f cap) 'exhausted)))
+
+;; The move a hint offers, or #f. First the first step of a shortest line to
+;; a measure above best, the highest the game has reached so far: each hint
+;; followed either raises that mark or brings it one step nearer, so the
+;; hints never go round in a circle. When no line goes above it, a step that
+;; raises (rich), a finer measure, through positions no worse by it, which
+;; cannot go round either. Last, a line back up to best itself, after moves
+;; that lowered the measure.
+(define (progress-hint-move slots moves play! measure best rich cap)
+  (let* ((now (measure))
+         (found (lambda (r) (and (pair? r) r))))
+    (or (found (search-progress slots moves play! measure (max now best) #f cap))
+        (let ((r (rich))) (found (search-progress slots moves play! rich r r cap)))
+        (and (> best now)
+             (found (search-progress slots moves play! measure now #f cap))))))
 
 ;;; Lists ---------------------------------------------------------------------
 
