@@ -13,11 +13,15 @@
 (define reserves '(2 3 4 5 6 7 8))
 (define foundation 9)
 
-;; Kings are put under the stock during the opening deal.
+;; Kings met in the opening deal, the last one first: they go under the
+;; stock, each below the one before.
+(define kings-set-aside '())
+
 (define (deal-no-king! slot)
   (let loop ()
     (if (= (get-rank (car DECK)) king)
-        (begin (set! DECK (append (cdr DECK) (list (car DECK))))
+        (begin (set! kings-set-aside (cons (car DECK) kings-set-aside))
+               (set! DECK (cdr DECK))
                (loop))
         (deal-face-up! slot 1))))
 
@@ -30,8 +34,11 @@
                       '((3 0) (4 0) (5 0) (3 1) (5 1) (3 2) (5 2))))
   (set! foundation (add-pile 4 2 'normal 'foundation))
   (set! DECK (shuffle-deck (make-standard-deck)))
+  (set! kings-set-aside '())
   (for-each deal-no-king! reserves)
   (deal-no-king! foundation)
+  ;; the stock's first card dealt lies at its bottom
+  (set! DECK (append kings-set-aside DECK))
   (deal-rest-face-down! stock)
   (doublets-after-move)
   (list 6 3))

@@ -2,7 +2,8 @@
 ;;; while the ranks are called in turn, ace to king and round again; a card
 ;;; that matches the called rank is a hit and is discarded. The waste turns
 ;;; over into a new stock as often as needed, the calls going on where they
-;;; left off. Two whole passes without a hit end the game.
+;;; left off. The game is lost once passes without a hit have brought every
+;;; card back to the call it met before: nothing new can happen after that.
 
 ;;; Options: kept across deals, not saved with the position.
 (define manual-hits #f)   ; the player moves each hit to the discard pile
@@ -14,7 +15,7 @@
 
 (def-save-var call 0)          ; the rank called last, 0 before the first
 (def-save-var pass 1)          ; passes through the stock, from 1
-(def-save-var pass-hits 0)     ; hits in the present pass
+(def-save-var pass-hits 0)     ; hits turned up in the present pass
 (def-save-var missed-passes 0) ; whole passes in a row without a hit
 (def-save-var hit-waiting #f)  ; with manual hits: the waste's top card is a hit
 
@@ -31,7 +32,7 @@
   (set! missed-passes 0)
   (set! hit-waiting #f)
   (treize-after-move)
-  (list 4 1))
+  (list 7 4))
 
 ;;; Rules -----------------------------------------------------------------------
 
@@ -47,7 +48,6 @@
 
 (define (take-hit!)
   (move-cards! waste discard 1)
-  (set! pass-hits (+ pass-hits 1))
   (set! hit-waiting #f))
 
 ;; Calls the next rank and turns a card; a hit goes to the discard pile, or
@@ -57,6 +57,10 @@
   (set! call (rank-up call))
   (set! hit-waiting #f)
   (turn-cards! stock waste 1)
+  (if (= (get-rank (top-card waste)) call)
+      ;; a hit the player lets go by still counts: it comes round again
+      (begin (set! pass-hits (+ pass-hits 1))
+             (set! missed-passes 0)))
   (if (= (get-rank (top-card waste)) call)
       (if manual-hits
           (set! hit-waiting #t)
@@ -71,12 +75,15 @@
   (turn-waste-over! waste stock))
 
 (define (treize-deal)
-  (cond ((not (empty-slot? stock)) (turn-card!) (treize-after-move) #t)
+  (cond ((stuck?) #f)
+        ((not (empty-slot? stock)) (turn-card!) (treize-after-move) #t)
         ((not (empty-slot? waste)) (redeal!) (treize-after-move) #t)
         (else #f)))
 
 (define (do-deal-next-cards) (treize-deal))
-(define (treize-dealable?) (not (and (empty-slot? stock) (empty-slot? waste))))
+(define (treize-dealable?)
+  (and (not (stuck?))
+       (not (and (empty-slot? stock) (empty-slot? waste)))))
 
 (define (hit-legal? from cards to)
   (and (= from waste) (= to discard) hit-waiting (= (length cards) 1)))
@@ -84,11 +91,21 @@
 (define (won?) (= (card-count discard) 52))
 
 ;; Whole passes in a row without a hit, counting the present pass once the
-;; stock is through and no hit waits.
+;; stock is through.
 (define (passes-without-hit)
-  (if (and (empty-slot? stock) (not hit-waiting) (= pass-hits 0))
+  (if (and (empty-slot? stock) (= pass-hits 0))
       (+ missed-passes 1)
       missed-passes))
+
+;; A pass without a hit leaves the cards in their order and moves every
+;; card's call on by the number of cards left. When that is a multiple of
+;; thirteen one such pass brings each card back to its call; otherwise it
+;; takes thirteen passes, the calls meeting each card in turn. After that
+;; nothing new can come.
+(define (stuck?)
+  (let ((left (+ (card-count stock) (card-count waste))))
+    (and (> left 0)
+         (>= (passes-without-hit) (if (= (modulo left 13) 0) 1 13)))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -98,7 +115,6 @@
 (define (button-released from cards to)
   (and (hit-legal? from cards to)
        (begin (add-cards! discard cards)
-              (set! pass-hits (+ pass-hits 1))
               (set! hit-waiting #f)
               (treize-after-move)
               #t)))
@@ -119,7 +135,7 @@
 (define (winning-game) (won?))
 
 (define (game-over)
-  (and (not (won?)) (< (passes-without-hit) 2) #t))
+  (and (not (won?)) (not (stuck?)) #t))
 
 (define (get-options) (list (check-option "Manual hits" manual-hits)))
 
@@ -130,6 +146,7 @@
 
 (define (hint)
   (cond (hit-waiting (hint-move (card-name (top-card waste)) "the discard pile"))
+        ((stuck?) (hint-text "No hit can come any more. Start a new game."))
         ((not (empty-slot? stock)) (hint-text "Deal the next card and call the next rank."))
         ((not (empty-slot? waste)) (hint-text "Turn the waste over to start the next pass."))
         (else (hint-text "No moves are left. Undo some moves or start a new game."))))

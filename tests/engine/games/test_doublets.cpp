@@ -27,6 +27,27 @@ TEST(Doublets, OpeningDealKeepsKingsOut) {
     EXPECT_EQ(game.table.slots[kCell + 4].y, 1.0);
 }
 
+// Kings met in the opening deal go under the stock, so the first card turned
+// is not one of them. Seed 2 meets a king in its opening deal. Over many
+// deals only a king that lay last in the shuffled deck can come up first
+// (about one deal in eleven), never the set-aside ones (once half the deals).
+TEST(Doublets, KingsSetAsideGoUnderTheStock) {
+    Game game = open("doublets", 2);
+    const std::vector<Card>& stock = game.table.slots[kStock].cards;  // bottom first
+    EXPECT_EQ(stock.front().rank, 13);
+    EXPECT_NE(stock.back().rank, 13);
+    game.start_playing();
+    game.deal();
+    EXPECT_NE(game.table.slots[kWaste].cards.back().rank, 13);
+
+    int king_on_top = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        Game g = open("doublets", seed);
+        king_on_top += g.table.slots[kStock].cards.back().rank == 13;
+    }
+    EXPECT_LT(king_on_top, 40);
+}
+
 TEST(Doublets, TheFoundationDoubles) {
     // From each rank, the rank that follows it, and one that does not.
     const char* next[][3] = {{"AC", "2H", "3H"}, {"2C", "4H", "3H"}, {"4C", "8H", "5H"}, {"8C", "3H", "9H"},
