@@ -60,12 +60,20 @@
 
 (define (resort-open?) (and last-resort (not resort-used) (stuck?)))
 
+;; The last resort judged with the lifted cards back in place: lifting a
+;; card frees its neighbors, which must not make the game look unstuck.
+(define (resort-open-before-lift? from cards)
+  (add-cards! from cards)
+  (let ((open (resort-open?)))
+    (remove-cards! from (length cards))
+    open))
+
 (define (labyrinth-legal? from cards to)
   (and (member from grid)
        (= (length cards) 1)
        (member to foundations)
        (foundation-accepts? to (car cards))
-       (or (open-at? from) (resort-open?))))
+       (or (open-at? from) (resort-open-before-lift? from cards))))
 
 ;; card, already taken off slot, goes onto a foundation; a card that was not
 ;; free uses up the last resort.
@@ -167,8 +175,7 @@
            (let* ((blocked (filter goes-home? grid))
                   (best (or (find releases-play? blocked) (and (pair? blocked) (car blocked)))))
              (if best
-                 (hint-text (string-append "Use the last-resort move: play "
-                                           (card-name (top-card best)) " home."))
+                 (card-hint best)
                  (hint-text "No moves are left. Undo some moves or start a new game."))))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 

@@ -87,7 +87,7 @@ TEST(Labyrinth, TheLastResortPlaysOneBlockedCardOnce) {
     set_piles(game, {{at(0, 0), "9C"}, {at(1, 0), "2C"}, {at(2, 0), "9H"},
                      {at(0, 1), "9D"}, {at(1, 1), "2D"}, {at(2, 1), "9S"}});
     game.start_playing();
-    EXPECT_EQ(game.rules.hint(game.table), "Use the last-resort move: play the two of clubs home.");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of clubs onto the ace of clubs.");
     ASSERT_TRUE(drop(game, at(1, 0), 1, 1));
     EXPECT_EQ(game.state, GameState::Lost);  // the two of diamonds is blocked too, and the resort is spent
     game.undo();
@@ -99,6 +99,24 @@ TEST(Labyrinth, TheLastResortPlaysOneBlockedCardOnce) {
     set_piles(game, {{at(0, 0), "9C"}, {at(1, 0), "2C"}, {at(2, 0), "9H"}});
     EXPECT_FALSE(can_drop(game, at(1, 0), 1, 1));
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Lifting the blocked two of clubs frees the two of diamonds below it; the
+// game was stuck before the lift, so the last resort still allows the drop
+// the hint names.
+TEST(Labyrinth, TheLastResortIsJudgedBeforeTheCardIsLifted) {
+    Game game = open("labyrinth", 4);
+    clear_grid(game);
+    set_piles(game, {{at(0, 0), "9C"}, {at(1, 0), "2C"}, {at(2, 0), "2D"}, {at(3, 0), "9H"}});
+    game.start_playing();
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of clubs onto the ace of clubs.");
+    EXPECT_TRUE(can_drop(game, at(1, 0), 1, 1));
+    const Table before = game.table;
+    ASSERT_TRUE(drop(game, at(1, 0), 1, 1));
+    expect_undo_redo_exact(game, before);
+    EXPECT_EQ(game.state, GameState::Playing);
+    ASSERT_TRUE(drop(game, at(2, 0), 1, 2));  // now free
+    EXPECT_EQ(game.state, GameState::Lost);
 }
 
 TEST(Labyrinth, TheLastCardHomeWins) {
