@@ -133,26 +133,13 @@ TEST(Labyrinth, TheLastCardHomeWins) {
     EXPECT_EQ(game.table.score, "52");
 }
 
+// Seed 7 needs the last resort on a card whose lift frees a neighbor.
 TEST(Labyrinth, FollowingTheHintsPlaysLegalMovesToTheEnd) {
-    for (uint64_t seed : {1, 2, 3}) {
+    for (uint64_t seed : {1, 2, 3, 7}) {
         Game game = open("labyrinth", seed);
         game.start_playing();
         int moves = play_by_top_card_hints(game, {"Deal a new row of cards."});
         EXPECT_GT(moves, 0) << "seed " << seed;
-        // When stuck, the hint names the card for the last-resort move.
-        const std::string resort = "Use the last-resort move: play ";
-        const std::string hint = game.rules.hint(game.table);
-        if (hint.rfind(resort, 0) == 0) {
-            const std::string name = hint.substr(resort.size(), hint.size() - resort.size() - std::string(" home.").size());
-            size_t slot = 0;
-            while (slot < game.table.slots.size() &&
-                   (game.table.slots[slot].cards.empty() || card_name(game.table.slots[slot].cards.back()) != name))
-                ++slot;
-            ASSERT_LT(slot, game.table.slots.size()) << hint;
-            game.double_click(slot);
-            EXPECT_TRUE(game.table.slots[slot].cards.empty()) << hint;
-            play_by_top_card_hints(game, {"Deal a new row of cards."});
-        }
         // The hints stop only when the game has ended.
         EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost)
             << "seed " << seed << ": " << game.rules.hint(game.table);
