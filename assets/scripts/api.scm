@@ -517,7 +517,9 @@
 ;; of every slot's cards by slot id) instead of the table, so the game's own
 ;; rules and moves work on it unchanged, and the table is never touched. The
 ;; game gives
-;;   slots    the slots a move can change: they tell positions apart
+;;   slots    the slots a move can change: they tell positions apart; a list
+;;            of slots among them stands for piles that play alike, so that
+;;            positions differing only in their order count as one
 ;;   moves    (moves) -> the legal moves (from count to)
 ;;   play!    (play! move) carries a move out with what follows from it by
 ;;            itself (a card turned up, a gap refilled); it changes cards only
@@ -534,7 +536,20 @@
 
 (define (copy-position position) (list->vector (vector->list position)))
 (define (position-key position slots)
-  (map (lambda (slot) (vector-ref position slot)) slots))
+  (map (lambda (slot)
+         (if (pair? slot)
+             (sort (map (lambda (s) (vector-ref position s)) slot) cards<?)
+             (vector-ref position slot)))
+       slots))
+
+;; Some fixed order of card lists, for sorting piles.
+(define (card-code card)
+  (+ (* 8 (get-rank card)) (* 2 (get-suit card)) (if (face-up? card) 1 0)))
+(define (cards<? a b)
+  (cond ((null? a) (pair? b))
+        ((null? b) #f)
+        (else (let ((x (card-code (car a))) (y (card-code (car b))))
+                (or (< x y) (and (= x y) (cards<? (cdr a) (cdr b))))))))
 
 (define (search-progress slots moves play! measure goal floor cap)
   (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
@@ -591,15 +606,20 @@
 ;; followed either raises that mark or brings it one step nearer, so the
 ;; hints never go round in a circle. When no line goes above it, a step that
 ;; raises (rich), a finer measure, through positions no worse by it, which
-;; cannot go round either. Last, a line back up to best itself, after moves
-;; that lowered the measure.
+;; cannot go round either. Then a line to any gain of measure, looking four
+;; times as far; last, any line that raises the finer measure. A game whose
+;; end test asks this same procedure has its hint and its end agree.
 (define (progress-hint-move slots moves play! measure best rich cap)
   (let* ((now (measure))
-         (found (lambda (r) (and (pair? r) r))))
-    (or (found (search-progress slots moves play! measure (max now best) #f cap))
+         (found (lambda (r) (and (pair? r) r)))
+         (first (search-progress slots moves play! measure (max now best) #f cap)))
+    (or (found first)
         (let ((r (rich))) (found (search-progress slots moves play! rich r r cap)))
-        (and (> best now)
-             (found (search-progress slots moves play! measure now #f cap))))))
+        (and (or (> best now) (eq? first 'unknown))
+             (let ((far (search-progress slots moves play! measure now #f (* 4 cap))))
+               (or (found far)
+                   (and (eq? far 'unknown)
+                        (found (search-progress slots moves play! rich (rich) #f cap)))))))))
 
 ;;; Lists ---------------------------------------------------------------------
 

@@ -7,6 +7,9 @@
 (define foundation 0)
 (define tableau '(1 2 3 4 5 6 7 8 9 10 11 12 13))
 
+;; The highest progress measure reached in this deal: the hint aims above it.
+(def-save-var best-progress 0)
+
 (define (diamond-layout)
   (set! foundation (add-pile 6 0 'normal 'foundation))
   (set! tableau (add-pile-row 13 0 1 'expanded 'tableau)))
@@ -19,6 +22,7 @@
               (deal-face-down! pile 3)
               (deal-face-up! pile 1))
             tableau)
+  (set! best-progress 0)
   (diamond-after-move)
   (list 13 4))
 
@@ -66,6 +70,7 @@
 
 (define (diamond-after-move)
   (flip-tops! tableau)
+  (set! best-progress (max best-progress (progress)))
   (let ((home (card-count foundation))
         (sorted (suits-sorted)))
     (set-score! (+ home (* 13 sorted)))
@@ -101,10 +106,12 @@
        (= (suits-sorted) 3)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no move is left that makes progress.
+;; #f ends the game: it is won, or the hint's search finds no line of moves
+;; that brings a diamond home, turns a card up or lays another card in its
+;; final place.
 (define (game-over)
   (and (not (game-won?))
-       (find useful? (diamond-candidates))
+       (diamond-hint-move)
        #t))
 
 (define (get-options) '())
@@ -159,48 +166,29 @@
                                     builds))))))))
      piles)))
 
+;;; Searching ahead -----------------------------------------------------------
+
+;; Positions the searches of the end test and the hint may look at.
+(define search-cap 100)
+
+(define (search-slots) (list foundation tableau))
+
+;; Legal moves but those that change only the order of the piles, the best
+;; first diamond first while the foundation is empty.
+(define (search-moves)
+  (let* ((candidates (filter (lambda (c) (not (pile-to-space? c))) (diamond-candidates)))
+         (first (and (empty-slot? foundation)
+                     (best-first-diamond (filter home? candidates)))))
+    (map cand-move (if first
+                       (cons first (filter (lambda (c) (not (eq? c first))) candidates))
+                       candidates))))
+
 (define (home? c) (= (cand-to c) foundation))
-(define (to-space? c) (and (not (home? c)) (null? (cand-onto c))))
 
-(define (reveals? c)
-  (let ((rest (cand-rest c)))
-    (and (pair? rest) (not (face-up? (car rest))))))
-
-;; The moved cards lie on a diamond or on a card they do not fit.
-(define (frees-misfit? c)
-  (let ((rest (cand-rest c)))
-    (and (not (home? c)) (pair? rest) (face-up? (car rest))
-         (or (diamond? (car rest)) (not (fits-down? (cand-base c) (car rest)))))))
-
-(define (uncovers-diamond? c)
-  (let ((rest (cand-rest c)))
-    (and (not (home? c)) (pair? rest) (face-up? (car rest)) (diamond? (car rest)))))
-
-;; The moved cards land on their own suit, where they lay on another.
-(define (joins-suit? c)
-  (let ((onto (cand-onto c)) (rest (cand-rest c)) (base (cand-base c)))
-    (and (not (home? c)) (pair? onto)
-         (same-suit? base (car onto))
-         (or (null? rest) (not (fits-down-in-suit? base (car rest)))))))
-
-;; Into an empty pile, away from a card of another suit.
-(define (parts-suits? c)
-  (let ((rest (cand-rest c)))
-    (and (to-space? c) (pair? rest)
-         (not (fits-down-in-suit? (cand-base c) (car rest))))))
-
-(define (empties-pile? c)
-  (and (not (home? c)) (null? (cand-rest c)) (pair? (cand-onto c))))
-
-;; Moves that make progress; moves that only shift cards back and forth are
-;; left out, so that the game can end.
-(define (useful? c)
-  (or (home? c) (reveals? c) (frees-misfit? c) (joins-suit? c) (parts-suits? c)))
-
-;;; Hint ----------------------------------------------------------------------
-
-(define (diamond-slot-name slot)
-  (if (= slot foundation) "the empty foundation" "an empty tableau pile"))
+;; A whole pile into an empty one: the position stays the same but for the
+;; piles' order.
+(define (pile-to-space? c)
+  (and (not (home? c)) (null? (cand-rest c)) (null? (cand-onto c))))
 
 ;; How deep the card lies under others, counted from the top of its pile.
 (define (depth-of rank suit)
@@ -225,21 +213,64 @@
           (if (< d best-depth)
               (loop (cdr homes) (car homes) d)
               (loop (cdr homes) best best-depth))))))
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau))
+
+;; Cards of one suit lying in order on a king at the bottom of a pile: they
+;; are where the won game has them.
+(define (in-place cards)
+  (let ((up (reverse cards)))
+    (if (and (pair? up) (face-up? (car up)) (= (get-rank (car up)) king)
+             (not (diamond? (car up))))
+        (let loop ((under (car up)) (rest (cdr up)) (n 1))
+          (if (and (pair? rest) (fits-down-in-suit? (car rest) under))
+              (loop (car rest) (cdr rest) (+ n 1))
+              n))
+        0)))
+
+;; Progress towards the win: diamonds home, cards turned up, cards in their
+;; final place. The game goes on while a line of moves can raise it.
+(define (progress)
+  (let ((piles (map get-cards tableau)))
+    (+ (* 1000 (card-count foundation))
+       (* -100 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards)) piles)))
+       (sum (map in-place piles)))))
+
+;; Face-up cards lying on a card they do not fit, or on a diamond.
+(define (misfits cards)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+        n
+        (loop (cdr cards)
+              (if (and (not (diamond? (cadr cards))) (fits-down? (car cards) (cadr cards)))
+                  n
+                  (+ n 1))))))
+
+;; Cards lying on the next card of their own suit.
+(define (suit-links cards)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+        n
+        (loop (cdr cards) (if (fits-down-in-suit? (car cards) (cadr cards)) (+ n 1) n)))))
+
+;; The hint's finer measure: progress first, then runs joined, then suits
+;; brought together, then piles emptied.
+(define (hint-measure)
+  (let ((piles (map get-cards tableau)))
+    (+ (* 100 (progress))
+       (* -10 (sum (map misfits piles)))
+       (* 4 (sum (map suit-links piles)))
+       (* 3 (count-if null? piles)))))
+
+;;; Hint ----------------------------------------------------------------------
+
+(define (diamond-slot-name slot)
+  (if (= slot foundation) "the empty foundation" "an empty tableau pile"))
 
 (define (diamond-hint-move)
-  (let* ((candidates (diamond-candidates))
-         (pick (lambda (good?) (find good? candidates)))
-         (homes (filter home? candidates))
-         (found (or (if (empty-slot? foundation) (best-first-diamond homes) (pick home?))
-                    (pick (lambda (c) (and (reveals? c) (not (to-space? c)))))
-                    (pick reveals?)
-                    (pick uncovers-diamond?)
-                    (pick (lambda (c) (and (empties-pile? c) (joins-suit? c))))
-                    (pick joins-suit?)
-                    (pick (lambda (c) (and (frees-misfit? c) (not (to-space? c)))))
-                    (pick frees-misfit?)
-                    (pick parts-suits?))))
-    (and found (cand-move found))))
+  (progress-hint-move (search-slots) search-moves search-play! progress best-progress hint-measure
+                      search-cap))
 
 (define (hint)
   (let ((move (diamond-hint-move)))

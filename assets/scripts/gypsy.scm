@@ -16,9 +16,9 @@
 
 (define (gypsy-deck) (make-double-deck))
 
-;; The card last taken back from a foundation, while nothing else has moved:
-;; the hint does not send it straight home again.
-(def-save-var returned-card #f)
+;; The most cards the foundations have held in this deal: the hint aims
+;; above it, so that a card taken back is not simply sent home again.
+(def-save-var best-home 0)
 (define (gypsy-size) (list 10 4))
 
 (define (gypsy-layout)
@@ -40,6 +40,7 @@
   (gypsy-layout)
   (gypsy-deal-tableau)
   (deal-rest-face-down! stock)
+  (set! best-home 0)
   (gypsy-after-move)
   (gypsy-size))
 
@@ -79,6 +80,7 @@
 
 (define (gypsy-after-move)
   (flip-tops! tableau)
+  (set! best-home (max best-home (total-cards foundations)))
   (set-score! (total-cards foundations))
   (gypsy-status))
 
@@ -87,8 +89,7 @@
 ;; A card face up onto every pile, empty ones included.
 (define (gypsy-deal)
   (and (gypsy-can-deal?)
-       (begin (set! returned-card #f)
-              (deal-to-piles! stock tableau)
+       (begin (deal-to-piles! stock tableau)
               (gypsy-after-move)
               #t)))
 
@@ -102,7 +103,6 @@
 (define (button-released from cards to)
   (and (gypsy-legal? from cards to)
        (begin (add-cards! to cards)
-              (set! returned-card (and (member from foundations) (car cards)))
               (gypsy-after-move)
               #t)))
 
@@ -119,22 +119,18 @@
                     (foundation-for card foundations))))
     (and home
          (begin (move-cards! slot home 1)
-                (set! returned-card #f)
                 (gypsy-after-move)
                 #t))))
 
 (define (game-won?) (all-cards-on? foundations (gypsy-deck-size)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no useful move is
-;; left.
+;; #f ends the game: it is won, or the stock is out and the hint's search
+;; finds no line of moves that puts another card on a foundation.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
-           (let ((candidates (gypsy-candidates)))
-             (or (find useful? candidates)
-                 (let ((bases (waiting-bases)))
-                   (find (lambda (c) (return-helps? c bases)) candidates)))))
+           (gypsy-hint-move))
        #t))
 
 (define (get-options) '())
@@ -152,9 +148,6 @@
 (define (cand-onto c) (vector-ref c 5))   ; the target's cards
 (define (cand-base c) (last (cand-moved c)))
 (define (cand-move c) (make-move (vector-ref c 0) (vector-ref c 1) (vector-ref c 2)))
-
-(define (home? c) (member (cand-to c) foundations))
-(define (from-home? c) (member (cand-from c) foundations))
 
 ;; Every legal move: sources tableau, waste, foundations; longest lift
 ;; first; targets foundations, then tableau. Each slot is read once: the
@@ -195,67 +188,45 @@
                                     fits))))))))
      sources)))
 
-(define (reveals? c)
-  (let ((rest (cand-rest c)))
-    (and (member (cand-from c) tableau) (pair? rest) (not (face-up? (car rest))))))
+;;; Searching ahead -----------------------------------------------------------
 
-(define (empties-pile? c)
-  (and (member (cand-from c) tableau) (null? (cand-rest c)) (pair? (cand-onto c))))
+;; Positions the searches of the end test and the hint may look at.
+(define search-cap 200)
 
-;; The moved cards lie on a card they do not fit.
-(define (frees-misfit? c)
-  (let ((rest (cand-rest c)))
-    (and (member (cand-from c) tableau) (pair? rest) (face-up? (car rest))
-         (not (fits-down-alternate? (cand-base c) (car rest))))))
+(define (search-slots)
+  (cons tableau (append foundations (if waste (list waste) '()))))
 
-(define (home-able? card) (and card (foundation-for card foundations)))
+;; Legal moves, less those that carry a whole pile into an empty one: the
+;; position stays the same but for the piles' order.
+(define (search-moves)
+  (map cand-move (filter (lambda (c) (not (pile-to-space? c))) (gypsy-candidates))))
 
-;; The moved cards lie on a card that could go home, and their target's top
-;; could not.
-(define (covers-home? c)
-  (let ((rest (cand-rest c)) (onto (cand-onto c)))
-    (and (member (cand-from c) tableau) (not (home? c))
-         (pair? rest) (face-up? (car rest)) (home-able? (car rest))
-         (not (home-able? (and (pair? onto) (car onto)))))))
+(define (pile-to-space? c)
+  (and (member (cand-from c) tableau) (member (cand-to c) tableau)
+       (null? (cand-rest c)) (null? (cand-onto c))))
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau))
 
-;; The lowest cards of the tableau groups that lie on a face-down card or on
-;; a card they do not fit: a place for them would make progress.
-(define (waiting-bases)
-  (append-map
-   (lambda (pile)
-     (let ((cards (get-cards pile)))
-       (filter-map-lifts cards)))
-   tableau))
+(define (home-count) (total-cards foundations))
 
-(define (filter-map-lifts cards)
-  (let lift ((n (run-length cards fits-down-alternate?)) (found '()))
-    (if (= n 0)
-        found
-        (let ((base (list-ref cards (- n 1)))
-              (rest (list-tail cards n)))
-          (lift (- n 1)
-                (if (and (pair? rest)
-                         (or (not (face-up? (car rest)))
-                             (not (fits-down-alternate? base (car rest)))))
-                    (cons base found)
-                    found))))))
+;; Cards lying face up on a card they do not fit.
+(define (misfits cards)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+        n
+        (loop (cdr cards)
+              (if (fits-down-alternate? (car cards) (cadr cards)) n (+ n 1))))))
 
-;; A foundation card taken back so that a waiting group can go on it.
-(define (return-helps? c bases)
-  (and (from-home? c)
-       (let ((card (car (cand-moved c))))
-         (any (lambda (base) (fits-down-alternate? base card)) bases))))
-
-;; Moves that make progress; moves that only shift runs between cards they
-;; fit equally well are left out, so that the game can end.
-(define (useful? c)
-  (and (not (from-home? c))
-       (or (home? c)
-           (eqv? (cand-from c) waste)
-           (reveals? c)
-           (empties-pile? c)
-           (frees-misfit? c)
-           (covers-home? c))))
+;; The hint's finer measure: cards home first, then face-down cards turned
+;; up, then runs joined, piles emptied and waste cards used.
+(define (gypsy-measure)
+  (let ((piles (map get-cards tableau)))
+    (+ (* 1000 (home-count))
+       (* -50 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards)) piles)))
+       (* -10 (sum (map misfits piles)))
+       (* 20 (count-if null? piles))
+       (if waste (* -5 (card-count waste)) 0))))
 
 ;;; Hint ----------------------------------------------------------------------
 
@@ -263,20 +234,8 @@
   (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
 
 (define (gypsy-hint-move)
-  (let* ((candidates (gypsy-candidates))
-         (pick (lambda (good?) (find good? candidates)))
-         (found
-          (or (pick (lambda (c) (and (home? c) (not (equal? (car (cand-moved c)) returned-card)))))
-              (pick reveals?)
-              (pick (lambda (c) (and (empties-pile? c) (not (home-able? (car (cand-onto c)))))))
-              (pick (lambda (c) (and (not (from-home? c)) (frees-misfit? c)
-                                     (pair? (cand-onto c)))))
-              (pick (lambda (c) (and (eqv? (cand-from c) waste) (not (home? c)))))
-              (pick (lambda (c) (and (not (from-home? c)) (frees-misfit? c))))
-              (pick covers-home?)
-              (let ((bases (waiting-bases)))
-                (pick (lambda (c) (return-helps? c bases)))))))
-    (and found (cand-move found))))
+  (progress-hint-move (search-slots) search-moves search-play! home-count best-home gypsy-measure
+                      search-cap))
 
 (define (deal-hint) "Deal a new row of cards from the stock.")
 

@@ -6,6 +6,9 @@
 (define piles (iota 15))
 (define pile-limit 4)
 
+;; The most sets of four made so far in this deal: the hint aims above it.
+(def-save-var best-sets 0)
+
 (define (pileon-layout)
   (set! piles (map (lambda (k)
                      (add-pile (* 2 (modulo k 5)) (quotient k 5) 'expanded-right 'tableau))
@@ -17,6 +20,7 @@
   (set! DECK (shuffle-deck (make-standard-deck)))
   (pileon-layout)
   (for-each (lambda (pile) (deal-face-up! pile 4)) (list-head piles 13))
+  (set! best-sets 0)
   (pileon-after-move)
   (list 10 3))
 
@@ -46,6 +50,7 @@
 
 (define (pileon-after-move)
   (let ((sets (sets-made)))
+    (set! best-sets (max best-sets sets))
     (set-score! sets)
     (set-statusbar-message (string-append (number->string sets) " of 13 sets"))))
 
@@ -66,16 +71,13 @@
 (define (game-won?) (= (sets-made) 13))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or every move left only shifts cards of one
-;; rank about: splitting a group, or carrying a whole pile into an empty one.
+;; #f ends the game: it is won, or the hint's search finds no line of moves
+;; that makes another set of four; what is left only shifts cards of one
+;; rank about.
 (define (game-over)
   (and (not (game-won?))
-       (find counts? (pileon-candidates))
+       (pileon-hint-move)
        #t))
-
-(define (counts? c)
-  (and (whole-group? c)
-       (or (not (to-space? c)) (pair? (cand-rest c)))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -119,53 +121,45 @@
                                     fits))))))))
      all)))
 
-(define (to-space? c) (null? (cand-onto c)))
+;;; Searching ahead -----------------------------------------------------------
 
-;; The move takes the whole group of its rank off the source pile.
-(define (whole-group? c)
-  (let ((rest (cand-rest c)))
-    (or (null? rest) (not (= (get-rank (car rest)) (get-rank (car (cand-moved c))))))))
+;; Positions the searches of the end test and the hint may look at.
+(define search-cap 150)
 
-(define (completes-set? c)
-  (and (= (+ (length (cand-moved c)) (length (cand-onto c))) 4)
-       (pair? (cand-onto c))
-       (same-rank-run? (append (cand-moved c) (cand-onto c)))))
+;; Legal moves but two kinds that never help: carrying a whole pile into an
+;; empty one (only the piles' order changes), and taking cards off a set,
+;; whose rank has no other card to meet.
+(define (search-moves)
+  (map cand-move
+       (filter (lambda (c)
+                 (not (or (and (null? (cand-rest c)) (null? (cand-onto c)))
+                          (set? (append (cand-moved c) (cand-rest c))))))
+               (pileon-candidates))))
 
-;; Could the card the move uncovers move on itself, onto a card of its rank
-;; in a pile with room, or into an empty pile other than the move's target?
-(define (frees-movable? c tops)
-  (let ((rest (cand-rest c)))
-    (and (pair? rest)
-         (any (lambda (top)
-                (let ((pile (car top)) (cards (cdr top)))
-                  (and (not (= pile (cand-from c)))
-                       (not (= pile (cand-to c)))
-                       (or (null? cards)
-                           (and (= (get-rank (car cards)) (get-rank (car rest)))
-                                (< (length cards) pile-limit))))))
-              tops))))
+;; Cards lying on a card of their own rank.
+(define (rank-pairs cards)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)))
+        n
+        (loop (cdr cards)
+              (if (= (get-rank (car cards)) (get-rank (cadr cards))) (+ n 1) n)))))
+
+;; The hint's finer measure: sets made, then cards gathered by rank.
+(define (hint-measure)
+  (let ((all (map get-cards piles)))
+    (+ (* 1000 (count-if set? all))
+       (* 10 (sum (map rank-pairs all))))))
 
 (define (pileon-slot-name slot) "an empty pile")
 
 (define (pileon-hint-move)
-  (let* ((candidates (pileon-candidates))
-         (tops (map (lambda (p) (cons p (get-cards p))) piles))
-         (pick (lambda (good?) (find good? candidates)))
-         (found
-          (or (pick completes-set?)
-              (pick (lambda (c) (and (not (to-space? c)) (whole-group? c)
-                                     (frees-movable? c tops))))
-              (pick (lambda (c) (and (not (to-space? c)) (null? (cand-rest c)))))
-              (pick (lambda (c) (and (to-space? c) (whole-group? c)
-                                     (frees-movable? c tops))))
-              (pick (lambda (c) (and (not (to-space? c)) (whole-group? c)))))))
-    (and found (cand-move found))))
+  (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets hint-measure search-cap))
 
 (define (hint)
   (let ((move (pileon-hint-move)))
-    (cond (move (hint-for-move move pileon-slot-name))
-          ((game-over) (hint-text "No useful moves are left. Undo some moves or start a new game."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+    (if move
+        (hint-for-move move pileon-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

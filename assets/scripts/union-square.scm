@@ -133,13 +133,12 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no move is left.
+;; #f ends the game: it is won, or the stock is out and the hint's search
+;; finds no line of moves that puts another card on a foundation.
 (define (game-over)
   (and (not (game-won?))
        (or (union-dealable?)
-           (foundation-move)
-           (find-move (list waste) top-one tableau legal-in-place? any-move?)
-           (find-move tableau pile-counts tableau legal-in-place? useful-move?))
+           (union-hint-move))
        #t))
 
 (define (get-options) (list (check-option "Move whole piles" whole-piles)))
@@ -149,7 +148,6 @@
 ;;; Moves for hints and the end test ------------------------------------------
 
 (define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
 
 ;; The whole pile first when it may move as one, then its top card.
 (define (pile-counts slot)
@@ -158,26 +156,63 @@
           ((and whole-piles (> n 1)) (list n 1))
           (else '(1)))))
 
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-(define (empties? move) (null? (rest-after move)))
-(define (frees-home-card? move)
-  (let ((rest (rest-after move))) (and (pair? rest) (home-for (car rest)) #t)))
+;; Every legal move: to the foundations first, then from the waste, then
+;; between piles.
+(define (union-moves)
+  (let ((gather (lambda (sources counts targets)
+                  (append-map
+                   (lambda (from)
+                     (append-map
+                      (lambda (n)
+                        (let ((cards (list-head (get-cards from) n)))
+                          (append-map (lambda (to)
+                                        (if (legal-in-place? from cards to)
+                                            (list (make-move from n to))
+                                            '()))
+                                      targets)))
+                      (counts from)))
+                   sources))))
+    (append (gather (cons waste tableau) top-one foundations)
+            (gather (list waste) top-one tableau)
+            (gather tableau pile-counts tableau))))
 
-;; Emptying a pile brings a fresh card (or a free space); uncovering a card
-;; for a foundation helps too. Shifting a card between two piles does not.
-(define (useful-move? move) (or (empties? move) (frees-home-card? move)))
+;;; Searching ahead -----------------------------------------------------------
 
-(define (foundation-move)
-  (find-move (cons waste tableau) top-one foundations legal-in-place? any-move?))
+;; Positions the searches of the end test and the hint may look at.
+(define search-cap 200)
+
+(define (search-slots) (append (list stock waste tableau) foundations))
+
+;; Legal moves but a lone card into a gap, which changes only the order of
+;; the piles.
+(define (search-moves)
+  (filter (lambda (move)
+            (not (and (member (move-to move) tableau) (empty-slot? (move-to move))
+                      (= (move-count move) (card-count (move-from move))))))
+          (union-moves)))
+
+;; A move as a drop makes it: a whole pile lands turned over.
+(define (search-play! move)
+  (add-cards! (move-to move) (reverse (remove-cards! (move-from move) (move-count move))))
+  (fill-gaps!))
+
+(define (home-count) (total-cards foundations))
+
+;; The hint's finer measure: cards home first, then cards brought out of the
+;; stock and the waste.
+(define (hint-measure)
+  (- (* 1000 (home-count))
+     (* 10 (+ (card-count stock) (card-count waste)))))
 
 (define (union-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty pile"))
 
+(define (union-hint-move)
+  (progress-hint-move (search-slots) search-moves search-play! home-count (home-count) hint-measure
+                      search-cap))
+
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (find-move (list waste) top-one tableau legal-in-place? any-move?)
-                  (find-move tableau pile-counts tableau legal-in-place? empties?)
-                  (find-move tableau pile-counts tableau legal-in-place? frees-home-card?))))
+  (let ((move (union-hint-move)))
     (cond (move (hint-for-move move union-slot-name))
           ((union-dealable?) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))

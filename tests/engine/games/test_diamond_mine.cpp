@@ -153,6 +153,27 @@ TEST(DiamondMine, Hints) {
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
+// The only way on: the lone eight of spades leaves its pile, and the king
+// then moves into the space and turns up the card under it. Nothing else
+// can move: diamonds wait for the ten, aces lie where nothing fits.
+TEST(DiamondMine, EmptyingAPileThatLetsACardTurnUpKeepsTheGameGoing) {
+    Game game = open("diamond-mine", 13);
+    clear(game);
+    set_piles(game, {{0, "9D"}, {1, "8S"}, {2, "9H"}, {3, "#4C KH"}, {4, "2D"}, {5, "3D"}, {6, "4D"}, {7, "5D"},
+                     {8, "6D"}, {9, "7D"}, {10, "8D"}, {11, "AC"}, {12, "AH"}, {13, "AS"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the eight of spades onto the nine of hearts.");
+    ASSERT_TRUE(drop(game, 1, 1, 2));
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the king of hearts onto an empty tableau pile.");
+    ASSERT_TRUE(drop(game, 3, 1, 1));
+    EXPECT_TRUE(game.table.slots[3].cards.back().face_up);
+    // The four of clubs turned up; nothing more can change.
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
 TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         Game game = open("diamond-mine", seed);

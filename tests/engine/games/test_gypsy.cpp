@@ -161,20 +161,44 @@ TEST(Gypsy, HintsInOrder) {
          "Move the eight of diamonds onto the nine of spades."},
         {"then empty a pile", {{9, "KC 8D"}, {10, "9S"}, {11, "4H"}, {12, "5C"}},
          "Move the four of hearts onto the five of clubs."},
-        {"take a foundation card back for a waiting card",
-         {{1, "AH 2H 3H 4H 5H"}, {9, "6S"}, {10, "KD 4S"}, {11, "KC"}, {12, "KC"}, {13, "KH"}, {14, "KH"},
-          {15, "KS"}, {16, "KD"}},
-         "Move the five of hearts onto the six of spades."},
     };
     for (const Case& c : cases) {
         clear(game);
         for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
     }
-    // Once the five is back, the four goes onto it before the five goes home.
+}
+
+// A foundation card comes back when that lets more cards go home: the five
+// of hearts onto the six, the four of spades onto it, and the ace and two
+// of spades home. Once it is back, the four goes onto it, not the five home.
+TEST(Gypsy, TheHintTakesAFoundationCardBackWhenMoreCardsThenGoHome) {
+    Game game = open("gypsy", 9);
+    clear(game);
+    set_piles(game, {{1, "AH 2H 3H 4H"}, {9, "6S"}, {10, "#AS 4S"}, {11, "KC 5H"}, {12, "KC 2S"}, {13, "KH"},
+                     {14, "KH"}, {15, "KS"}, {16, "KD"}});
+    ASSERT_TRUE(drop(game, 11, 1, 1));
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of hearts onto the six of spades.");
     ASSERT_TRUE(drop(game, 1, 1, 9));
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the four of spades onto the five of hearts.");
+}
+
+// A card taken back by the player can go home again, with the six after it:
+// the hint says so rather than that no moves are left.
+TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
+    Game game = open("gypsy", 9);
+    clear(game);
+    set_piles(game, {{1, "AH 2H 3H 4H"}, {9, "6C"}, {10, "KS 5H"}, {11, "KC"}, {12, "KC 6H"}, {13, "KH"},
+                     {14, "KH"}, {15, "KS"}, {16, "KD"}});
+    ASSERT_TRUE(drop(game, 10, 1, 1));
+    ASSERT_TRUE(drop(game, 1, 1, 9));
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of hearts onto the four of hearts.");
+    ASSERT_TRUE(drop(game, 9, 1, 1));
+    EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto the five of hearts.");
+    ASSERT_TRUE(drop(game, 12, 1, 1));
+    EXPECT_EQ(game.state, GameState::Lost);
 }
 
 // Following the hints makes progress in every game built on these rules: no

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_play.h"
 #include "games/hint_walk.h"
 
 namespace {
@@ -124,10 +125,10 @@ TEST(Pileon, HintsPreferSetsThenMovesThatFreeACard) {
         {"complete a set", {{0, "2C 5H"}, {1, "5C 5D 5S"}, {2, "KC KD KH KS"}},
          "Move the five of hearts onto the five of spades."},
         {"free a card that can move on",
-         {{0, "3C 8H"}, {1, "8C"}, {2, "3D"}, {3, "KC QC JC 10C"}, {4, "KC QC JC 10C"}, {5, "KC QC JC 10C"},
-          {6, "KC QC JC 10C"}, {7, "KC QC JC 10C"}, {8, "KC QC JC 10C"}, {9, "KC QC JC 10C"},
-          {10, "KC QC JC 10C"}, {11, "KC QC JC 10C"}, {12, "KC QC JC 10C"}, {13, "KC QC JC 10C"},
-          {14, "KC QC JC 10C"}},
+         {{0, "3C 8H"}, {1, "8C"}, {2, "3D"}, {3, "KC KD KH KS"}, {4, "KC KD KH KS"}, {5, "KC KD KH KS"},
+          {6, "KC KD KH KS"}, {7, "KC KD KH KS"}, {8, "KC KD KH KS"}, {9, "KC KD KH KS"},
+          {10, "KC KD KH KS"}, {11, "KC KD KH KS"}, {12, "KC KD KH KS"}, {13, "KC KD KH KS"},
+          {14, "KC KD KH KS"}},
          "Move the eight of hearts onto the eight of clubs."},
     };
     for (const Case& c : cases) {
@@ -145,6 +146,18 @@ TEST(Pileon, FollowingTheHintsNeverGoesInCircles) {
         EXPECT_GT(walk.moves, 5) << "seed " << seed;
         EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
     }
+}
+
+// Seed 24: after the first hint is followed, the hints still name moves,
+// and playing on by them never stops with moves that matter still open.
+TEST(Pileon, HintsGoOnAfterTheFirstOneOfSeed24) {
+    Game game = open("pileon", 24);
+    game.start_playing();
+    ASSERT_GT(game_test::play_hints(game, 1), 0);
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table).rfind("Move ", 0), 0u) << game.rules.hint(game.table);
+    game_test::play_hints(game, 200);
+    EXPECT_NE(game.state, GameState::Playing) << game.rules.hint(game.table);
 }
 
 }  // namespace

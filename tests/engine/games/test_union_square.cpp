@@ -178,4 +178,35 @@ TEST(UnionSquare, HintsLossAndWin) {
     EXPECT_EQ(game.table.score, "104");
 }
 
+// The four of hearts lies under two cards that must both move before it
+// can go home: the game goes on.
+TEST(UnionSquare, APileThatTakesTwoMovesToFreeAHomeCardKeepsTheGameGoing) {
+    Game game = open("union-square", 3);
+    clear(game);
+    fill_piles(game);
+    set_piles(game, {{kFoundation, "AH 2H 3H"}, {kPile, "4H 5H 6H"}, {kPile + 1, "8H 7H"}, {kPile + 2, "7H 6H"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_NE(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    ASSERT_TRUE(drop(game, kPile, 1, kPile + 1));
+    EXPECT_EQ(game.state, GameState::Playing);
+    ASSERT_TRUE(drop(game, kPile, 1, kPile + 2));
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the four of hearts onto the three of hearts.");
+}
+
+// With the stock and the waste gone, a lone card moved into a gap changes
+// nothing: such a position has ended.
+TEST(UnionSquare, ALoneCardShuttlingBetweenGapsDoesNotKeepTheGameGoing) {
+    Game game = open("union-square", 3);
+    clear(game);
+    fill_piles(game);
+    set_piles(game, {{kFoundation, "AH 2H 3H"}, {kPile, ""}, {kPile + 1, "9C"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 }  // namespace

@@ -126,11 +126,13 @@ TEST(Westhaven, WonWhenAllCardsAreHomeLostWhenStuck) {
 
     Game stuck = open("westhaven", 12);
     clear(stuck);
-    set_piles(stuck, {{5, "KS"}, {6, "QH"}, {7, "#2C 5C"}, {8, "4C"}});
+    set_piles(stuck, {{5, "KS"}, {6, "QH"}, {7, "#AC 5C"}, {8, "4C"}});
     ASSERT_TRUE(drop(stuck, 6, 1, 5));
-    EXPECT_EQ(stuck.state, GameState::Playing);  // the five can still uncover a card
+    EXPECT_EQ(stuck.state, GameState::Playing);  // the five can still uncover the ace
     ASSERT_TRUE(drop(stuck, 7, 1, 9));
-    EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.state, GameState::Playing);
+    stuck.double_click(7);
+    EXPECT_EQ(stuck.state, GameState::Lost);  // no two of clubs to follow it
 }
 
 TEST(Westhaven, FollowingTheHintsWinsThisDeal) {
