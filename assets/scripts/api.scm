@@ -542,14 +542,14 @@
              (vector-ref position slot)))
        slots))
 
-;; Some fixed order of card lists, for sorting piles.
+;; An order of piles by their top cards, for sorting them. Piles with the
+;; same top card may come out in either order: the key then still tells
+;; positions apart, it only merges fewer of them.
 (define (card-code card)
   (+ (* 8 (get-rank card)) (* 2 (get-suit card)) (if (face-up? card) 1 0)))
 (define (cards<? a b)
-  (cond ((null? a) (pair? b))
-        ((null? b) #f)
-        (else (let ((x (card-code (car a))) (y (card-code (car b))))
-                (or (< x y) (and (= x y) (cards<? (cdr a) (cdr b))))))))
+  (and (pair? b)
+       (or (null? a) (< (card-code (car a)) (card-code (car b))))))
 
 (define (search-progress slots moves play! measure goal floor cap)
   (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
@@ -575,11 +575,13 @@
                        (begin
                          (set! search-position (copy-position position))
                          (play! (car candidates))
-                         (let ((next search-position) (line (or first (car candidates))))
-                           (if (hash-ref seen (position-key next slots) #f)
+                         (let ((next search-position)
+                               (line (or first (car candidates)))
+                               (key (position-key search-position slots)))
+                           (if (hash-ref seen key #f)
                                (try (cdr candidates) later)
                                (let ((m (measure)))
-                                 (hash-set! seen (position-key next slots) #t)
+                                 (hash-set! seen key #t)
                                  (set! count (+ count 1))
                                  (cond ((and (> m goal) first) line)
                                        ((> m best-measure)

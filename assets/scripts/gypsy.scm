@@ -191,7 +191,7 @@
 ;;; Searching ahead -----------------------------------------------------------
 
 ;; Positions the searches of the end test and the hint may look at.
-(define search-cap 200)
+(define search-cap 100)
 
 (define (search-slots)
   (cons tableau (append foundations (if waste (list waste) '()))))

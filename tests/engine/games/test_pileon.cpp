@@ -139,12 +139,21 @@ TEST(Pileon, HintsPreferSetsThenMovesThatFreeACard) {
 }
 
 TEST(Pileon, FollowingTheHintsNeverGoesInCircles) {
-    for (uint64_t seed : {1u, 2u, 3u}) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};  // the checked build is many times slower: part of one game
+    const int steps = 30;
+#else
+    const uint64_t seeds[] = {1, 2, 3};
+    const int steps = 600;
+#endif
+    for (uint64_t seed : seeds) {
         Game game = open("pileon", seed);
-        game_test::HintWalk walk = game_test::walk_hints(game, "pileon-hint-move");
+        game_test::HintWalk walk = game_test::walk_hints(game, "pileon-hint-move", steps);
         EXPECT_FALSE(walk.repeated) << "seed " << seed;
         EXPECT_GT(walk.moves, 5) << "seed " << seed;
-        EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
+        if (steps == 600) {
+            EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
+        }
     }
 }
 
@@ -156,8 +165,11 @@ TEST(Pileon, HintsGoOnAfterTheFirstOneOfSeed24) {
     ASSERT_GT(game_test::play_hints(game, 1), 0);
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table).rfind("Move ", 0), 0u) << game.rules.hint(game.table);
+#ifndef VORNELLE_SANITIZE
+    // the checked build plays only a part of the game
     game_test::play_hints(game, 200);
     EXPECT_NE(game.state, GameState::Playing) << game.rules.hint(game.table);
+#endif
 }
 
 }  // namespace
