@@ -169,7 +169,7 @@
 ;;; Searching ahead -----------------------------------------------------------
 
 ;; Positions the searches of the end test and the hint may look at.
-(define search-cap 100)
+(define search-cap 60)
 
 (define (search-slots) (list foundation tableau))
 

@@ -124,7 +124,7 @@
 ;;; Searching ahead -----------------------------------------------------------
 
 ;; Positions the searches of the end test and the hint may look at.
-(define search-cap 150)
+(define search-cap 80)
 
 ;; Legal moves but two kinds that never help: carrying a whole pile into an
 ;; empty one (only the piles' order changes), and taking cards off a set,
