@@ -111,7 +111,8 @@
 ;; final place.
 (define (game-over)
   (and (not (game-won?))
-       (diamond-hint-move)
+       (or (find home? (diamond-candidates))   ; settled without a search
+           (diamond-hint-move))
        #t))
 
 (define (get-options) '())

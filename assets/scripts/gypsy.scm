@@ -126,10 +126,12 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock is out and the hint's search
-;; finds no line of moves that puts another card on a foundation.
+;; finds no line of moves that puts another card on a foundation. A card
+;; that can go home at once settles it without a search.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
+           (find (lambda (c) (member (cand-to c) foundations)) (gypsy-candidates))
            (gypsy-hint-move))
        #t))
 
