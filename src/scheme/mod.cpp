@@ -1,6 +1,8 @@
 #include "scheme/mod.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "scheme/builtins.h"
 #include "scheme/reader.h"
@@ -9,6 +11,8 @@
 namespace scheme {
 
 static_assert(kMaxReadDepth == kMaxDepth, "the reader reads no deeper than the evaluator goes");
+
+const uint64_t kStepBudget = 50'000'000;
 
 namespace {
 // Special forms, numbered as they appear in `Forms`.
@@ -66,6 +70,10 @@ constexpr const char* kFormNames[kFormCount] = {
 constexpr size_t kCollectMin = 20000;
 
 Error stack_overflow() { return Error{"Stack overflow (recursion too deep)"}; }
+
+[[gnu::noinline, gnu::cold]] Error too_many_steps(uint64_t budget) {
+    return error("Evaluation too long (more than {} steps)", budget);
+}
 
 struct Bindings {
     SmallVec<Sym, 6> names;
@@ -264,7 +272,47 @@ Result Interp::call_builtin(const Builtin& fn, Args& args) {
     return fn.func(*this, args);
 }
 
+// Runs a call that comes from outside the interpreter (no evaluation is
+// running): with a fresh step budget, and with a failed allocation made into
+// an error, so that a script that eats all memory cannot end the program.
+template <class F>
+auto Interp::from_outside(F&& run) -> decltype(run()) {
+    steps_left_ = step_budget;
+    const uint32_t depth_before = depth, active_before = active_;
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // The unwinding freed what the script held, but not the counts of the
+    // evaluations it left.
+    depth = depth_before;
+    active_ = active_before;
+    return Error{"Out of memory"};
+}
+
+[[gnu::noinline]] Result Interp::eval_from_outside(const Value& expr, const Env& env) {
+    return from_outside([&] {
+        ++active_;  // the evaluation below is no longer the outermost one
+        Result r = eval(expr, env);
+        --active_;
+        maybe_collect();
+        return r;
+    });
+}
+
+[[gnu::noinline]] Result Interp::apply_from_outside(const Value& proc, Args& args) {
+    return from_outside([&] {
+        ++active_;
+        Result r = apply(proc, std::move(args));
+        --active_;
+        maybe_collect();
+        return r;
+    });
+}
+
 Result Interp::apply(const Value& proc, Args args) {
+    if (active_ == 0) return apply_from_outside(proc, args);
     ++active_;
     Value hold = proc;  // the caller's value may be rebound while the procedure runs
     Result r = stack::maybe_grow([&]() -> Result {
@@ -301,6 +349,7 @@ Result Interp::eval(const Value& expr, const Env& env) {
         if (expr.is_nil()) return Error{"Missing procedure in application ()"};
         return expr;
     }
+    if (active_ == 0) return eval_from_outside(expr, env);
     if (++depth > kMaxDepth) {
         --depth;
         return stack_overflow();
@@ -327,6 +376,17 @@ Result Interp::eval_body(const Value& forms, const Env& env) {
 }
 
 Result Interp::eval_str(std::string_view text) {
+    if (active_ == 0) {
+        // Each top-level form is a call from outside of its own.
+        auto data = from_outside([&] { return Reader(text, "<eval>").read_all(); });
+        if (!data) return data.error();
+        Result last = Value::unspecified();
+        for (const Value& d : data.value()) {
+            last = eval_from_outside(d, Env());
+            if (!last) break;
+        }
+        return last;
+    }
     Reader reader(text, "<eval>");
     auto data = reader.read_all();
     if (!data) return data.error();
@@ -337,7 +397,6 @@ Result Interp::eval_str(std::string_view text) {
         if (!last) break;
     }
     --active_;
-    maybe_collect();
     return last;
 }
 
@@ -363,17 +422,20 @@ private:
 }  // namespace
 
 Result Interp::load_file(std::string_view name) {
+    // Loaded from outside, each top-level form is a call from outside of its
+    // own; loaded by a script, the forms are part of that script's call.
+    const bool outside = active_ == 0;
     std::optional<std::string> text;
     if (loader) text = loader(name);
     if (!text) return error("cannot find {}", name);
-    Reader reader(*text, std::string(name));
-    auto data = reader.read_all();
+    auto read = [&] { return Reader(*text, std::string(name)).read_all(); };
+    auto data = outside ? from_outside(read) : read();
     if (!data) return data.error();
-    ++active_;
+    if (!outside) ++active_;
     ActiveLoad load(loads_, name);
     Result out = Value::unspecified();
     for (const Value& d : data.value()) {
-        Result r = eval(d);
+        Result r = outside ? eval_from_outside(d, Env()) : eval(d);
         if (!r) {
             // A script that loads itself names itself once, at its outermost
             // load, not once per level (which would take quadratic time).
@@ -381,8 +443,7 @@ Result Interp::load_file(std::string_view name) {
             break;
         }
     }
-    --active_;
-    maybe_collect();
+    if (!outside) --active_;
     return out;
 }
 
@@ -434,6 +495,8 @@ Expected<BodyTail> body_tail_list(Interp& in, const Value& body, const Env& env,
         const Value& rest = cur.as_pair()->cdr;
         if (rest.is_nil()) return BodyTail{cur.as_pair()->car};
         if (!rest.is_pair()) return Error{bad};
+        // A body made circular while it runs would go round for ever.
+        if (!in.take_step()) return too_many_steps(in.step_budget);
         Result r = in.eval(cur.as_pair()->car, env);
         if (!r) return r.error();
         cur = Value(cur.as_pair()->cdr);
@@ -615,6 +678,7 @@ struct SpecialForms {
     if (!args.is_list() || args.is_nil()) return Value::boolean(is_and);
     Value cur = args;
     while (cur.as_pair()->cdr.is_pair()) {
+        if (!in.take_step()) return too_many_steps(in.step_budget);
         SCHEME_TRY(v, in.eval(cur.as_pair()->car, env));
         if (is_and && v.is_false()) return v;
         if (!is_and && v.truthy()) return v;
@@ -689,6 +753,7 @@ struct SpecialForms {
     Value body = tail(args);
     if (!body.is_list()) body = Value();
     for (;;) {
+        if (!in.take_step()) return too_many_steps(in.step_budget);
         SCHEME_TRY(t, in.eval(test, env));
         if (t.is_false()) return Value::unspecified();
         Result r = in.eval_body(body, env);
@@ -803,6 +868,7 @@ Result Interp::eval_inner(Value expr, Env env) {
         case Value::Pair: break;
         default: return expr;
         }
+        if (!take_step()) return too_many_steps(step_budget);
         Value args = expr.as_pair()->cdr;
         const bool named = expr.as_pair()->car.is_symbol();
 
@@ -883,6 +949,7 @@ Result Interp::eval_do(const Value& args, const Env& env) {
     if (!results.is_list()) results = Value();
 
     for (;;) {
+        if (!take_step()) return too_many_steps(step_budget);
         SCHEME_TRY(t, eval(*test, current));
         if (t.truthy()) return eval_body(results, current);
         Result r = eval_body(body, current);

@@ -30,6 +30,10 @@ struct Forms {
         defmacro_public, define_macro, define_module, use_modules;
 };
 
+// The default Interp::step_budget: far above what any game needs in one
+// callback, and a few seconds at most of a loop that never ends.
+extern const uint64_t kStepBudget;
+
 struct Interp {
     // Makes an interpreter with every built-in procedure bound.
     explicit Interp(Loader loader = nullptr, std::unique_ptr<HostObject> host = nullptr);
@@ -85,6 +89,15 @@ struct Interp {
     Result eval_do(const Value& args, const Env& env);
     Result quasi(const Value& tmpl, const Env& env, uint32_t depth);
 
+    // Evaluation steps (turns of the evaluator loop, loop iterations) that one
+    // call from outside may take: each top-level form, each procedure applied
+    // from outside. More is an error, so an endless loop in a script ends.
+    uint64_t step_budget = kStepBudget;
+    // The steps taken by the running call from outside, or by the last one.
+    uint64_t steps_taken() const { return step_budget - steps_left_; }
+    // Counts one step of the running call; false once its budget is spent.
+    bool take_step() { return steps_left_ != 0 && (--steps_left_, true); }
+
     std::vector<std::optional<Value>> globals;
     // Macros by Sym index; null: no macro of that name.
     std::vector<Ref<scheme::Lambda>> macros;
@@ -98,6 +111,10 @@ private:
     Result eval_fast(const Value& expr, const Env& env);
     Result special_form(uint8_t form, const Value& args, Value& expr, Env& env, bool& is_tail);
     Result expand_macro(const Ref<scheme::Lambda>& macro, const Value& args);
+    template <class F>
+    auto from_outside(F&& run) -> decltype(run());
+    Result eval_from_outside(const Value& expr, const Env& env);
+    Result apply_from_outside(const Value& proc, Args& args);
     void maybe_collect();
 
     std::unique_ptr<HostObject> host_;
@@ -106,6 +123,7 @@ private:
     size_t collect_mark_ = 0;       // containers_made() at the last collection
     size_t collect_live_ = 0;       // live containers after it
     std::unordered_map<std::string, uint32_t> loads_;  // loads under way, by script name
+    uint64_t steps_left_ = kStepBudget;                // of the call from outside running
 };
 
 // The nesting limit of Interp::eval; the reader stops at the same depth.

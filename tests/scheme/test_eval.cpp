@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -372,6 +377,95 @@ TEST_F(EvalTest, CodeThatCutsItsOwnBodyWhileItRunsFailsOrEnds) {
          "ERROR: bad body"},
     });
 }
+
+TEST(StepBudget, EndlessEvaluationEndsWithAnErrorAndTheNextFormRuns) {
+    const char* endless[] = {
+        "(let loop () (loop))",
+        "(define (f) (f)) (f)",
+        "(define-macro (m) '(m)) (m)",
+        "(while #t)",
+        "(do () (#f))",
+        "(define c (list 'begin '(set-cdr! (cdr (cdr c)) (cdr (cdr c))) 1)) (eval c)",
+        "(define c (list 'and '(set-cdr! (cdr (cdr c)) (cdr (cdr c))) 1)) (eval c)",
+        "(define c (list 'let '() '(set-cdr! (cdr (cdr (cdr c))) (cdr (cdr (cdr c)))) 1)) (eval c)",
+    };
+    for (const char* text : endless) {
+        Interp in;
+        test::install_core_builtins(in);
+        in.step_budget = 20000;
+        EXPECT_EQ(test::run(in, text), "ERROR: Evaluation too long (more than 20000 steps)") << "for " << text;
+        EXPECT_EQ(in.depth, 0u);
+        EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << text;
+    }
+}
+
+TEST(StepBudget, EachCallFromOutsideHasABudgetOfItsOwn) {
+    Interp in;
+    test::install_core_builtins(in);
+    ASSERT_TRUE(in.eval_str("(define (count n) (if (> n 0) (count (- n 1)) 'done))").ok());
+    ASSERT_EQ(test::run(in, "(count 1000)"), "done");
+    const uint64_t one_count = in.steps_taken();
+    ASSERT_GT(one_count, 1000u);
+    in.step_budget = one_count * 3 / 2;
+    // Every top-level form, and every procedure applied from outside, starts
+    // afresh ...
+    EXPECT_EQ(test::run(in, "(count 1000) (count 1000)"), "done");
+    Value count = *in.global("count");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(in.apply(count, {Value::integer(1000)}).value().repr(), "done");
+    // ... while whatever one call runs counts against its budget.
+    const std::string spent = "ERROR: Evaluation too long (more than " + std::to_string(in.step_budget) + " steps)";
+    EXPECT_EQ(test::run(in, "(begin (count 1000) (count 1000))"), spent);
+    EXPECT_EQ(test::run(in, "(list (eval '(count 1000)) (apply count '(1000)))"), spent);
+}
+
+#ifndef VORNELLE_SANITIZE  // the sanitizer's allocator reserves far more address space than any limit
+// Runs `texts` in a child process whose address space may grow by `room`
+// bytes only; the results of the texts, one per line, or how the child died.
+std::string run_with_little_memory(std::initializer_list<const char*> texts, size_t room) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + room;
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        std::string results;
+        {
+            Interp in;
+            test::install_core_builtins(in);
+            for (const char* text : texts) results += test::run(in, text) + "\n";
+        }
+        ssize_t written = write(out[1], results.data(), results.size());
+        _exit(written == static_cast<ssize_t>(results.size()) ? 0 : 4);
+    }
+    close(out[1]);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return got + "child died, status " + std::to_string(status);
+    return got;
+}
+
+TEST(Memory, RunningOutOfMemoryIsAnErrorOfTheCall) {
+    // A string that doubles, a list that grows; the interpreter stays usable.
+    const char* eaters[] = {
+        "(define s \"ab\") (let loop () (set! s (string-append s s)) (loop))",
+        "(define (grow l) (grow (cons (make-vector 1000 l) l))) (grow '())",
+    };
+    for (const char* text : eaters)
+        EXPECT_EQ(run_with_little_memory({text, "(+ 1 2)"}, size_t(64) << 20), "ERROR: Out of memory\n3\n")
+            << "for " << text;
+}
+#endif
 
 // A loader over a fixed table of scripts.
 Loader table_loader(std::map<std::string, std::string> scripts) {
