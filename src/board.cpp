@@ -178,6 +178,36 @@ void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, 
     }
 }
 
+QImage felt_background(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * 4 > max_frame_bytes) return {};
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull()) return image;
+    const QColor colour(board_colour[0], board_colour[1], board_colour[2]);
+    const QImage& felt = felt_texture();
+    if (felt.isNull() || felt.width() <= 0 || felt.height() <= 0) {
+        image.fill(colour);
+        return image;
+    }
+    // The pattern is drawn over the plain colour once, a tile the size of the
+    // texture, and the tile repeated: the same pixels as filling the whole
+    // board with the texture, for a fraction of the blending.
+    QImage tile(felt.width(), felt.height(), QImage::Format_RGBA8888_Premultiplied);
+    tile.fill(colour);
+    {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(1.0);
+        painter.fillRect(QRectF(0, 0, tile.width(), tile.height()), QBrush(felt));
+    }
+    const size_t tile_row = size_t(tile.width()) * 4, row_bytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uchar* source = tile.constScanLine(y % tile.height());
+        uchar* row = image.scanLine(y);
+        for (size_t x = 0; x < row_bytes; x += tile_row) std::memcpy(row + x, source, std::min(tile_row, row_bytes - x));
+    }
+    return image;
+}
+
 }  // namespace board
 
 std::pair<uint32_t, uint32_t> Board::setup_geometry(const Table& table, int32_t width,
@@ -290,16 +320,7 @@ void Board::check_cursor(const Table& table) {
 }
 
 void Board::build_background() {
-    QImage image(std::max(width_px, 1), std::max(height_px, 1), QImage::Format_RGBA8888_Premultiplied);
-    image.fill(QColor(board_colour[0], board_colour[1], board_colour[2]));
-    const QImage& felt = felt_texture();
-    if (!felt.isNull()) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(1.0);
-        painter.fillRect(QRectF(0, 0, width_px, height_px), QBrush(felt));
-    }
-    background = std::move(image);
+    background = board::felt_background(std::max(width_px, 1), std::max(height_px, 1));
 }
 
 void Board::paint_into(const Table& table, const CardImages& images, std::span<uint8_t> buffer) {
@@ -468,7 +489,8 @@ QImage& Board::next_frame(int32_t w, int32_t h) {
         best = 0;
         for (int i = 1; i < kFrames; ++i)
             if (painted[i].sequence < painted[best].sequence) best = i;
-        frames[best] = QImage(w, h, QImage::Format_RGBA8888);
+        bool too_large = w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) * 4 > board::max_frame_bytes;
+        frames[best] = too_large ? QImage() : QImage(w, h, QImage::Format_RGBA8888);
         painted[best] = FrameRecord{};
     }
     painted[best].sequence = ++frame_sequence;

@@ -313,4 +313,13 @@ void blit_under(std::span<uint8_t> buffer, uint32_t buffer_w, int32_t buffer_h, 
                 int32_t x, int32_t y, const OpaqueRows& cover, int32_t cover_x, int32_t cover_y,
                 Clip clip = {});
 
+// The largest board picture made, in bytes (16384 x 16384 pixels): a larger
+// board keeps its last picture, or shows the plain colour without the felt.
+inline constexpr uint64_t max_frame_bytes = uint64_t(1) << 30;
+
+// The board without cards: the felt texture repeated over #004f0f from the
+// top-left corner, premultiplied RGBA. Null beyond max_frame_bytes or when
+// Qt cannot allocate it.
+QImage felt_background(int32_t width, int32_t height);
+
 }  // namespace board

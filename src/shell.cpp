@@ -74,12 +74,18 @@ void Ui::install_handlers(AppWindow& w) {
     w.on_board_cancel([self] { self->cancel_handler(); });
     w.on_board_release([self](float x, float y) { self->release_handler(x, y); });
     w.on_board_motion([self](float x, float y) { self->motion_handler(x, y); });
-    // Another screen may have another scale factor: paint anew for it.
     if (QQuickWindow* quick = w.quick_window()) {
-        std::weak_ptr<Ui> for_screen = self;
-        QObject::connect(quick, &QWindow::screenChanged, &w, [for_screen](QScreen*) {
-            if (std::shared_ptr<Ui> ui = for_screen.lock()) ui->refresh_board(true);
+        // Another screen may have another scale factor: paint anew for it.
+        QObject::connect(quick, &QWindow::screenChanged, &w, [weak](QScreen*) {
+            if (std::shared_ptr<Ui> ui = weak.lock()) ui->refresh_board(true);
         });
+        // Frames may be swapped on the render thread: the notice is queued.
+        QObject::connect(
+            quick, &QQuickWindow::frameSwapped, &w,
+            [weak] {
+                if (std::shared_ptr<Ui> ui = weak.lock()) ui->frame_shown();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -105,8 +111,30 @@ void Ui::cancel_handler() {
 }
 
 void Ui::resized_handler() {
+    // The window's first frame, the felt and the bars, goes on screen before
+    // the work of the first board paint; until then the window would stay
+    // unpainted.
+    if (!frame_seen) {
+        resize_waiting = true;
+        return;
+    }
     refresh_board(false);
     resize_timer.start();
+}
+
+void Ui::frame_shown() {
+    frame_seen = true;
+    if (resize_waiting) {
+        resize_waiting = false;
+        resized_handler();
+        return;
+    }
+    // The first paint rendered only the pictures it showed: the others are
+    // rendered once that paint is on screen, before the player needs them.
+    AppWindow* w = window();
+    if (!w || !app.card_images || app.card_images->complete()) return;
+    if (w->board_image().isNull() || w->board_image_on_screen() != w->board_image().cacheKey()) return;
+    app.theme.render_rest(*app.card_images);
 }
 
 void Ui::long_press_fired() {

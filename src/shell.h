@@ -41,6 +41,10 @@ public:
     QTimer long_press_timer;
     Sound sound;
     bool repaint_pending = false;
+    // A frame of the window has been put on screen; until then a new board
+    // size waits (resize_waiting), so the first frame is not held back.
+    bool frame_seen = false;
+    bool resize_waiting = false;
     // When set, clips go here instead of to the sound thread (tests listen).
     std::function<void(std::string_view)> sound_probe;
     // Hands a written help page to the web browser (tests put a fake here).
@@ -61,6 +65,9 @@ public:
     void motion_handler(float x, float y);
     void cancel_handler();
     void resized_handler();
+    // After each frame put on screen: the board waiting for the first frame
+    // is painted, and pictures left out of the first paint are rendered.
+    void frame_shown();
     void long_press_fired();
     void clock_tick();
     void chooser_response(bool accepted, int row);

@@ -110,6 +110,23 @@ struct SipHasher {
     }
 };
 
+// The pictures of the cards on the table, face up or down.
+PictureSet pictures_on(const Table& table) {
+    PictureSet set;
+    for (const Slot& slot : table.slots)
+        for (const Card& card : slot.cards)
+            if (unsigned index = theme::picture_index(card); index < picture_count) set.set(index);
+    return set;
+}
+
+// Whether a paint can do with the pictures rendered so far: a highlight or
+// a drag needs pictures beyond the faces of the cards on the table.
+bool pictures_suffice(const CardImages& images, const Board& board, const Table& table) {
+    if (images.complete() || images.width == 0) return true;
+    if (board.drag || board.drop_ok || (board.show_selection && board.selection)) return false;
+    return (pictures_on(table) & ~images.rendered).none();
+}
+
 std::int32_t saturate(float v) {
     if (std::isnan(v)) return 0;
     if (v > 2147483520.0f) return std::numeric_limits<std::int32_t>::max();
@@ -216,9 +233,13 @@ void Ui::refresh_board(bool force) {
         bool have_pictures = app.card_images && app.card_images->width != 0;
         if (have_pictures && !force) return;  // the old picture stays, stretched, until forced
         if (startup_times) startup_times->mark("layout");
-        app.card_images = app.theme.render(card_w, card_h);
+        // Without pictures (at the start, after a new design) only those this
+        // paint shows are rendered now; frame_shown renders the rest.
+        app.card_images = have_pictures ? app.theme.render(card_w, card_h)
+                                        : app.theme.render_some(card_w, card_h, pictures_on(app.game.table));
         if (startup_times) startup_times->mark("card pictures");
     }
+    if (!pictures_suffice(*app.card_images, app.board, app.game.table)) app.theme.render_rest(*app.card_images);
 
     QImage& image = app.board.paint_frame(app.game.table, *app.card_images);
     if (image.isNull()) return;  // beyond what Qt allocates: keep the last picture

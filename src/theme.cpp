@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QRegion>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
@@ -35,12 +36,6 @@ std::span<const unsigned char> embedded_with_suffix(std::span<const EmbeddedFile
     return {};
 }
 
-[[noreturn]] void internal_error(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::fflush(stderr);
-    std::abort();
-}
-
 // The renderer's own warnings about a document would reach standard error;
 // problems with a design are not reported, so its logging categories are off.
 QLoggingCategory::CategoryFilter previous_filter = nullptr;
@@ -63,6 +58,22 @@ QImage new_pixmap(uint64_t width, uint64_t height) {
     QImage image(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
     if (!image.isNull()) image.fill(0);
     return image;
+}
+
+// Whether a sheet of cards of card_w x card_h is within the bounds rendered.
+bool sheet_fits(uint64_t card_w, uint64_t card_h) {
+    uint64_t w = sheet_columns * card_w, h = sheet_rows * card_h;
+    return card_w > 0 && card_h > 0 && w <= max_sheet_side && h <= max_sheet_side && w * h * 4 <= max_sheet_bytes;
+}
+
+QRect cell_rect(int picture, uint32_t card_w, uint32_t card_h) {
+    return QRect(int((picture % sheet_columns) * card_w), int((picture / sheet_columns) * card_h), int(card_w),
+                 int(card_h));
+}
+
+// A set without pictures: the board then shows the felt alone.
+void drop_pictures(CardImages& images) {
+    images = CardImages{};
 }
 
 // Draws a document with its view box stretched by (sx, sy) from the origin.
@@ -121,6 +132,42 @@ std::string upper_case(char32_t c, std::string_view original) {
     return QString::fromUcs4(&c, 1).toUpper().toStdString();
 }
 
+// Renders the pictures of `wanted` that `images` lacks. Only their cells of
+// the sheet are cleared and painted; the painter's clip keeps the rest of the
+// sheet untouched, so each picture is exactly what a render of the whole
+// sheet gives, and memory that is not painted is never touched.
+void render_cells(const CardTheme& theme, CardImages& images, PictureSet wanted) {
+    wanted &= ~images.rendered;
+    if (wanted.none()) return;
+    const uint32_t card_w = images.width, card_h = images.height;
+    QImage sheet(int(sheet_columns * card_w), int(sheet_rows * card_h), QImage::Format_RGBA8888_Premultiplied);
+    if (sheet.isNull()) {
+        drop_pictures(images);  // beyond what Qt allocates: no pictures
+        return;
+    }
+    QRegion cells;
+    for (int i = 0; i < picture_count; ++i) {
+        if (!wanted[size_t(i)]) continue;
+        QRect cell = cell_rect(i, card_w, card_h);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            std::memset(sheet.scanLine(y) + size_t(cell.left()) * 4, 0, size_t(card_w) * 4);
+        cells += cell;
+    }
+    if (theme.cards) {
+        QPainter painter(&sheet);
+        if (!wanted.all()) painter.setClipRegion(cells);
+        painter.setTransform(QTransform::fromScale(float(sheet_columns * card_w) / theme.sheet_width,
+                                                   float(sheet_rows * card_h) / theme.sheet_height));
+        theme.cards->render(&painter, QRectF(QPointF(0, 0), theme.cards->viewBoxF().size()));
+    }
+    for (int i = 0; i < picture_count; ++i) {
+        if (!wanted[size_t(i)]) continue;
+        images.cards[size_t(i)] = sheet.copy(cell_rect(i, card_w, card_h));
+        images.selected[size_t(i)] = theme::tint(images.cards[size_t(i)]);
+    }
+    images.rendered |= wanted;
+}
+
 }  // namespace
 
 std::optional<CardTheme> CardTheme::load(std::string_view file_name) {
@@ -143,33 +190,33 @@ std::optional<CardTheme> CardTheme::load(std::string_view file_name) {
 }
 
 CardImages CardTheme::render(uint32_t card_w, uint32_t card_h) const {
+    return render_some(card_w, card_h, PictureSet().set());
+}
+
+CardImages CardTheme::render_some(uint32_t card_w, uint32_t card_h, const PictureSet& wanted) const {
     CardImages images;
-    QImage sheet = new_pixmap(uint64_t(sheet_columns) * card_w, uint64_t(sheet_rows) * card_h);
-    if (sheet.isNull()) internal_error("card sheet size");
-    if (cards)
-        render_scaled(*cards, sheet, float(sheet_columns * card_w) / sheet_width,
-                      float(sheet_rows * card_h) / sheet_height);
-
-    images.cards.reserve(picture_count);
-    images.selected.reserve(picture_count);
-    for (int row = 0; row < sheet_rows; ++row)
-        for (int column = 0; column < sheet_columns; ++column)
-            images.cards.push_back(
-                sheet.copy(int(column * card_w), int(row * card_h), int(card_w), int(card_h)));
-    for (const QImage& picture : images.cards) images.selected.push_back(theme::tint(picture));
-
+    if (!sheet_fits(card_w, card_h)) return images;
     images.slot = new_pixmap(card_w, card_h);
-    if (images.slot.isNull()) internal_error("slot size");
+    if (images.slot.isNull()) return images;
     if (slot) {
         QRectF slot_box = slot->viewBoxF();
         render_scaled(*slot, images.slot, float(card_w) / float(slot_box.width()),
                       float(card_h) / float(slot_box.height()));
     }
     images.slot_selected = theme::tint(images.slot);
+    images.cards.resize(picture_count);
+    images.selected.resize(picture_count);
     images.width = card_w;
     images.height = card_h;
+    render_cells(*this, images, wanted);
     return images;
 }
+
+void CardTheme::render_rest(CardImages& images) const {
+    if (images.width == 0 || images.height == 0) return;
+    render_cells(*this, images, PictureSet().set());
+}
+
 
 namespace theme {
 

@@ -4,6 +4,7 @@
 // font database, and display titles of design names and game ids.
 #include <QImage>
 #include <QStringList>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,15 @@ inline constexpr int picture_black_joker = 52;
 inline constexpr int picture_red_joker = 53;
 inline constexpr int picture_back = 54;
 
+// A choice of pictures by picture index.
+using PictureSet = std::bitset<picture_count>;
+
+// The largest card sheet rendered, in pixels a side and in bytes: the
+// painter's coordinates stop at 32767, and the pictures take about three
+// times the sheet. Cards that need a larger sheet get no pictures.
+inline constexpr uint64_t max_sheet_side = 32767;
+inline constexpr uint64_t max_sheet_bytes = uint64_t(1) << 30;
+
 // The pictures rendered for one card size. Pictures are premultiplied RGBA
 // images (QImage::Format_RGBA8888_Premultiplied).
 struct CardImages {
@@ -32,8 +42,14 @@ struct CardImages {
     std::vector<QImage> selected;  // the highlighted copy of each
     QImage slot;                   // the empty-slot picture
     QImage slot_selected;
-    uint32_t width = 0;  // the card size the set was rendered for
+    uint32_t width = 0;  // the card size the set was rendered for; 0 for none
     uint32_t height = 0;
+    // The pictures rendered so far: a set made for the first paint holds
+    // only what that paint shows, and the others are null images until
+    // CardTheme::render_rest.
+    PictureSet rendered;
+
+    bool complete() const { return rendered.all(); }
 };
 
 // One loaded design.
@@ -49,7 +65,14 @@ struct CardTheme {
     static std::optional<CardTheme> load(std::string_view file_name);
 
     // Every picture for a card of card_w x card_h pixels (both at least 1).
+    // A card too large for a sheet (see max_sheet_bytes) gives a set
+    // without pictures, of width and height 0.
     CardImages render(uint32_t card_w, uint32_t card_h) const;
+    // The same with only the pictures in `wanted` (and the empty slot); each
+    // is the very picture render() gives.
+    CardImages render_some(uint32_t card_w, uint32_t card_h, const PictureSet& wanted) const;
+    // Adds the pictures a set from render_some lacks.
+    void render_rest(CardImages& images) const;
 };
 
 // The shared font database: the generic family names, the two embedded

@@ -293,6 +293,10 @@ void AppWindow::set_board_image(const QImage& value) {
     if (board_image_item_) board_image_item_->set_image(board_image_);
 }
 
+qint64 AppWindow::board_image_on_screen() const {
+    return board_image_item_ ? board_image_item_->texture_key() : 0;
+}
+
 void AppWindow::set_fullscreen(bool value) {
     assign(fullscreen_, value, &AppWindow::fullscreen_changed);
 }

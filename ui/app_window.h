@@ -145,6 +145,9 @@ public:
     void set_drag_layer_y(float value);
     const QImage& board_image() const { return board_image_; }
     void set_board_image(const QImage& value);
+    // The cacheKey of the board image the scene graph took last: once a frame
+    // has been put on screen after that, the player sees it. 0 before any.
+    qint64 board_image_on_screen() const;
     bool fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool value);
     const QString& window_title() const { return window_title_; }

@@ -38,6 +38,7 @@ QSGNode* ImageItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (image_dirty_) {
         node->setTexture(window()->createTextureFromImage(image_));
         ++texture_uploads_;
+        texture_key_ = image_.cacheKey();
         image_dirty_ = false;
     }
     node->setRect(boundingRect());

@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+
 // Shows `image` stretched over the item. The texture is made again only when
 // the image changes: moving or resizing the item reuses it.
 class ImageItem : public QQuickItem {
@@ -19,6 +21,9 @@ public:
     void set_image(const QImage& image);
     // How many textures this item has made (drag moves must not add any).
     int texture_uploads() const { return texture_uploads_; }
+    // QImage::cacheKey of the image the item's texture was made from last;
+    // 0 before the first. Written by the scene graph's sync step.
+    qint64 texture_key() const { return texture_key_.load(); }
 
 signals:
     void image_changed();
@@ -31,6 +36,7 @@ private:
     QImage image_;
     bool image_dirty_ = true;
     int texture_uploads_ = 0;
+    std::atomic<qint64> texture_key_ = 0;
 };
 
 // Pointer input on the board: presses of every button (1 primary, 2 middle,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -315,6 +317,35 @@ TEST_F(ExampleBoard, PicturesOfAnotherSizePaintOnlyTheBackground) {
     Canvas unrendered(1024, 640);
     board.paint_into(table, CardImages{}, unrendered.span());
     EXPECT_EQ(unrendered.bytes, painted.bytes);
+}
+
+// The felt is built from one tile repeated: it must be the very picture a
+// texture fill of the whole board over the colour gives, on sizes that cut
+// the tile anywhere.
+TEST(Felt, RepeatedTileEqualsTheTextureFilledBoard) {
+    QImage felt = QImage::fromData(theme::felt_png().data(), int(theme::felt_png().size()), "PNG");
+    ASSERT_FALSE(felt.isNull());
+    for (auto [w, h] : {std::pair{1024, 531}, {257, 700}, {1, 1}, {100, 30}}) {
+        QImage want(w, h, QImage::Format_RGBA8888_Premultiplied);
+        want.fill(QColor(0x00, 0x4f, 0x0f));
+        QPainter painter(&want);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0, 0, w, h), QBrush(felt));
+        painter.end();
+        EXPECT_EQ(board::felt_background(w, h), want) << w << " x " << h;
+    }
+}
+
+// A board too large for a picture in memory gets none, without trying to
+// allocate one: painting keeps the last picture, and never ends the program.
+TEST(Felt, BoardsBeyondTheBoundGetNoPicture) {
+    for (auto [w, h] : {std::pair{70000, 40000}, {16777215, 16777215}, {16385, 16384}}) {
+        EXPECT_TRUE(board::felt_background(w, h).isNull()) << w << " x " << h;
+        Board board;
+        Table table = table_of(7, 3.1);
+        board.setup_geometry(table, w, h, sheet(1560, 900));
+        EXPECT_TRUE(board.paint_frame(table, CardImages{}).isNull()) << w << " x " << h;
+    }
 }
 
 TEST_F(ExampleBoard, BackgroundIsOpaqueFeltOverGreen) {

@@ -118,6 +118,59 @@ TEST(Render, SelectedPicturesAreTintedCopies) {
     EXPECT_EQ(images.slot_selected, theme::tint(images.slot));
 }
 
+// A set begun with a few pictures and completed later holds exactly the
+// pictures of a whole-sheet render: the cells painted first keep the
+// anti-aliased edges their neighbours would leave, and none is missing.
+TEST(Render, SomePicturesFirstAndTheRestLaterMatchTheWholeSheet) {
+    for (const char* name : {"anglo.svgz", "ornate.svgz"}) {
+        SCOPED_TRACE(name);
+        std::optional<CardTheme> theme = CardTheme::load(name);
+        ASSERT_TRUE(theme);
+        CardImages whole = theme->render(71, 103);
+        ASSERT_TRUE(whole.complete());
+        PictureSet wanted;
+        for (int i : {0, 13, 25, 40, 53, 54}) wanted.set(size_t(i));
+        CardImages some = theme->render_some(71, 103, wanted);
+        EXPECT_EQ(some.rendered, wanted);
+        ASSERT_EQ(some.cards.size(), 65u);
+        for (size_t i = 0; i < 65; ++i) {
+            EXPECT_EQ(some.cards[i].isNull(), !wanted[i]) << i;
+            if (wanted[i]) EXPECT_EQ(some.cards[i], whole.cards[i]) << i;
+        }
+        EXPECT_EQ(some.slot, whole.slot);
+        theme->render_rest(some);
+        EXPECT_TRUE(some.complete());
+        for (size_t i = 0; i < 65; ++i) {
+            EXPECT_EQ(some.cards[i], whole.cards[i]) << i;
+            EXPECT_EQ(some.selected[i], whole.selected[i]) << i;
+        }
+    }
+}
+
+// A window of any size asks for pictures of any size: a sheet beyond the
+// bounds gives a set without pictures instead of ending the program.
+TEST(Render, CardsTooLargeForASheetGetNoPictures) {
+    std::optional<CardTheme> theme = CardTheme::load("anglo.svgz");
+    ASSERT_TRUE(theme);
+    const std::pair<uint32_t, uint32_t> sizes[] = {
+        {9500, 14000},                   // a 70000 x 40000 window
+        {2'200'000, 3'300'000},          // the largest window Qt makes
+        {UINT32_MAX, UINT32_MAX},
+        {1, 7000},                       // a sheet too high, however narrow
+        {2500, 6500},                    // sides in bounds, bytes not
+    };
+    for (auto [w, h] : sizes) {
+        CardImages images = theme->render(w, h);
+        EXPECT_EQ(images.width, 0u) << w << " x " << h;
+        EXPECT_EQ(images.height, 0u) << w << " x " << h;
+        EXPECT_TRUE(images.cards.empty()) << w << " x " << h;
+        CardImages some = theme->render_some(w, h, PictureSet().set(0));
+        EXPECT_EQ(some.width, 0u) << w << " x " << h;
+        theme->render_rest(some);
+        EXPECT_TRUE(some.cards.empty()) << w << " x " << h;
+    }
+}
+
 TEST(Render, EmptySlotIsTheGreenRoundedRectangle) {
     CardTheme theme = synthetic_theme(1560, 900);
     CardImages images = theme.render(79, 123);

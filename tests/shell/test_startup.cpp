@@ -2,7 +2,9 @@
 // when the program ends.
 #include "shell_fixture.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 using StartUp = ShellTest;
 
@@ -156,4 +158,50 @@ TEST_F(StartUp, ClockStartsAndShowsTheGameTime) {
     app().game.start_playing();
     app().game.clock_start = Game::Clock::now() - std::chrono::seconds(3 * 3600 + 5 * 60 + 9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().time_text() == "03:05:09"; }, 2000));
+}
+
+// The window's first frame already shows the felt colour over the whole
+// board area and the bars around it, never black; the card pictures and the
+// board picture come after it, so their work cannot hold that frame back.
+TEST_F(StartUp, FirstFrameShowsTheFeltAndTheBarsBeforeTheBoard) {
+    start();
+    QQuickWindow* quick = window().quick_window();
+    QImage first;
+    bool pictures_at_first = true;
+    QObject::connect(
+        quick, &QQuickWindow::frameSwapped, quick,
+        [&] {
+            if (!first.isNull()) return;
+            first = quick->screen()->grabWindow(quick->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            pictures_at_first = app().card_images.has_value() || !window().board_image().isNull();
+        },
+        Qt::DirectConnection);
+    show();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(pictures_at_first);
+
+    auto* area = quick->findChild<QQuickItem*>(QStringLiteral("boardArea"));
+    ASSERT_TRUE(area);
+    QRect board = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toRect();
+    ASSERT_GT(board.top(), 0);                 // the menu bar and toolbar above
+    ASSERT_LT(board.bottom(), first.height() - 1);  // the status bar below
+    ASSERT_EQ(first.size(), QSize(1024, 640));
+    int off_felt = 0;
+    for (int y = board.top(); y <= board.bottom(); ++y)
+        for (int x = board.left(); x <= board.right(); ++x)
+            off_felt += first.pixel(x, y) != qRgb(0x00, 0x4f, 0x0f);
+    EXPECT_EQ(off_felt, 0);
+    // The bars are drawn in that frame: neither black nor the felt.
+    for (QPoint bar : {QPoint(board.center().x(), board.top() / 2), QPoint(board.center().x(), board.bottom() + 4)}) {
+        QRgb c = first.pixel(bar);
+        EXPECT_NE(c, qRgb(0, 0, 0)) << bar.x() << "," << bar.y();
+        EXPECT_NE(c, qRgb(0x00, 0x4f, 0x0f)) << bar.x() << "," << bar.y();
+    }
+
+    // A later frame shows the dealt cards on the board.
+    QImage later = quick->grabWindow().convertToFormat(QImage::Format_RGB32);
+    int card_pixels = 0;
+    for (int y = board.top(); y <= board.bottom(); y += 3)
+        for (int x = board.left(); x <= board.right(); x += 3) card_pixels += qGreen(later.pixel(x, y)) > 0xc0;
+    EXPECT_GT(card_pixels, 100);
 }
