@@ -126,7 +126,8 @@
 
 ;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
 (define (canfield-deal-cards)
-  (cond ((not (empty-slot? stock))
+  (cond ((not (game-over)) #f)
+        ((not (empty-slot? stock))
          (turn-cards! stock waste (deal-size))
          (canfield-after-move)
          #t)
@@ -139,9 +140,13 @@
 
 (define (do-deal-next-cards) (canfield-deal-cards))
 
-(define (canfield-dealable?)
+(define (canfield-can-deal?)
   (or (not (empty-slot? stock))
       (and (not (empty-slot? waste)) (redeal-allowed?))))
+
+;; Once the game has ended, dealing on would change nothing that matters.
+(define (canfield-dealable?)
+  (and (canfield-can-deal?) (game-over)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -172,15 +177,17 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
+;; Can a card still be played now, or after a whole pass through the stock?
+(define (play-left?)
+  (or (foundation-move)
+      (reserve-to-tableau-move)
+      (useful-tableau-move)
+      (stock-card-playable?)))
+
 ;; #f ends the game: it is won, or no card can be played even after a whole
 ;; pass through the stock.
 (define (game-over)
-  (and (not (game-won?))
-       (or (foundation-move)
-           (reserve-to-tableau-move)
-           (useful-tableau-move)
-           (stock-card-playable?))
-       #t))
+  (and (not (game-won?)) (play-left?) #t))
 
 (define (get-options)
   (list (check-option "Deal one" deal-one)
@@ -262,20 +269,28 @@
 (define (empties-pile? move)
   (and (null? (rest-after move)) (not (empty-slot? (move-to move)))))
 
+;; The hint when no move is named: deal, turn the waste over, or, once the
+;; game has ended, say so.
+(define (hint-without-move)
+  (cond ((not (canfield-dealable?))
+         (hint-text "No moves are left. Undo some moves or start a new game."))
+        ((not (empty-slot? stock))
+         (hint-text (if (= (deal-size) 1)
+                        "Deal a new card from the stock."
+                        "Deal the next three cards from the stock.")))
+        (else (hint-text "Turn the waste back over into the stock."))))
+
 (define (hint)
-  (let ((move (or (foundation-move from-reserve?)
-                  (foundation-move)
-                  (reserve-to-tableau-move)
-                  (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
-                  (find-move (list waste) top-one tableau legal-in-place? any-move?)
-                  (useful-tableau-move))))
-    (cond (move (hint-for-move move canfield-slot-name))
-          ((not (empty-slot? stock))
-           (hint-text (if (= (deal-size) 1)
-                          "Deal a new card from the stock."
-                          "Deal the next three cards from the stock.")))
-          ((canfield-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+  (let ((move (and (game-over)
+                   (or (foundation-move from-reserve?)
+                       (foundation-move)
+                       (reserve-to-tableau-move)
+                       (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
+                       (find-move (list waste) top-one tableau legal-in-place? any-move?)
+                       (useful-tableau-move)))))
+    (if move
+        (hint-for-move move canfield-slot-name)
+        (hint-without-move))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -115,11 +115,14 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and only moves that
-;; shift a king back and forth between empty piles are left.
+;; #f ends the game: it is won, or the stock is out and no line of moves can
+;; finish another suit.
 (define (game-over)
   (and (not (game-won?))
-       (or (scorpion-dealable?) (find useful? (scorpion-candidates)))
+       (or (scorpion-dealable?)
+           (and (find useful? (scorpion-candidates))
+                (progress-possible? (search-slots) search-moves search-play! home-count
+                                    search-cap)))
        #t))
 
 (define (get-options) '())
@@ -172,6 +175,34 @@
 ;; worth it only when it leaves cards behind.
 (define (useful? c)
   (or (not (to-space? c)) (pair? (cand-rest c))))
+
+;;; Searching ahead -----------------------------------------------------------
+
+;; In a single deck each card follows just one card, so a card lying on the
+;; one it follows has nowhere else to go, and a king goes only to an empty
+;; pile. Every useful move thus joins a new pair or brings a king to the
+;; bottom of a pile for good: no line of them comes round, and the end test
+;; can search them all.
+
+;; Positions the end test may look at; a search this size stays within a few
+;; tens of milliseconds.
+(define search-cap 300)
+
+(define (search-slots) (append tableau foundations))
+;; Useful moves, of those into an empty pile only the ones into the first:
+;; the others differ from them only by the order of the piles.
+(define (search-moves)
+  (let ((space (find empty-slot? tableau)))
+    (map cand-move
+         (filter (lambda (c) (and (useful? c) (or (pair? (cand-onto c)) (eqv? (cand-to c) space))))
+                 (scorpion-candidates)))))
+
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau)
+  (collect-suits!))
+
+(define (home-count) (total-cards foundations))
 
 ;; The target's run of its suit reaches down to a king.
 (define (extends-king-run? c)

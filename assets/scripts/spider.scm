@@ -148,10 +148,13 @@
 (define (game-won?) (all-cards-on? foundations (* 52 (spider-deck-count))))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no deal and no useful move is left.
+;; #f ends the game: it is won, or the stock can no longer be dealt and no
+;; line of moves can finish another run.
 (define (game-over)
   (and (not (game-won?))
-       (or (spider-deal-allowed?) (spider-useful-move))
+       (or (stock-usable?)
+           (progress-possible? (search-slots) search-moves search-play! runs-home
+                               search-cap))
        #t))
 
 (define (get-options)
@@ -246,18 +249,59 @@
 (define (fills-for-deal? c)
   (and (to-space? c) (pair? (cand-rest c)) (not (empty-slot? stock))))
 
-;; Moves that make progress; moves that only shift cards back and forth are
-;; left out, so that the game can end.
-(define (useful-move? c)
-  (or (member (cand-to c) foundations)
-      (reveals? c)
-      (frees-misfit? c)
-      (joins-suit? c)
-      (fills-for-deal? c)
-      (and (empties-pile? c) (empty-slot? stock))))
+;;; Searching ahead -----------------------------------------------------------
 
-(define (spider-useful-move)
-  (find useful-move? (spider-candidates)))
+;; Can the stock still be dealt? It can while it holds cards and the tableau
+;; has enough cards to put one on every pile.
+(define (stock-usable?)
+  (and (not (empty-slot? stock))
+       (>= (total-cards tableau) (length tableau))))
+
+;; Positions the end test and the hint may look at once the stock is of no
+;; more use; a search this size stays within a few tens of milliseconds.
+(define search-cap 200)
+
+(define (search-slots) (append tableau foundations))
+
+;; Legal moves, less those that carry a whole pile into an empty one and
+;; those into any empty pile but the first: they differ from others only by
+;; the order of the piles.
+(define (search-moves)
+  (let ((space (find empty-slot? tableau)))
+    (map cand-move
+         (filter (lambda (c)
+                   (or (pair? (cand-onto c))
+                       (and (eqv? (cand-to c) space) (pair? (cand-rest c)))))
+                 (spider-candidates)))))
+
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau)
+  (collect-runs!))
+
+(define (runs-home) (total-cards foundations))
+
+;; Pairs of face-up cards in cards (top first) where the upper lies on the
+;; card of its suit one higher (joined), or on a card it does not follow at
+;; all (misfit).
+(define (pairs-where cards good?)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+        n
+        (loop (cdr cards) (if (good? (car cards) (cadr cards)) (+ n 1) n)))))
+(define (misfit? card onto) (not (fits-down? card onto)))
+
+;; The hint's finer measure once the stock is of no use: runs home first,
+;; then face-down cards turned up, then cards joined in suit, cards taken off
+;; cards they do not fit and piles emptied.
+(define (spider-measure)
+  (let ((piles (map get-cards tableau)))
+    (+ (* 10000 (runs-home))
+       (* -1000 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards))
+                          piles)))
+       (* 50 (sum (map (lambda (cards) (pairs-where cards fits-down-in-suit?)) piles)))
+       (* -10 (sum (map (lambda (cards) (pairs-where cards misfit?)) piles)))
+       (* 5 (count-if null? piles)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
@@ -275,8 +319,14 @@
 
 (define (both . tests) (lambda (c) (every (lambda (t) (t c)) tests)))
 
-;; The move the hint names, (from count to), or #f.
-(define (spider-hint-move)
+;; While the stock can be dealt, the hint names a move by preference. Each
+;; kind it offers raises, in this order, the runs home, the face-down cards
+;; turned up, the cards joined in suit or the cards taken off a card they do
+;; not fit, and lowers none that comes before; but two. Filling an empty pile
+;; for the deal leaves fewer empty piles. Emptying a pile makes one more,
+;; and then the group it was wanted for can go there, which is offered before
+;; a pile is filled. So the hints never come round to a position again.
+(define (preferred-move)
   (let* ((candidates (spider-candidates))
          (spaces? (pair? (empty-slots tableau)))
          (pick (lambda (good?) (find good? candidates)))
@@ -296,13 +346,26 @@
                                                                (car (cand-rest c))))))))))
     (and found (cand-move found))))
 
+;; The move the hint names, (from count to), or #f. Once the stock is of no
+;; more use, the first step of the shortest line to another run home, or a
+;; step that raises the finer measure.
+(define (spider-hint-move)
+  (if (stock-usable?)
+      (preferred-move)
+      (progress-hint-move (search-slots) search-moves search-play! runs-home
+                          (runs-home) spider-measure search-cap)))
+
+(define (no-moves-text) "No moves are left. Undo some moves or start a new game.")
+
 (define (hint)
-  (let ((move (spider-hint-move)))
-    (cond (move (hint-for-move move spider-slot-name))
-          ((spider-deal-allowed?) (hint-text "Deal a new row of cards from the stock."))
-          ((not (empty-slot? stock))
-           (hint-text "Fill the empty tableau piles, then deal from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+  (if (not (game-over))
+      (hint-text (no-moves-text))
+      (let ((move (spider-hint-move)))
+        (cond (move (hint-for-move move spider-slot-name))
+              ((spider-deal-allowed?) (hint-text "Deal a new row of cards from the stock."))
+              ((stock-usable?)
+               (hint-text "Fill the empty tableau piles, then deal from the stock."))
+              (else (hint-text (no-moves-text)))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -38,21 +38,27 @@
 (define (apply-options options)
   (set! draw-three (option-value options "Draw three")))
 
-(define (hint)
-  (let ((move (or (foundation-move from-reserve?)
-                  (reserve-to-tableau-move)
-                  (foundation-move)
-                  (find-move (list waste) top-one tableau legal-in-place? any-move?)
-                  (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
-                  (useful-tableau-move))))
-    (cond (move (hint-for-move move canfield-slot-name))
-          ((not (empty-slot? stock))
-           (hint-text (if (= (deal-size) 1)
-                          "Deal a new card from the stock."
-                          "Deal the next three cards from the stock.")))
-          ((canfield-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+;; #f ends the game: it is won, or no card can be played and, dealing one,
+;; no pass is left; dealing three, as in Canfield, when no whole pass through
+;; the stock brings a play.
+(define (game-over)
+  (and (not (game-won?))
+       (or (and (not draw-three) (canfield-can-deal?)) (play-left?))
+       #t))
 
+(define (hint)
+  (let ((move (and (game-over)
+                   (or (foundation-move from-reserve?)
+                       (reserve-to-tableau-move)
+                       (foundation-move)
+                       (find-move (list waste) top-one tableau legal-in-place? any-move?)
+                       (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
+                       (useful-tableau-move)))))
+    (if move
+        (hint-for-move move canfield-slot-name)
+        (hint-without-move))))
+
+(set-lambda! 'game-over game-over)
 (set-lambda! 'hint hint)
 (set-lambda! 'get-options get-options)
 (set-lambda! 'apply-options apply-options)

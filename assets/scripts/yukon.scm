@@ -95,10 +95,13 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or only moves that change nothing are left.
+;; #f ends the game: it is won, or no line of moves can put another card on
+;; a foundation.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (useful-move))
+       (or (foundation-move)
+           (progress-possible? (search-slots) search-moves search-play! home-count
+                               search-cap))
        #t))
 
 (define (get-options)
@@ -149,6 +152,83 @@
 (define (useful-move)
   (find-move tableau tableau-counts tableau yukon-legal? useful?))
 
+;;; Searching ahead -----------------------------------------------------------
+
+;; A move never puts a card on one it does not follow nor turns a card face
+;; down, and a king goes into an empty pile only off a card it does not
+;; follow (or with its whole pile). So each move gets somewhere for good, or
+;; only carries a group from one card it follows to another. The end test
+;; searches such lines for a card to send home; when the moves the hint
+;; prefers give none, the hint takes the first step of the shortest line.
+
+;; Positions the end test and the hint may look at; each search of this size
+;; stays within a few tens of milliseconds.
+(define search-cap 300)
+
+(define (search-slots) (append tableau foundations))
+
+;; Every legal move, less those that carry a whole pile into an empty one and
+;; those into any empty pile but the first: they differ from others only by
+;; the order of the piles.
+;; Each slot is read once: the engine hands out a fresh list at every read.
+(define (search-moves)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (space (let ((pile (find (lambda (pile) (null? (cdr pile))) piles)))
+                  (and pile (car pile))))
+         (tops (map (lambda (pile) (cons (car pile) (and (pair? (cdr pile)) (cadr pile))))
+                    (filter (lambda (pile) (or (eqv? (car pile) space) (pair? (cdr pile))))
+                            piles)))
+         (homes (map (lambda (f) (cons f (top-card f))) foundations)))
+    (append-map
+     (lambda (source)
+       (let ((from (car source)) (cards (cdr source)))
+         (let lift ((n 1) (rest cards) (found '()))
+           (if (or (null? rest) (not (face-up? (car rest))))
+               found
+               (let* ((base (car rest))
+                      (whole? (null? (cdr rest)))
+                      (onto (map car
+                                 (filter (lambda (top)
+                                           (and (not (= (car top) from))
+                                                (if (cdr top)
+                                                    (yukon-fits? base (cdr top))
+                                                    (and (not whole?) (= (get-rank base) king)))))
+                                         tops)))
+                      (home (if (= n 1)
+                                (map car (filter (lambda (h) (foundation-fits? base (cdr h))) homes))
+                                '())))
+                 (lift (+ n 1) (cdr rest)
+                       (append found (map (lambda (to) (make-move from n to))
+                                          (append home onto)))))))))
+     piles)))
+
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau))
+
+(define (home-count) (total-cards foundations))
+
+;; Face-up cards lying on a card they do not follow.
+(define (misfits cards)
+  (let loop ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+        n
+        (loop (cdr cards) (if (yukon-fits? (car cards) (cadr cards)) n (+ n 1))))))
+
+;; The hint's finer measure: cards home, then face-down cards turned up,
+;; then cards freed from cards they do not follow, then empty piles.
+(define (yukon-measure)
+  (let ((piles (map get-cards tableau)))
+    (+ (* 10000 (home-count))
+       (* -1000 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards))
+                          piles)))
+       (* -10 (sum (map misfits piles)))
+       (* 5 (count-if null? piles)))))
+
+(define (searched-move)
+  (progress-hint-move (search-slots) search-moves search-play! home-count (home-count)
+                      yukon-measure search-cap))
+
 ;;; Hint ----------------------------------------------------------------------
 
 (define (yukon-slot-name slot)
@@ -157,6 +237,8 @@
 (define (by-face-down-count piles)
   (sort piles (lambda (a b) (> (face-down-count a) (face-down-count b)))))
 
+;; Each move the hint prefers gets somewhere for good, but one that frees a
+;; card for a foundation, and the next hint sends that card home.
 (define (hint)
   (let ((move (or (foundation-move)
                   (find-move (by-face-down-count tableau) tableau-counts
@@ -164,7 +246,8 @@
                              yukon-legal? reveals?)
                   (find-move tableau tableau-counts (empty-slots tableau) yukon-legal? reveals?)
                   (find-move tableau tableau-counts tableau yukon-legal? empties-pile?)
-                  (useful-move))))
+                  (useful-move)
+                  (searched-move))))
     (if move
         (hint-for-move move yukon-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))

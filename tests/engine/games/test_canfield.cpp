@@ -213,7 +213,10 @@ TEST(Canfield, LostWhenNoPassBringsAPlay) {
     };
     position("KD");
     EXPECT_EQ(game.state, GameState::Lost);
-    EXPECT_EQ(game.rules.hint(game.table), "Deal the next three cards from the stock.");
+    // Dealing on could change nothing: Deal is off and the hint says so.
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    EXPECT_FALSE(game.click(kStock));
     game.undo();
     position("KS");  // the queen of diamonds on top of the waste fits
     EXPECT_EQ(game.state, GameState::Playing);
@@ -227,7 +230,7 @@ TEST(Canfield, LostWhenNoPassBringsAPlay) {
 TEST(Canfield, HintsFollowTheirOrder) {
     Game game = open("canfield", 4);
     clear(game);
-    set_piles(game, {{kStock, "#2C"},
+    set_piles(game, {{kStock, "#6C"},
                      {kWaste, "6C"},
                      {kFoundation, "5C"},
                      {kReserve, "#3H 5D"},
@@ -247,8 +250,10 @@ TEST(Canfield, HintsFollowTheirOrder) {
         {kReserve, "#3H 10C", "Move the six of spades onto the seven of hearts."},
         {kTableau + 3, "7C", "Move the six of diamonds onto the seven of clubs."},
         {kTableau + 1, "4H", "Move the six of spades onto the seven of hearts."},
-        {kWaste, "9D", "Deal the next three cards from the stock."},
-        {kStock, "", "Turn the waste back over into the stock."},
+        {kWaste, "9D", "Deal the next three cards from the stock."},  // the six of clubs comes up
+        {kStock, "", "No moves are left. Undo some moves or start a new game."},
+        // The six comes to the top of the waste in the next pass.
+        {kWaste, "9D 8D 6C 9S", "Turn the waste back over into the stock."},
     };
     for (const Step& step : steps) {
         set_piles(game, {{step.slot, step.cards}});

@@ -151,6 +151,29 @@ TEST(Scorpion, LostWhenOnlyAKingCanShuttle) {
     }
 }
 
+// With the stock dealt, moves that join cards keep the game going only while
+// some line of them can still finish a suit.
+TEST(Scorpion, EndsWhenNoSuitCanBeFinished) {
+    struct Case {
+        const char* what;
+        std::string pile;  // on the first pile; the second holds the king to ten of hearts
+        GameState state;
+    };
+    const Case cases[] = {
+        {"the nine to ace of hearts finish the suit", "#2C " + run_of('H', 9, 1), GameState::Playing},
+        {"the nine joins the ten, and the suit still lacks its low cards", "#2C 9H", GameState::Lost},
+    };
+    for (const Case& c : cases) {
+        Game game = open("scorpion", 5);
+        clear(game);
+        set_piles(game, {{5, c.pile}, {6, run_of('H', 13, 10)}, {7, "#3C 6S"}, {8, "#4C 8D"}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of hearts.") << c.what;
+    }
+}
+
 TEST(Scorpion, HintsPreferTurningUpCards) {
     Game game = open("scorpion", 5);
     struct Case {

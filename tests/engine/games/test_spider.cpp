@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "games/hint_walk.h"
 
 namespace {
 
@@ -211,10 +212,63 @@ TEST(Spider, TheLastRunWinsAndAStuckTableLoses) {
     ASSERT_TRUE(drop(waiting, 9, 1, 10));
     EXPECT_EQ(waiting.state, GameState::Playing);
     EXPECT_FALSE(waiting.dealable);
-    EXPECT_EQ(waiting.rules.hint(waiting.table), "Move the ace of spades onto an empty tableau pile.");
+    EXPECT_EQ(waiting.rules.hint(waiting.table),
+              "Move the ace of spades from the second tableau pile onto an empty tableau pile.");
     // Splitting a run of one suit is left to the player.
     set_piles(waiting, {{10, "2S AS"}});
     EXPECT_EQ(waiting.rules.hint(waiting.table), "Fill the empty tableau piles, then deal from the stock.");
+}
+
+// Once the stock is of no more use, the game ends only when no line of moves
+// can finish another run, however the moves look one at a time.
+TEST(Spider, EndsOnlyWhenNoLineOfMovesFinishesARun) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, std::string>> piles;
+        GameState state;
+    };
+    // Aces that nothing can join fill the piles the case leaves free, but
+    // pile 13, which stays empty.
+    const std::pair<size_t, const char*> aces[] = {{12, "AC"}, {14, "AD"}, {15, "AS"},
+                                                   {16, "AC"}, {17, "AD"}, {18, "AS"}};
+    const Case cases[] = {
+        {"the sevens swap suits through the empty pile, then the hearts go home",
+         {{9, "KH QH JH 10H 9H"}, {10, "8H 7S"}, {11, "8S " + run_of('H', 7, 1)}},
+         GameState::Playing},
+        {"only a seven can go back and forth", {{9, "KH"}, {10, "8D"}, {11, "7S"}, {12, ""}}, GameState::Lost},
+        {"three cards cannot fill ten piles for the deal",
+         {{kStock, "#5C #5C #5C #5C #5C #5C #5C #5C #5C #5C"}, {9, "AS"}, {10, "AH"}, {11, "3C"}},
+         GameState::Lost},
+    };
+    for (const Case& c : cases) {
+        Game game = open("spider", 4);
+        clear(game);
+        for (const auto& [slot, ace] : aces) set_piles(game, {{slot, ace}});
+        for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_FALSE(game.dealable) << c.what;
+        const std::string hint = game.rules.hint(game.table);
+        if (c.state == GameState::Lost)
+            EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << c.what;
+        else
+            EXPECT_EQ(hint, "Move the seven of spades onto an empty tableau pile.") << c.what;
+    }
+}
+
+// From the swap above the hints lead the hearts home, one step at a time.
+TEST(Spider, HintsFindTheLineThatFinishesARun) {
+    Game game = open("spider", 4);
+    clear(game);
+    set_piles(game, {{9, "KH QH JH 10H 9H"}, {10, "8H 7S"}, {11, "8S " + run_of('H', 7, 1)}, {12, "AC"},
+                     {14, "AD"}, {15, "AS"}, {16, "AC"}, {17, "AD"}, {18, "AS"}});
+    game.start_playing();
+    const game_test::HintWalk walk = game_test::walk_hints(game, "spider-hint-move", 40);
+    EXPECT_FALSE(walk.repeated);
+    EXPECT_EQ(game.table.slots[kFirstHome].cards.size(), 13u);
+    // Nothing else can be finished: the game has ended.
+    EXPECT_EQ(game.state, GameState::Lost);
 }
 
 TEST(Spider, HintsFollowTheOrderOfPreference) {
@@ -237,6 +291,12 @@ TEST(Spider, HintsFollowTheOrderOfPreference) {
         {"take a card off one it does not fit",
          {{9, "KC 5H"}, {10, "6C"}, {11, "KD"}, {12, "KH"}},
          "Move the five of hearts onto the six of clubs."},
+        {"a card whose twin also shows says where it lies",
+         {{9, "#3C 10S"}, {10, "JD"}, {11, "KC 10S"}, {12, "KH"}},
+         "Move the ten of spades from the first tableau pile onto the jack of diamonds."},
+        {"so does a target whose twin also shows",
+         {{9, "#3C 10S"}, {10, "KC JD"}, {11, "KC JD"}, {12, "KH"}},
+         "Move the ten of spades onto the jack of diamonds on the second tableau pile."},
     };
     for (const Case& c : cases) {
         clear(game);
@@ -280,10 +340,15 @@ TEST(Spider, FollowingTheHintsNeverGoesInCircles) {
             } else if (hint.rfind("Move ", 0) == 0) {
                 std::optional<std::array<size_t, 3>> move = hinted_move(game);
                 ASSERT_TRUE(move) << hint;
+                // The names come first; with both copies of a card face up, the
+                // piles follow them.
                 const auto& from = game.table.slots[(*move)[0]].cards;
                 const auto& to = game.table.slots[(*move)[2]].cards;
-                EXPECT_EQ(hint, "Move " + game_test::card_name(from[from.size() - (*move)[1]]) + " onto " +
-                                    (to.empty() ? "an empty tableau pile" : game_test::card_name(to.back())) + ".");
+                const std::string what = "Move " + game_test::card_name(from[from.size() - (*move)[1]]);
+                const std::string where =
+                    " onto " + (to.empty() ? std::string("an empty tableau pile") : game_test::card_name(to.back()));
+                EXPECT_EQ(hint.rfind(what, 0), 0u) << hint;
+                EXPECT_NE(hint.find(where), std::string::npos) << hint;
                 ASSERT_TRUE(drop(game, (*move)[0], (*move)[1], (*move)[2])) << "seed " << seed << ": " << hint;
                 ++moves;
             } else {

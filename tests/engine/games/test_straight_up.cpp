@@ -95,6 +95,44 @@ TEST(StraightUp, ThreePassesOrDrawThree) {
     EXPECT_EQ(game.table.message.find("Redeals"), std::string::npos);
 }
 
+// Nothing can be played. Dealing one, the game goes on while passes are
+// left, and ends with the last; dealing three, with no limit on passes, it
+// ends at once. Either way Deal is off once it has ended.
+TEST(StraightUp, EndsWhenNoPassCanBringAPlay) {
+    const std::string over = "No moves are left. Undo some moves or start a new game.";
+    for (bool draw_three : {false, true}) {
+        Game game = open("straight-up", 4);
+        game.set_option(1, draw_three);
+        ASSERT_EQ(game.deal_with_seed(4), std::nullopt);
+        clear(game);
+        set_piles(game, {{kStock, "#9C #9S #8D"},
+                         {kWaste, "8S 8C"},
+                         {kReserve, "#3H 5D"},
+                         {kTableau, "2H"},
+                         {kTableau + 1, "3D"},
+                         {kTableau + 2, "4H"},
+                         {kTableau + 3, "6D"}});
+        game.start_playing();
+        game.test_end_of_game();
+        int deals = 0;
+        if (!draw_three) {
+            while (game.state == GameState::Playing && deals < 40) {
+                ASSERT_TRUE(game.dealable) << deals;
+                EXPECT_EQ(game.rules.hint(game.table),
+                          game.table.slots[kStock].cards.empty() ? "Turn the waste back over into the stock."
+                                                                 : "Deal a new card from the stock.");
+                game.deal();
+                ++deals;
+            }
+        }
+        // Three cards, then the waste turned over twice with five each time.
+        EXPECT_EQ(deals, draw_three ? 0 : 3 + 2 * (1 + 5)) << "draw three: " << draw_three;
+        EXPECT_EQ(game.state, GameState::Lost) << "draw three: " << draw_three;
+        EXPECT_FALSE(game.dealable) << "draw three: " << draw_three;
+        EXPECT_EQ(game.rules.hint(game.table), over) << "draw three: " << draw_three;
+    }
+}
+
 TEST(StraightUp, HintsAndTheWin) {
     Game game = open("straight-up", 4);
     clear(game);

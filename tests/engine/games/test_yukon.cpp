@@ -107,6 +107,37 @@ TEST(Yukon, WonOrLost) {
     EXPECT_EQ(won.table.score, "52");
 }
 
+// A move that turns up a card keeps the game going only when some line of
+// moves can still bring a card home; building by suit or not.
+TEST(Yukon, EndsWhenNoLineOfMovesBringsACardHome) {
+    struct Case {
+        const char* what;
+        bool build_by_suit;
+        const char* queen;     // where the jack of hearts may go
+        const char* covered;   // the card under the jack
+        GameState state;
+    };
+    const Case cases[] = {
+        {"an ace comes up", false, "QS", "#AS", GameState::Playing},
+        {"a two comes up and nothing else can move", false, "QS", "#2S", GameState::Lost},
+        {"by suit: an ace comes up", true, "QH", "#AS", GameState::Playing},
+        {"by suit: a two comes up and nothing else can move", true, "QH", "#2S", GameState::Lost},
+    };
+    for (const Case& c : cases) {
+        Game game = open("yukon", 2);
+        game.set_option(0, c.build_by_suit);
+        clear(game);
+        set_piles(game, {{kTableau, std::string(c.covered) + " JH"}, {kTableau + 1, c.queen},
+                         {kTableau + 2, "#3S 8D"}, {kTableau + 3, "#4S 5C"}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), "Move the jack of hearts onto the queen of " +
+                                                   std::string(c.build_by_suit ? "hearts." : "spades."))
+            << c.what;
+    }
+}
+
 // Following the hints: every hint names a legal move, and a hint without a
 // move comes only when the game has ended.
 TEST(Yukon, HintsNameLegalMoves) {
