@@ -88,6 +88,7 @@
                   (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
                   (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock)) (hint-text "Deal a new card onto every pile."))
           ((useful-tableau-move)
            (hint-for-move (useful-tableau-move) klondike-slot-name))
@@ -104,4 +105,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

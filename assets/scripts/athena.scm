@@ -43,7 +43,7 @@
   (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
     (cond ((null? rest) (not (empty-slot? (move-to move))))
           ((not (face-up? (car rest))) #t)
-          (else (frees-buried? move)))))
+          (else (or (frees-buried? move) (frees-for-home? move))))))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -56,6 +56,7 @@
                   (waste-to-tableau-move)
                   (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text (if deal-three
                           "Deal the next three cards from the stock."
@@ -75,4 +76,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

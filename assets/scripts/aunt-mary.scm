@@ -1,7 +1,8 @@
 ;;; Aunt Mary: a Klondike of six piles of six, dealt with the face-up cards
 ;;; forming a triangle the other way round: the first pile is all face up,
-;;; the last has one face-up card. The stock is gone through once, one card
-;;; at a time, unless the option deals three with unlimited passes.
+;;; the last has one face-up card. An empty pile takes any card or run. The
+;;; stock deals one card at a time and may be turned over once, unless the
+;;; option deals three with unlimited passes.
 
 (load "klondike")
 
@@ -30,8 +31,11 @@
 
 ;;; Rules -------------------------------------------------------------------------
 
-;; One pass dealing one; unlimited passes dealing three.
-(define (redeal-allowed?) deal-three)
+;; Dealing one, the waste may be turned over once; dealing three, as often
+;; as the player likes.
+(define (redeal-allowed?) (or deal-three (< FLIP-COUNTER 1)))
+
+(define (empty-tableau-accepts? card) #t)
 
 ;; Cards on the foundations stay there.
 (define (klondike-movable? slot cards)
@@ -56,16 +60,17 @@
   (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
     (cond ((null? rest) (not (empty-slot? (move-to move))))
           ((not (face-up? (car rest))) #t)
-          (else (frees-buried? move)))))
+          (else (or (frees-buried? move) (frees-for-home? move))))))
 
-;; A single pass goes on while the stock has cards; with unlimited passes the
-;; game ends when no card of the stock or waste could ever be played.
+;; Dealing one, the game goes on while the stock can be dealt or turned over;
+;; with unlimited passes it ends when no card of the stock or waste could
+;; ever be played.
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move) (useful-tableau-move)
            (if deal-three
                (stock-card-playable?)
-               (or (not (empty-slot? stock)) (waste-to-tableau-move))))
+               (or (klondike-dealable?) (waste-to-tableau-move))))
        #t))
 
 ;;; Hint ----------------------------------------------------------------------------
@@ -79,6 +84,7 @@
                   (waste-to-tableau-move)
                   (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text (if deal-three
                           "Deal the next three cards from the stock."
@@ -97,4 +103,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

@@ -85,6 +85,7 @@
                   (waste-to-tableau-move)
                   (find-move tableau tableau-counts tableau klondike-legal? frees-buried?))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text "Deal a new card from the stock. Cards left on the waste may get buried."))
           ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
@@ -101,4 +102,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

@@ -140,6 +140,9 @@
        (or (foundation-move) (useful-tableau-move) (stock-card-playable?))
        #t))
 
+;; The dealable callback: Deal is off too once the game has ended.
+(define (deal-offered?) (and (klondike-dealable?) (game-over)))
+
 (define (get-options)
   (append (radio-options (check-option "Deal one" (not deal-three))
                          (check-option "Deal three" deal-three))
@@ -174,13 +177,18 @@
     (and (member (move-from move) tableau)
          (pair? rest) (not (face-up? (car rest))))))
 
-;; Would the move turn up a card, or empty a pile without just moving a king
-;; from one empty place to another?
+;; Would the move turn up a card, empty a pile without just moving a king
+;; from one empty place to another, or leave on top a card that can go home?
 (define (useful-tableau-move? move)
   (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
-    (if (null? rest)
-        (not (empty-slot? (move-to move)))
-        (not (face-up? (car rest))))))
+    (cond ((null? rest) (not (empty-slot? (move-to move))))
+          ((not (face-up? (car rest))) #t)
+          (else (frees-for-home? move)))))
+
+;; The card the move leaves on top can go home next.
+(define (frees-for-home? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (pair? rest) (foundation-for (car rest) foundations) #t)))
 
 (define (foundation-move . good)
   (find-move (play-sources) top-one foundations klondike-legal?
@@ -245,6 +253,7 @@
                   (waste-to-tableau-move)
                   (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text (if deal-three
                           "Deal the next three cards from the stock."
@@ -255,4 +264,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

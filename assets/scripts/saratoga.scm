@@ -50,6 +50,7 @@
                   (waste-to-tableau-move)
                   (useful-tableau-move))))
     (cond (move (hint-for-move move klondike-slot-name))
+          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text (if deal-three
                           "Deal the next three cards from the stock."
@@ -68,4 +69,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable klondike-dealable?)
+            apply-options timeout droppable deal-offered?)

@@ -104,6 +104,33 @@ TEST(Athena, TheLastCardHomeWins) {
     EXPECT_EQ(game.table.message, "Foundations: 52/52  Stock: 0");
 }
 
+// Seed 12 played by the hints came to this position: the two of hearts can
+// move onto the three of spades, and the three of clubs under it then goes
+// home with three more cards. The game goes on, and the hint finds it.
+TEST(Athena, MovingABuiltCardThatFreesACardForAFoundationKeepsTheGameGoing) {
+    Game game = open("athena", 12);
+    game_test::clear_table(game);
+    set_piles(game, {{0, "#6D #QS #KD #7C #9S"},
+                     {1, "7D 10S 10C 8S 9C 5S"},
+                     {2, "AD 2D 3D"},
+                     {3, "AC 2C"},
+                     {6, "#JC KC"},
+                     {7, "KS QH JS"},
+                     {8, "#8D 10H #JD 7H 6C 5H 4S 3H 2S"},
+                     {9, "#AS 9H #AH 8H 7S 6H 5C 4D 3C 2H"},
+                     {10, "#JH 6S 5D 4C"},
+                     {11, "#10D 4H 3S"},
+                     {12, "#8C QD #9D KH QC"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the three of spades.");
+    game_test::play_hints(game, 10, std::vector<std::string>{"Deal a new card from the stock."});
+    size_t home = 0;
+    for (size_t f = 2; f < 6; ++f) home += game.table.slots[f].cards.size();
+    EXPECT_GE(home, 9u);
+}
+
 // Following the hints, through the stock and its turning over: every hint
 // names a legal move or the Deal action, and a hint without either comes
 // only when the game has ended.

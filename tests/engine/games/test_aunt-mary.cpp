@@ -32,8 +32,13 @@ TEST(AuntMary, SixPilesOfSixTheFirstAllFaceUp) {
     EXPECT_FLOAT_EQ(game.table.width, 6);
 }
 
-TEST(AuntMary, OnePassOrThreeAtATimeWithoutLimit) {
+TEST(AuntMary, TheWasteTurnsOverOnceOrThreeAtATimeWithoutLimit) {
     Game game = open("aunt-mary", 4);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(game.click(kStock));
+    EXPECT_TRUE(game.dealable);
+    ASSERT_TRUE(game.click(kStock));  // the waste turns over, first card dealt on top
+    EXPECT_EQ(game.table.slots[kStock].cards.size(), 16u);
+    EXPECT_TRUE(game.table.slots[kWaste].cards.empty());
     for (int i = 0; i < 16; ++i) ASSERT_TRUE(game.click(kStock));
     EXPECT_FALSE(game.dealable);
     EXPECT_FALSE(game.click(kStock));
@@ -43,11 +48,13 @@ TEST(AuntMary, OnePassOrThreeAtATimeWithoutLimit) {
     EXPECT_EQ(options[0].text, "Deal three");
     game.set_option(0, true);
     ASSERT_EQ(game.deal_with_seed(4), std::nullopt);
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.click(kStock));  // 5 threes and the last one
-    EXPECT_TRUE(game.table.slots[kStock].cards.empty());
-    EXPECT_TRUE(game.dealable);
-    ASSERT_TRUE(game.click(kStock));
-    EXPECT_EQ(game.table.slots[kStock].cards.size(), 16u);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.click(kStock));  // 5 threes and the last one
+        EXPECT_TRUE(game.table.slots[kStock].cards.empty());
+        EXPECT_TRUE(game.dealable);
+        ASSERT_TRUE(game.click(kStock));
+        EXPECT_EQ(game.table.slots[kStock].cards.size(), 16u);
+    }
 }
 
 TEST(AuntMary, WhereCardsMayGo) {
@@ -71,7 +78,8 @@ TEST(AuntMary, WhereCardsMayGo) {
         {"ten and nine on the black jack", kTableau, 2, kTableau + 1, true},
         {"six, ten and nine together", kTableau, 3, kTableau + 4, false},
         {"king run into an empty pile", kTableau + 1, 3, kTableau + 4, true},
-        {"the nine alone into an empty pile", kTableau, 1, kTableau + 4, false},
+        {"the nine alone into an empty pile", kTableau, 1, kTableau + 4, true},
+        {"the waste card into an empty pile", kWaste, 1, kTableau + 4, true},
         {"two of spades back from the foundation", kFoundation, 1, kTableau + 3, false},
     };
     for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, c.n, c.to), c.allowed) << c.what;
@@ -90,7 +98,17 @@ TEST(AuntMary, WonOrLost) {
                      {kTableau + 5, "#AD 2H"}});
     game.start_playing();
     ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
-    EXPECT_EQ(game.state, GameState::Lost);  // the queen of spades fits nowhere
+    // The queen of spades fits nowhere, but the waste may still be turned over.
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "Turn the waste back over into the stock.");
+    game.deal();
+    game.deal();
+    EXPECT_EQ(game.state, GameState::Lost);  // the turn is used and nothing can go home
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    game.undo();
+    game.undo();
     game.undo();
     set_piles(game, {{kTableau, "KD"}});
     ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
@@ -113,7 +131,8 @@ TEST(AuntMary, HintsNameLegalMoves) {
     int moves = 0;
     for (uint64_t seed : {1u, 2u, 3u}) {
         Game game = open("aunt-mary", seed);
-        moves += game_test::play_hints(game, 150, "Deal a new card from the stock.");
+        moves += game_test::play_hints(
+            game, 150, std::vector<std::string>{"Deal a new card from the stock.", "Turn the waste back over into the stock."});
     }
     EXPECT_GT(moves, 20);
 }

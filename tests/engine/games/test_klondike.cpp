@@ -1,0 +1,70 @@
+// Klondike: stock 0, waste 1, foundations 2-5, tableau 6-12. The end of the
+// game and the hint; the rest is played in test_play.cpp.
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "game_fixture.h"
+#include "hint_play.h"
+
+namespace {
+
+using game_test::open;
+using game_test::set_piles;
+
+size_t cards_home(const Game& game) {
+    size_t n = 0;
+    for (size_t f = 2; f < 6; ++f) n += game.table.slots[f].cards.size();
+    return n;
+}
+
+// Seed 4 played by the hints came to this position: the four of clubs lies
+// under a run that can move onto the four of spades, and then every card
+// can go home. Moving part of a run to free a card for a foundation keeps
+// the game going, the hint offers it, and the hints then win the game.
+TEST(Klondike, MovingPartOfARunToFreeACardForAFoundationKeepsTheGameGoing) {
+    Game game = open("klondike", 4);
+    game_test::clear_table(game);
+    set_piles(game, {{1, "KD 3S 9D KH 5C 10S 8C"},
+                     {2, "AH 2H 3H 4H"},
+                     {3, "AC 2C 3C"},
+                     {6, "KC QD JS 10D 9C 8H"},
+                     {7, "JC 10H 9S 8D 7C 6H 5S"},
+                     {8, "KS"},
+                     {9, "#JD #2D #QH 4C 3D 2S"},
+                     {10, "#6D 4S"},
+                     {11, "#AS #AD #5D QC JH 10C 9H 8S 7D 6S"},
+                     {12, "#5H #QS #7S #4D 7H 6C"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the three of diamonds onto the four of spades.");
+    game_test::play_hints(game, 400, std::vector<std::string>{"Deal a new card from the stock.",
+                                                              "Turn the waste back over into the stock."});
+    EXPECT_EQ(game.state, GameState::Won);
+    EXPECT_EQ(cards_home(game), 52u);
+}
+
+// When nothing can go home any more, the game ends Lost even with cards in
+// the stock, and then Deal is off and the hint says so.
+TEST(Klondike, LostWithCardsInTheStockTurnsDealOff) {
+    Game game = open("klondike", 4);
+    game_test::clear_table(game);
+    set_piles(game, {{0, "#2C #QS"},
+                     {1, "KH"},
+                     {2, "AH"},
+                     {6, "#5C 9C"},
+                     {7, "#6C 9S"},
+                     {8, "#7C 3C"},
+                     {9, "#8C 3S"},
+                     {10, "#9D 9H"},
+                     {11, "#10C 5H"},
+                     {12, "#JD 5D"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+}  // namespace
