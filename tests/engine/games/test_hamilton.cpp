@@ -105,6 +105,28 @@ TEST(Hamilton, WinAndHint) {
     EXPECT_EQ(game.table.score, "52");
 }
 
+// When nothing can go home any more, the game ends Lost even with cards in
+// the stock, and then Deal is off and the hint no longer asks for a deal.
+TEST(Hamilton, LostWithCardsInTheStockTurnsDealOff) {
+    Game game = open("hamilton", 4);
+    game_test::clear_table(game);
+    set_piles(game, {{0, "#10D #QS"},
+                     {1, "KH"},
+                     {2, "AH"},
+                     {6, "#5C 9C"},
+                     {7, "#6C 9S"},
+                     {8, "#7C 3C"},
+                     {9, "#8C 3S"},
+                     {10, "#9D 9H"},
+                     {11, "#10C 5H"},
+                     {12, "#JD 5D"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 // Following the hints, through the stock and its turning over: every hint
 // names a legal move or the Deal action, and a hint without either comes
 // only when the game has ended.
