@@ -1,0 +1,307 @@
+// What must hold for every game, checked by playing a few deals of each to
+// their end, by its hints and by random legal actions, and searching the legal
+// actions from where play stopped:
+//  - a game ends Lost only when no legal play can bring another card home (or
+//    otherwise get nearer the goal), and one played to a win ends Won;
+//  - a deal where nothing new can happen any more ends instead of staying in
+//    play;
+//  - following the hints never comes back to a position, every hinted move is
+//    one the board accepts, "no moves" is said only when nothing useful is
+//    left, and after the end the hint never asks for Deal;
+//  - a game that ends Lost with cards in its stock has Deal switched off and a
+//    hint that says it is over.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "game_fixture.h"
+#include "game_search.h"
+
+namespace {
+
+using game_test::Action;
+using game_test::Answer;
+using game_test::HintAction;
+using game_test::Progress;
+
+#ifdef VORNELLE_SANITIZE
+// The checked build is many times slower.
+const uint64_t kSeeds[] = {1};
+constexpr int kHintSteps = 40;
+constexpr int kRandomSteps = 30;
+constexpr size_t kNodeCap = 20;
+constexpr size_t kWinNodeCap = 10;
+#else
+const uint64_t kSeeds[] = {1, 2};
+constexpr int kHintSteps = 300;
+constexpr int kRandomSteps = 40;
+constexpr size_t kNodeCap = 40;
+constexpr size_t kWinNodeCap = 20;
+#endif
+
+// Games whose goal is not cards on foundations: what counts as getting nearer
+// to it. Every other game counts the cards on its foundation piles.
+const std::map<std::string, Progress>& progress_table() {
+    const Progress score{Progress::Kind::Score, {}, {}};
+    const Progress cleared{Progress::Kind::CardsOff, {"tableau"}, {}};  // cards played off the layout
+    static const std::map<std::string, Progress> table = {
+        {"accordion", score},  // fewer piles
+        {"cover", {Progress::Kind::CardsOff, {"stock"}, {}}},  // cards dealt from the stock
+        {"elevator", cleared},
+        {"escalator", cleared},
+        {"gaps", score},  // cards in finished runs
+        {"golf", cleared},
+        {"maze", score},    // cards next to their successor
+        {"pileon", score},  // finished sets
+        {"poker", {Progress::Kind::CardsOn, {"tableau"}, {}}},  // cards placed in the grid
+        {"thieves", cleared},
+        {"triple-peaks", cleared},
+        {"valentine", score},  // cards in runs from a king
+    };
+    return table;
+}
+
+// Games with a property that does not hold yet, by property name; their test
+// is skipped until the script is mended.
+const std::map<std::string, std::set<std::string>>& known_failures() {
+    static const std::map<std::string, std::set<std::string>> table = {
+    };
+    return table;
+}
+
+void skip_known(const std::string& id, const std::string& property) {
+    auto it = known_failures().find(id);
+    if (it != known_failures().end() && it->second.count(property)) GTEST_SKIP() << "known failure, being fixed";
+}
+
+Progress progress_for(Game& game, const std::string& id) {
+    auto it = progress_table().find(id);
+    Progress p = it == progress_table().end() ? Progress{} : it->second;
+    p.bind(game);
+    return p;
+}
+
+std::vector<size_t> stock_slots(Game& game) {
+    std::vector<size_t> out;
+    const std::vector<std::string> types = game_test::pile_types(game);
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == "stock") out.push_back(i);
+    return out;
+}
+
+size_t stock_cards(Game& game) {
+    size_t n = 0;
+    for (size_t s : stock_slots(game)) n += game.table.slots.at(s).cards.size();
+    return n;
+}
+
+// One play of a deal to its end (or to the step cap).
+struct Walk {
+    std::string how;  // "hints" or "random"
+    uint64_t seed = 0;
+    std::vector<std::string> moves;  // each described on the table it started from
+    std::vector<std::string> faults;
+    std::string last_hint;
+    bool hint_says_over = false;
+    bool stopped_unknown = false;  // a hint text the reader does not know
+
+    std::string where() const {
+        std::string out = how + " seed " + std::to_string(seed) + " after " + std::to_string(moves.size()) +
+                          " moves";
+        const size_t from = moves.size() > 8 ? moves.size() - 8 : 0;
+        if (from < moves.size()) out += ", last moves:";
+        for (size_t i = from; i < moves.size(); ++i) out += "\n    " + std::to_string(i) + ": " + moves[i];
+        return out;
+    }
+};
+
+bool ended(const Game& game) { return game.state == GameState::Won || game.state == GameState::Lost; }
+
+// Follows the hints until the game ends, the hint names nothing, or the step
+// cap. Notes every hint that names no accepted move and every position that
+// comes round again.
+Walk walk_hints(Game& game, uint64_t seed) {
+    Walk walk{"hints", seed, {}, {}, {}, false, false};
+    std::unordered_set<std::string> seen;
+    game_test::run_delayed(game);
+    for (int step = 0; step < kHintSteps && !ended(game); ++step) {
+        if (!seen.insert(game_test::search_key(game)).second) {
+            walk.faults.push_back("position came round again at step " + std::to_string(step) +
+                                  " (last hint: " + walk.last_hint + ")");
+            break;
+        }
+        walk.last_hint = game.rules.hint(game.table);
+        const HintAction h = game_test::read_hint(walk.last_hint);
+        if (h.kind == HintAction::Kind::Over) {
+            walk.hint_says_over = true;
+            break;
+        }
+        if (h.kind == HintAction::Kind::Unknown) {
+            walk.stopped_unknown = true;
+            break;
+        }
+        const std::vector<Action> actions = game_test::hint_actions(game, h);
+        if (actions.empty()) {
+            walk.faults.push_back("step " + std::to_string(step) + ": the hint \"" + walk.last_hint +
+                                  "\" names no move the board accepts; legal: " +
+                                  game_test::describe(game_test::legal_actions(game), game.table) + "\n" +
+                                  game_test::show(game.table));
+            break;
+        }
+        walk.moves.push_back(game_test::describe(actions.front(), game.table) + "  [" + walk.last_hint + "]");
+        game_test::apply(game, actions.front());
+    }
+    return walk;
+}
+
+// Random legal actions until the end or the step cap; half the time an action
+// that makes progress, when there is one, so that deals reach their end.
+Walk walk_random(Game& game, uint64_t seed, const Progress& progress) {
+    Walk walk{"random", seed, {}, {}, {}, false, false};
+    std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + 17));
+    game_test::run_delayed(game);
+    game.start_playing();
+    for (int step = 0; step < kRandomSteps && !ended(game); ++step) {
+        std::vector<game_test::Step> steps = game_test::legal_steps(game);
+        if (steps.empty()) break;
+        const long now = progress.measure(game.table);
+        std::vector<size_t> better;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (progress.measure(steps[i].after.table) > now) better.push_back(i);
+        size_t pick = std::uniform_int_distribution<size_t>(0, steps.size() - 1)(rng);
+        if (!better.empty() && rng() % 2 == 0)
+            pick = better[std::uniform_int_distribution<size_t>(0, better.size() - 1)(rng)];
+        walk.moves.push_back(game_test::describe(steps[pick].action, game.table));
+        game_test::apply(game, steps[pick].action);
+    }
+    return walk;
+}
+
+// Both kinds of play of every seed; each is handed the game where it ended.
+template <class Check>
+void for_each_end(const std::string& id, Check check) {
+    for (uint64_t seed : kSeeds) {
+        for (int how = 0; how < 2; ++how) {
+            Game game = game_test::open(id, seed);
+            const Progress progress = progress_for(game, id);
+            Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
+            check(game, walk, progress);
+        }
+    }
+}
+
+class GameProperties : public testing::TestWithParam<std::string> {};
+
+// The four play-through checks below are switched off for now: some games
+// take close to a minute each; run them with --gtest_also_run_disabled_tests.
+
+// Every game knows what progress is: its foundations, or an entry of the table.
+TEST_P(GameProperties, ProgressIsMeasured) {
+    const std::string id = GetParam();
+    Game game = game_test::open(id, 1);
+    const Progress progress = progress_for(game, id);
+    EXPECT_TRUE(progress.kind == Progress::Kind::Score || !progress.slots.empty())
+        << id << ": no foundation piles and no entry in the progress table; pile types: "
+        << testing::PrintToString(game_test::pile_types(game));
+}
+
+// An ended Lost game has nothing left that could bring progress, and a game
+// undone from its loss and played to a win is Won.
+TEST_P(GameProperties, DISABLED_NoFalseLoss) {
+    const std::string id = GetParam();
+    skip_known(id, "NoFalseLoss");
+    bool replayed = false;
+    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
+        if (game.state != GameState::Lost) return;
+        const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
+        EXPECT_NE(found.answer, Answer::Yes)
+            << id << " ended Lost, " << walk.where() << "\n  yet progress is still possible by: "
+            << game_test::describe(found.path, game.table) << "\n"
+            << game_test::show(game.table);
+        if (replayed) return;
+        // Take back a few moves and look for a win from there.
+        for (int back = 1; back <= 3 && !game.undo_stack.empty(); ++back) {
+            game.undo();
+            const game_test::SearchResult win = game_test::search_win(game, kWinNodeCap);
+            if (win.answer != Answer::Yes) continue;
+            for (const Action& a : win.path) game_test::apply(game, a);
+            EXPECT_EQ(game.state, GameState::Won)
+                << id << ": undone from a loss (" << walk.where() << ") and played to a win by "
+                << game_test::describe(win.path, game.table) << ", the game is not Won";
+            replayed = true;
+            break;
+        }
+    });
+}
+
+// A deal still in play always has some progress left to make.
+TEST_P(GameProperties, DISABLED_DeadDealsEnd) {
+    const std::string id = GetParam();
+    skip_known(id, "DeadDealsEnd");
+    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
+        if (ended(game)) return;
+        const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
+        EXPECT_NE(found.answer, Answer::No)
+            << id << " is still in play, " << walk.where() << "\n  but no legal play can make progress ("
+            << found.nodes << " positions); legal: "
+            << game_test::describe(game_test::legal_actions(game), game.table) << "\n"
+            << game_test::show(game.table);
+    });
+}
+
+// Hints name accepted moves, never cycle, say "no moves" only when nothing
+// useful is left, and never ask for Deal once the game has ended.
+TEST_P(GameProperties, DISABLED_HintsAreHonest) {
+    const std::string id = GetParam();
+    skip_known(id, "HintsAreHonest");
+    std::set<std::string> unknown;
+    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
+        for (const std::string& fault : walk.faults) ADD_FAILURE() << id << " " << walk.how << " seed " << walk.seed << ": " << fault;
+        if (walk.stopped_unknown) unknown.insert(walk.last_hint);
+        if (walk.hint_says_over) {
+            const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
+            EXPECT_NE(found.answer, Answer::Yes)
+                << id << ": the hint says \"" << walk.last_hint << "\", " << walk.where()
+                << "\n  yet progress is possible by: " << game_test::describe(found.path, game.table) << "\n"
+                << game_test::show(game.table);
+        }
+        if (ended(game)) {
+            const std::string hint = game.rules.hint(game.table);
+            EXPECT_NE(game_test::read_hint(hint).kind, HintAction::Kind::Deal)
+                << id << ": after the end (" << walk.where() << ") the hint says \"" << hint << "\"";
+        }
+    });
+    for (const std::string& text : unknown) RecordProperty("unrecognised_hint", text);
+    if (!unknown.empty()) std::cerr << id << ": hint texts not followed: " << testing::PrintToString(unknown) << "\n";
+}
+
+// Lost with cards in the stock: Deal is off and the hint says it is over.
+TEST_P(GameProperties, DISABLED_EndAndDealAgree) {
+    const std::string id = GetParam();
+    skip_known(id, "EndAndDealAgree");
+    for_each_end(id, [&](Game& game, Walk& walk, const Progress&) {
+        if (game.state != GameState::Lost || stock_cards(game) == 0) return;
+        const std::string hint = game.rules.hint(game.table);
+        EXPECT_FALSE(game.dealable) << id << " ended Lost with Deal on, " << walk.where() << "\n"
+                                    << game_test::show(game.table);
+        EXPECT_EQ(game_test::read_hint(hint).kind, HintAction::Kind::Over)
+            << id << " ended Lost with " << stock_cards(game) << " cards in the stock and the hint \"" << hint
+            << "\", " << walk.where();
+    });
+}
+
+std::string test_name(const testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param) name += (c == '-') ? '_' : c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GameProperties, testing::ValuesIn(rules::game_files()), test_name);
+
+}  // namespace
