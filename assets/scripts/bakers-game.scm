@@ -81,16 +81,14 @@
   (= (move-count move)
      (run-length (get-cards (move-from move)) fits-down-in-suit?)))
 
+(define (builds-on? card onto) (fits-down-in-suit? card onto))
+
 ;; Putting the only card (or run) of a pile into another empty pile changes
 ;; nothing worth having.
 (define (pointless? move)
   (and (member (move-from move) tableau)
        (empty-slot? (move-to move))
        (null? (rest-after move))))
-
-(define (freecell-any-move)
-  (find-move (append cells tableau) tableau-counts (append foundations tableau cells)
-             freecell-legal? (lambda (m) (not (pointless? m)))))
 
 ;; After the move, could the card it turns up go somewhere useful: home, or
 ;; onto another pile?
@@ -103,7 +101,8 @@
                                    (fits-down-in-suit? (car rest) (top-card p))))
                   tableau)))))
 
-(define (hint)
+;; Rules of thumb, for when the search cannot see the next card home.
+(define (freecell-rule-of-thumb)
   (let* ((sources (append cells tableau))
          (filled (filter (lambda (p) (not (empty-slot? p))) tableau))
          (move (or (find-move sources top-one foundations freecell-legal? any-move?)
@@ -118,9 +117,7 @@
                               (lambda (m) (not (pointless? m))))
                    (find-move tableau top-one cells freecell-legal? frees-a-move?)
                    (find-move tableau top-one cells freecell-legal? any-move?))))
-    (if move
-        (hint-for-move move freecell-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+    move))
 
 ;;; Options -------------------------------------------------------------------
 

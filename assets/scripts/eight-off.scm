@@ -37,6 +37,10 @@
   (set-statusbar-message
    (string-append "Free cells: " (number->string (length (empty-slots cells))))))
 
+;; Eight cells give the look-ahead many more moves to try; a smaller cap
+;; keeps a hint quick.
+(define search-cap 1000)
+
 (define (get-options)
   (list (check-option "Any card may fill an empty pile" (not kings-only))))
 

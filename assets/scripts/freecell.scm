@@ -60,14 +60,16 @@
                    (or (null? (cdr cards))
                        (<= (length cards) (supermove-limit slot #f)))))))
 
+;; The target is checked before the cards lifted: the look-ahead tries many
+;; moves, and most fail on the target.
 (define (freecell-legal? from cards to)
   (and (not (= from to))
-       (freecell-movable? from cards)
        (cond ((member to foundations)
               (and (= (length cards) 1) (foundation-accepts? to (car cards))))
              ((member to cells) (and (= (length cards) 1) (empty-slot? to)))
              ((member to tableau) (tableau-accepts? from to cards))
-             (else #f))))
+             (else #f))
+       (freecell-movable? from cards)))
 
 ;; The highest rank of suit on the foundations, 0 when none.
 (define (foundation-rank suit)
@@ -121,11 +123,11 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can move anywhere.
+;; #f ends the game: it is won, or no line of moves can send another card
+;; home (see Looking ahead).
 (define (game-over)
   (and (not (game-won?))
-       (freecell-any-move)
-       #t))
+       (not (eq? (freecell-search) 'exhausted))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -139,10 +141,6 @@
   (reverse (iota (run-length (get-cards slot) fits-down-alternate?) 1)))
 
 (define (any-move? move) #t)
-
-(define (freecell-any-move)
-  (find-move (append cells tableau) top-one (append foundations tableau cells)
-             freecell-legal? any-move?))
 
 (define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
@@ -163,7 +161,8 @@
         ((member slot tableau) "an empty tableau pile")
         (else "an empty foundation")))
 
-(define (hint)
+;; Rules of thumb, for when the search cannot see the next card home.
+(define (freecell-rule-of-thumb)
   (let ((move (or (find-move (append cells tableau) top-one foundations
                              freecell-legal? any-move?)
                   (find-move cells top-one tableau freecell-legal? to-nonempty?)
@@ -176,9 +175,129 @@
                              (lambda (m) (or (member (move-from m) cells)
                                              (pair? (rest-after m)))))
                   (find-move tableau top-one cells freecell-legal? any-move?))))
+    move))
+
+(define (hint)
+  (let ((move (freecell-hint-move)))
     (if move
         (hint-for-move move freecell-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; The end test and the hint look for the next card that can go home with a
+;;; bounded breadth-first search over legal moves (search-progress in the
+;;; library). The game is over when no line of moves sends another card home.
+;;; The hint names the first move of a shortest line that does: each hint
+;;; followed brings that card a move nearer, and cards never leave the
+;;; foundations, so the hints never come back to a position.
+
+;; The most positions one look-ahead may see.
+(define search-cap 2500)
+
+(define (home-count) (total-cards foundations))
+(define (search-slots) (append cells foundations tableau))
+
+;; May card lie on onto in the tableau?
+(define (builds-on? card onto) (fits-down-alternate? card onto))
+
+(define (move-if-legal from cards to)
+  (if (freecell-legal? from cards to) (list (make-move from (length cards) to)) '()))
+
+;; The moves the look-ahead tries: a card home; a card or run onto a pile it
+;; fits, or into the first empty pile; a top card into the first empty cell.
+;; Empty piles are all alike, and so are empty cells, so one of each stands
+;; for all.
+(define (freecell-moves)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (tops (map (lambda (p) (cons p (top-card p))) filled))
+         (space (find empty-slot? tableau))
+         (cell (find empty-slot? cells)))
+    (append-map
+     (lambda (from)
+       (let* ((cards (get-cards from))
+              (home (foundation-for (car cards) foundations))
+              (in-cell (member from cells)))
+         (append
+          (if home (list (make-move from 1 home)) '())
+          (append-map
+           (lambda (n)
+             (let* ((run (list-head cards n))
+                    (bottom (last run)))
+               (append
+                (append-map (lambda (top)
+                              (if (builds-on? bottom (cdr top))
+                                  (move-if-legal from run (car top))
+                                  '()))
+                            tops)
+                (if (and space (or in-cell (< n (length cards))))
+                    (move-if-legal from run space)
+                    '()))))
+           (if in-cell '(1) (tableau-counts from)))
+          (if (and cell (not in-cell)) (move-if-legal from (list (car cards)) cell) '()))))
+     (append (filter (lambda (c) (not (empty-slot? c))) cells) filled))))
+
+(define (card-order a b)
+  (< (+ (* 4 (get-rank a)) (get-suit a)) (+ (* 4 (get-rank b)) (get-suit b))))
+
+;; Plays a move in the look-ahead. The cells are all alike, so it keeps their
+;; cards in one order: positions that differ only in which cell holds what
+;; are then seen once.
+(define (freecell-play! move)
+  (apply-move! move)
+  (if (or (member (move-from move) cells) (member (move-to move) cells))
+      (let loop ((slots cells) (held (sort (append-map get-cards cells) card-order)))
+        (if (pair? slots)
+            (begin (set-cards! (car slots) (if (pair? held) (list (car held)) '()))
+                   (loop (cdr slots) (if (pair? held) (cdr held) '())))))))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (freecell-search)
+  (search-progress (search-slots) freecell-moves freecell-play! home-count
+                   (home-count) #f search-cap))
+
+;; How many cards of the pile (top first) lie on a card they build on.
+(define (built-pairs cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (builds-on? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+
+;; A finer measure for when the next card home is out of sight: cards home
+;; first, then cards built on their piles, then empty piles.
+(define (freecell-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+     (* 5 (length (empty-slots tableau)))))
+
+;; The move the hint names, or #f when the game is over. When the search
+;; cannot see a card home, a shortest line that raises freecell-order without
+;; ever lowering it, which cannot go round in a circle either; rules of thumb
+;; only when that too is out of sight.
+(define (freecell-hint-move)
+  (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
+                      (home-count) freecell-search freecell-rule-of-thumb))
+
+;; Both searches for the hint keep to positions no lower by order than the
+;; one on the table, so no hint ever lowers it: first a line to one more card
+;; home, then a line that raises order. Either is followed to its end unless
+;; the cap cuts a later search short, so the hints cannot go round in a
+;; circle. Only when neither is in sight, a line home that may lower order
+;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
+;; #f when no card can go home again.
+(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
+  (let ((found (search)))
+    (if (eq? found 'exhausted)
+        #f
+        (let* ((now (order))
+               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
+               (home-line (up (+ (* 1000 home) 999))))
+          (if (pair? home-line)
+              home-line
+              (let ((climb (up now)))
+                (cond ((pair? climb) climb)
+                      ((pair? found) found)
+                      (else (rule-of-thumb)))))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -68,13 +68,11 @@
 
 (define (sources) (append reserve tableau))
 
-;; #f ends the game: it is won, or no card can go anywhere but from a pile of
-;; its own into an empty one.
+;; #f ends the game: it is won, or no line of moves can send another card
+;; home (see Looking ahead).
 (define (game-over)
   (and (not (game-won?))
-       (find-move (sources) top-one (append foundations tableau) legal?
-                  (lambda (m) (not (pointless? m))))
-       #t))
+       (not (eq? (albert-search) 'exhausted))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -129,7 +127,8 @@
 (define (slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
-(define (hint)
+;; Rules of thumb, for when the search cannot see the next card home.
+(define (rule-of-thumb-move)
   (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
          (move (or (find-move (by-rank (sources)) top-one foundations legal? (lambda (m) #t))
                    (find-move (by-length tableau) top-one filled legal? empties-pile?)
@@ -140,9 +139,99 @@
                               (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
                    (find-move (sources) top-one tableau legal?
                               (lambda (m) (not (pointless? m)))))))
+    move))
+
+;; Cards home come first, lowest first, as a player would take them.
+(define (hint)
+  (let* ((home (find-move (by-rank (sources)) top-one foundations legal? (lambda (m) #t)))
+         (move (or home (hint-move-to-play))))
     (if move
         (hint-for-move move slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; The end test and the hint look for the next card that can go home with a
+;;; bounded breadth-first search over legal moves (search-progress in the
+;;; library). The game is over when no line of moves sends another card home.
+;;; The hint names the first move of a shortest line that does: each hint
+;;; followed brings that card a move nearer, and cards never leave the
+;;; foundations, so the hints never come back to a position.
+
+;; The most positions one look-ahead may see.
+(define search-cap 2500)
+
+(define (home-count) (total-cards foundations))
+(define (search-slots) (append reserve foundations tableau))
+
+;; The moves the look-ahead tries: a card home, onto a pile where it fits,
+;; or into the first empty pile (all empty piles are alike).
+(define (albert-moves)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (tops (map (lambda (p) (cons p (top-card p))) filled))
+         (space (find empty-slot? tableau)))
+    (append-map
+     (lambda (from)
+       (let* ((cards (get-cards from))
+              (card (car cards))
+              (home (foundation-for card foundations)))
+         (append
+          (if home (list (make-move from 1 home)) '())
+          (map (lambda (top) (make-move from 1 (car top)))
+               (filter (lambda (top) (fits-down-alternate? card (cdr top))) tops))
+          (if (and space (or (member from reserve) (pair? (cdr cards))))
+              (list (make-move from 1 space))
+              '()))))
+     (filter (lambda (s) (not (empty-slot? s))) (sources)))))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (albert-search)
+  (search-progress (search-slots) albert-moves apply-move! home-count
+                   (home-count) #f search-cap))
+
+;; How many cards of the pile (top first) lie on a card they build on.
+(define (built-pairs cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (fits-down-alternate? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+
+;; A finer measure for when the next card home is out of sight: cards home
+;; first, then cards built on their piles, empty piles, an emptier reserve.
+(define (albert-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+     (* 5 (length (empty-slots tableau)))
+     (* 3 (length (empty-slots reserve)))))
+
+;; The move the hint names, or #f when the game is over. When the search
+;; cannot see a card home, a shortest line that raises albert-order without
+;; ever lowering it, which cannot go round in a circle either; rules of thumb
+;; only when that too is out of sight.
+(define (hint-move-to-play)
+  (climbing-hint-move (search-slots) albert-moves apply-move! albert-order
+                      (home-count) albert-search rule-of-thumb-move))
+
+;; Both searches for the hint keep to positions no lower by order than the
+;; one on the table, so no hint ever lowers it: first a line to one more card
+;; home, then a line that raises order. Either is followed to its end unless
+;; the cap cuts a later search short, so the hints cannot go round in a
+;; circle. Only when neither is in sight, a line home that may lower order
+;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
+;; #f when no card can go home again.
+(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
+  (let ((found (search)))
+    (if (eq? found 'exhausted)
+        #f
+        (let* ((now (order))
+               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
+               (home-line (up (+ (* 1000 home) 999))))
+          (if (pair? home-line)
+              home-line
+              (let ((climb (up now)))
+                (cond ((pair? climb) climb)
+                      ((pair? found) found)
+                      (else (rule-of-thumb)))))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

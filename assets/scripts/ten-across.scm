@@ -88,13 +88,11 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or nothing can move but a king with all its
-;; pile from one empty place to another.
+;; #f ends the game: it is won, or no line of moves can send another card
+;; home (see Looking ahead).
 (define (game-over)
   (and (not (game-won?))
-       (find-move (append cells tableau) all-counts (append foundations tableau cells) legal?
-                  (lambda (m) (not (pointless? m))))
-       #t))
+       (not (eq? (across-search) 'exhausted))))
 
 (define (get-options)
   (list (check-option "Cells can be reused" cells-reusable)))
@@ -137,7 +135,8 @@
         ((member slot tableau) "an empty pile")
         (else "an empty foundation")))
 
-(define (hint)
+;; Rules of thumb, for when the search cannot see the next card home.
+(define (rule-of-thumb-move)
   (let ((move (or (find-move (append cells tableau) top-one foundations legal? (lambda (m) #t))
                   (find-move cells top-one tableau legal? (lambda (m) #t))
                   (find-move tableau all-counts tableau legal?
@@ -147,9 +146,123 @@
                   (find-move tableau all-counts tableau legal?
                              (lambda (m) (and (onto-card? m) (not-shuffling? m))))
                   (find-move tableau top-one cells legal? (lambda (m) #t)))))
+    move))
+
+(define (hint)
+  (let ((move (hint-move-to-play)))
     (if move
         (hint-for-move move slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; The end test and the hint look for the next card that can go home with a
+;;; bounded breadth-first search over legal moves (search-progress in the
+;;; library). The game is over when no line of moves sends another card home.
+;;; The hint names the first move of a shortest line that does: each hint
+;;; followed brings that card a move nearer, and cards never leave the
+;;; foundations, so the hints never come back to a position.
+
+;; The most positions one look-ahead may see.
+(define search-cap 2500)
+
+(define (home-count) (total-cards foundations))
+(define (search-slots) (append cells foundations tableau))
+
+(define (move-if-legal from n to)
+  (if (legal? from (list-head (get-cards from) n) to) (list (make-move from n to)) '()))
+
+;; The moves the look-ahead tries: a card home; a card with what lies on it
+;; onto a pile where it fits, or a king with its load into the first empty
+;; pile; a top card into the first open cell. Empty piles are all alike, and
+;; so are open cells, so one of each stands for all.
+(define (across-moves)
+  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+         (tops (map (lambda (p) (cons p (top-card p))) filled))
+         (space (find empty-slot? tableau))
+         (cell (find open-cell? cells)))
+    (append
+     (append-map
+      (lambda (from)
+        (let ((card (top-card from)))
+          (append (let ((home (foundation-for card foundations)))
+                    (if home (list (make-move from 1 home)) '()))
+                  (append-map (lambda (top)
+                                (if (fits-down-in-suit? card (cdr top))
+                                    (move-if-legal from 1 (car top))
+                                    '()))
+                              tops)
+                  (if space (move-if-legal from 1 space) '()))))
+      (filter (lambda (c) (not (empty-slot? c))) cells))
+     (append-map
+      (lambda (from)
+        (let* ((cards (get-cards from))
+               (size (length cards))
+               (home (foundation-for (car cards) foundations)))
+          (append
+           (if home (list (make-move from 1 home)) '())
+           (if cell (move-if-legal from 1 cell) '())
+           (append-map
+            (lambda (n)
+              (let ((card (list-ref cards (- n 1))))
+                (append (append-map (lambda (top)
+                                      (if (fits-down-in-suit? card (cdr top))
+                                          (move-if-legal from n (car top))
+                                          '()))
+                                    tops)
+                        (if (and space (< n size) (= (get-rank card) king))
+                            (move-if-legal from n space)
+                            '()))))
+            (iota size 1)))))
+      filled))))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (across-search)
+  (search-progress (search-slots) across-moves apply-move! home-count
+                   (home-count) #f search-cap))
+
+;; How many cards of the pile (top first) lie on the card one above in suit.
+(define (built-pairs cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (fits-down-in-suit? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+
+;; A finer measure for when the next card home is out of sight: cards home
+;; first, then cards built in suit, then empty piles.
+(define (across-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+     (* 5 (length (empty-slots tableau)))))
+
+;; The move the hint names, or #f when the game is over. When the search
+;; cannot see a card home, a shortest line that raises across-order without
+;; ever lowering it, which cannot go round in a circle either; rules of thumb
+;; only when that too is out of sight.
+(define (hint-move-to-play)
+  (climbing-hint-move (search-slots) across-moves apply-move! across-order
+                      (home-count) across-search rule-of-thumb-move))
+
+;; Both searches for the hint keep to positions no lower by order than the
+;; one on the table, so no hint ever lowers it: first a line to one more card
+;; home, then a line that raises order. Either is followed to its end unless
+;; the cap cuts a later search short, so the hints cannot go round in a
+;; circle. Only when neither is in sight, a line home that may lower order
+;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
+;; #f when no card can go home again.
+(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
+  (let ((found (search)))
+    (if (eq? found 'exhausted)
+        #f
+        (let* ((now (order))
+               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
+               (home-line (up (+ (* 1000 home) 999))))
+          (if (pair? home-line)
+              home-line
+              (let ((climb (up now)))
+                (cond ((pair? climb) climb)
+                      ((pair? found) found)
+                      (else (rule-of-thumb)))))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_follow.h"
 #include "hint_play.h"
 
 namespace {
@@ -186,12 +187,20 @@ TEST(BakersGame, TheLastCardHomeWinsAndAStuckTableLoses) {
     set_piles(stuck, {{0, "KH"}, {1, "KD"}, {2, "KC"}, {3, "KS"}, {8, "JD"}, {9, "4S 10D"}, {10, "7H"},
                       {11, "2C"}, {12, "9C"}, {13, "5H"}, {14, "QC"}, {15, "3D"}});
     stuck.start_playing();
+    // One move is left, but no card can ever go home: the game is over now.
+    EXPECT_TRUE(can_drop(stuck, 9, 1, 8));
     stuck.test_end_of_game();
-    EXPECT_EQ(stuck.state, GameState::Playing);
-    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the ten of diamonds onto the jack of diamonds.");
-    ASSERT_TRUE(drop(stuck, 9, 1, 8));
     EXPECT_EQ(stuck.state, GameState::Lost);
     EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Seed 3 once sent one card back and forth for ever.
+TEST(BakersGame, FollowingTheHintsNeverComesBackToAPosition) {
+    for (uint64_t seed : {3u, 1u}) {
+        SCOPED_TRACE(seed);
+        Game game = open("bakers-game", seed);
+        game_test::expect_hints_end_the_game(game, 200);
+    }
 }
 
 TEST(BakersGame, HintsNameLegalMoves) {

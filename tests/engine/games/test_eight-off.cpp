@@ -134,10 +134,11 @@ TEST(EightOff, WinAndLoss) {
                       {11, "9H"}, {12, "JD"}, {13, "4S 10D"}, {14, "7H"}, {15, "2C"}, {16, "9C"},
                       {17, "5H"}, {18, "8S"}, {19, "3D"}});
     stuck.start_playing();
+    // One move is left, but no card can ever go home: the game is over now.
+    EXPECT_TRUE(can_drop(stuck, 13, 1, 12));
     stuck.test_end_of_game();
-    EXPECT_EQ(stuck.state, GameState::Playing);
-    ASSERT_TRUE(drop(stuck, 13, 1, 12));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 TEST(EightOff, HintsNameLegalMoves) {

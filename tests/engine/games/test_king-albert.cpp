@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_follow.h"
 #include "hint_play.h"
 
 namespace {
@@ -81,10 +82,14 @@ TEST(KingAlbert, HintPlaysAReserveCardOnlyWhenItOpensAWay) {
     set_piles(game, {{0, "5S"}, {1, "9C"}, {11, "10H"}, {12, "AS 8D"}, {13, "KC 6H"}, {14, "KH"}, {15, "KD"},
                      {16, "5H"}, {17, "5D"}, {18, "2H"}, {19, "2C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto the ten of hearts.");
-    // Without the ace under the eight, no reserve move opens a way; the hint
-    // falls back to the first legal move.
+    // Without the ace under the eight no ace is left anywhere: nothing can
+    // ever go home, and though cards can still move the game is over.
     set_piles(game, {{12, "4S 8D"}});
-    EXPECT_EQ(game.rules.hint(game.table), "Move the five of spades onto the six of hearts.");
+    EXPECT_TRUE(can_drop(game, 0, 1, 13));
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
 }
 
 TEST(KingAlbert, WinAndLoss) {
@@ -109,10 +114,20 @@ TEST(KingAlbert, WinAndLoss) {
     set_piles(stuck, {{0, "3D"}, {1, "QC"}, {11, "3C 9D"}, {12, "4D 10C"}, {13, "QH"}, {14, "6S"}, {15, "3H"},
                       {16, "6H"}, {17, "3S"}, {18, "QS"}, {19, "8H"}});
     stuck.start_playing();
+    // One move is left, but no card can ever go home: the game is over now.
+    EXPECT_TRUE(can_drop(stuck, 11, 1, 12));
     stuck.test_end_of_game();
-    EXPECT_EQ(stuck.state, GameState::Playing);
-    ASSERT_TRUE(drop(stuck, 11, 1, 12));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Half of the deals once ended in a card sent back and forth by the hints.
+TEST(KingAlbert, FollowingTheHintsNeverComesBackToAPosition) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Game game = open("king-albert", seed);
+        game_test::expect_hints_end_the_game(game, 200);
+    }
 }
 
 TEST(KingAlbert, HintsNameLegalMoves) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_follow.h"
 #include "hint_play.h"
 
 namespace {
@@ -110,10 +111,39 @@ TEST(Seahaven, WinAndLoss) {
     set_piles(stuck, {{0, "KH"}, {1, "KD"}, {2, "KC"}, {3, "KS"}, {8, "JD"}, {9, "4S 10D"}, {10, "7H"},
                       {11, "3C"}, {12, "9C"}, {13, "5H"}, {14, "QC"}, {15, "3D"}, {16, "6S"}, {17, "8S"}});
     stuck.start_playing();
+    // One move is left, but no card can ever go home: the game is over now.
+    EXPECT_TRUE(can_drop(stuck, 9, 1, 8));
     stuck.test_end_of_game();
-    EXPECT_EQ(stuck.state, GameState::Playing);
-    ASSERT_TRUE(drop(stuck, 9, 1, 8));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// One free cell and legal moves left, but the sixes lie too deep for one
+// cell to reach and the empty piles take only kings that cannot get there:
+// whatever is played, no card goes home again, so the game is over now.
+TEST(Seahaven, APositionWhereEveryMoveLeadsToALossEnds) {
+    Game game = open("seahaven", 6);
+    clear_table(game);
+    set_piles(game, {{0, "JC"}, {1, "JD"}, {2, "JH"}, {4, "AC 2C 3C 4C 5C"}, {5, "AD 2D 3D 4D 5D"},
+                     {6, "AH 2H 3H 4H 5H"}, {7, "AS 2S 3S 4S 5S"}, {8, "6C 8C QC KD 10D 9D"},
+                     {9, "6D 8D QD KH 10H 9H"}, {10, "6H 8H QH KS 10S QS JS"}, {11, "6S 7S 9S 8S"},
+                     {12, "7C"}, {13, "7D"}, {14, "7H"}, {15, "10C"}, {16, "9C"}, {17, "KC"}});
+    EXPECT_TRUE(can_drop(game, 16, 1, 15));  // moves are left
+    EXPECT_TRUE(can_drop(game, 8, 1, 3));
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+
+    // With the six of spades just under the top card, the eight into the
+    // cell lets it go home: the same table is alive.
+    Game alive = open("seahaven", 6);
+    alive.table = game.table;
+    set_piles(alive, {{11, "7S 9S 6S 8S"}});
+    alive.start_playing();
+    alive.test_end_of_game();
+    EXPECT_EQ(alive.state, GameState::Playing);
+    EXPECT_EQ(alive.rules.hint(alive.table), "Move the eight of spades onto an empty free cell.");
 }
 
 TEST(Seahaven, HintsNameLegalMoves) {

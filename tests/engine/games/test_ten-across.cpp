@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_follow.h"
 #include "hint_play.h"
 
 namespace {
@@ -125,11 +126,21 @@ TEST(TenAcross, WinAndLoss) {
     set_piles(stuck, {{0, "QH"}, {1, "5C"}, {6, "3C 9D"}, {7, "4S 10D"}, {8, "QD"}, {9, "6S"}, {10, "3H"},
                       {11, "6H"}, {12, "3S"}, {13, "QS"}, {14, "JC"}, {15, "8H"}});
     stuck.start_playing();
+    // One move is left, but no card can ever go home: the game is over now.
+    EXPECT_TRUE(can_drop(stuck, 6, 1, 7));
     stuck.test_end_of_game();
-    EXPECT_EQ(stuck.state, GameState::Playing);
-    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto the ten of diamonds.");
-    ASSERT_TRUE(drop(stuck, 6, 1, 7));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Seed 5, played by its hints, reached a won end-game in which the hint sent
+// the jack of spades into a cell and back for ever.
+TEST(TenAcross, FollowingTheHintsNeverComesBackToAPosition) {
+    for (uint64_t seed : {5u, 1u, 2u}) {
+        SCOPED_TRACE(seed);
+        Game game = open("ten-across", seed);
+        game_test::expect_hints_end_the_game(game, 200);
+    }
 }
 
 TEST(TenAcross, HintsNameLegalMoves) {
