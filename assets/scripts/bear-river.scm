@@ -26,7 +26,6 @@
 
 (define (new-game)
   (clear-table)
-  (set! last-move #f)
   (chess-layout)
   (chess-deal)
   (chess-after-move)
@@ -48,26 +47,26 @@
 (define (hard-card? card)
   (and (base-rank) (= (get-rank card) (rank-down (base-rank)))))
 
-(define (hint)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (open-holes (filter empty-slot? holes))
-         (move (or (find-move tableau top-one foundations chess-legal? (lambda (m) #t))
-                   (find-move tableau top-one filled chess-legal? uncovers-home-card?)
-                   (find-move holes top-one filled chess-legal?
-                              (lambda (m) (null? (rest-after m))))
-                   (find-move tableau top-one open-holes chess-legal?
-                              (lambda (m) (and (not (pointless? m))
-                                               (hard-card? (car (move-cards m))))))
-                   (find-move tableau top-one filled chess-legal? not-shuffling?)
-                   (find-move tableau top-one open-holes chess-legal?
-                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
-                   (find-move tableau top-one tableau chess-legal?
-                              (lambda (m) (and (not (pointless? m)) (not (reverse-of-last? m)))))
-                   (find-move tableau top-one tableau chess-legal?
-                              (lambda (m) (not (pointless? m)))))))
-    (if move
-        (hint-for-move move chess-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+;; Holes and the other piles play alike among themselves.
+(define (search-slots)
+  (append foundations
+          (list (filter (lambda (p) (not (member p holes))) tableau) holes)))
+
+;; When the search could not see far enough: a move by rules of thumb.
+(define (rule-of-thumb-move)
+  (let ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
+        (open-holes (filter empty-slot? holes)))
+    (or (find-move tableau top-one filled chess-legal? uncovers-home-card?)
+        (find-move holes top-one filled chess-legal?
+                   (lambda (m) (null? (rest-after m))))
+        (find-move tableau top-one open-holes chess-legal?
+                   (lambda (m) (and (not (pointless? m))
+                                    (hard-card? (car (move-cards m))))))
+        (find-move tableau top-one filled chess-legal? not-shuffling?)
+        (find-move tableau top-one open-holes chess-legal?
+                   (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+        (find-move tableau top-one tableau chess-legal?
+                   (lambda (m) (not (pointless? m)))))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -3,7 +3,7 @@
 ;;; suit, one card at a time; any card may fill an empty pile.
 ;;;
 ;;; Streets And Alleys loads this script: it changes castle-layout,
-;;; castle-deal, safe-to-play?, castle-status and the options.
+;;; castle-deal, castle-status and the options.
 
 ;;; Options: kept across deals, not saved with the position.
 (define move-runs #f)      ; runs move as a unit when empty piles allow
@@ -116,13 +116,11 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can go anywhere but from a pile
-;; of its own into an empty one.
+;; #f ends the game: it is won, or no line of moves can put another card
+;; home, so that only moving cards back and forth is left.
 (define (game-over)
   (and (not (game-won?))
-       (find-move tableau move-counts (append foundations tableau) castle-legal?
-                  (lambda (m) (not (pointless? m))))
-       #t))
+       (not (eq? (castle-search) 'exhausted))))
 
 (define (get-options)
   (list (check-option "Move runs using empty piles" move-runs)
@@ -165,20 +163,64 @@
 (define (castle-slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
+;; When the search could not see far enough: a move by rules of thumb.
+(define (rule-of-thumb-move)
+  (let ((filled (filter (lambda (p) (not (empty-slot? p))) tableau)))
+    (or (find-move tableau move-counts filled castle-legal?
+                   (lambda (m) (null? (rest-after m))))
+        (find-move tableau move-counts filled castle-legal? uncovers-home-card?)
+        (find-move tableau move-counts filled castle-legal? not-shuffling?)
+        (find-move tableau move-counts (empty-slots tableau) castle-legal?
+                   (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+        (find-move tableau move-counts tableau castle-legal?
+                   (lambda (m) (not (pointless? m)))))))
+
+;; The first step of a shortest line that puts a card home: following such
+;; hints brings the next card home one step nearer each time, so they never
+;; go round in a circle.
 (define (hint)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (move (or (find-move tableau top-one foundations castle-legal? (lambda (m) #t))
-                   (find-move tableau move-counts filled castle-legal?
-                              (lambda (m) (null? (rest-after m))))
-                   (find-move tableau move-counts filled castle-legal? uncovers-home-card?)
-                   (find-move tableau move-counts filled castle-legal? not-shuffling?)
-                   (find-move tableau move-counts (empty-slots tableau) castle-legal?
-                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
-                   (find-move tableau move-counts tableau castle-legal?
-                              (lambda (m) (not (pointless? m)))))))
+  (let* ((found (castle-search))
+         (move (cond ((pair? found) found)
+                     ((eq? found 'exhausted) #f)
+                     (else (rule-of-thumb-move)))))
     (if move
         (hint-for-move move castle-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+
+;; The most positions one look ahead may see.
+(define search-cap 1000)
+
+;; Every single-card move that changes something, with the first empty pile
+;; standing for all of them: runs are made of single moves, so these reach
+;; every position runs reach. Cards going home come first. Each pile is read
+;; once: the search calls this for every position it sees.
+(define (castle-moves)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (homes (map (lambda (f) (cons f (top-card f))) foundations))
+         (empty (find (lambda (entry) (null? (cdr entry))) piles))
+         (filled (filter (lambda (entry) (pair? (cdr entry))) piles)))
+    (append-map
+     (lambda (source)
+       (let ((from (car source))
+             (card (cadr source))
+             (alone (null? (cddr source))))
+         (append
+          (map (lambda (home) (make-move from 1 (car home)))
+               (filter (lambda (home) (foundation-fits? card (cdr home))) homes))
+          (map (lambda (entry) (make-move from 1 (car entry)))
+               (filter (lambda (entry) (fits-down? card (cadr entry))) filled))
+          (if (and empty (not alone)) (list (make-move from 1 (car empty))) '()))))
+     filled)))
+
+(define (home-count) (total-cards foundations))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (castle-search)
+  (search-progress (append foundations (list tableau)) castle-moves apply-move! home-count
+                   (home-count) #f search-cap))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -5,14 +5,11 @@
 ;;; corner; any card may fill an empty pile.
 ;;;
 ;;; Fortress and Bear River load this script: they change fortress-rules,
-;;; chess-layout, chess-deal, empty-pile-accepts?, room-on?, chess-status
-;;; and the options.
+;;; chess-layout, chess-deal, empty-pile-accepts?, room-on?, chess-status,
+;;; rule-of-thumb-move and the options.
 
 ;;; Option: kept across deals, not saved with the position.
 (define fortress-rules #f)   ; the aces are the base and nothing wraps round
-
-;;; The last drag, (from to), so that the hint does not undo it.
-(def-save-var last-move #f)
 
 ;;; Layout (ids are set by new-game).
 (define foundations '(0 1 2 3))
@@ -32,7 +29,6 @@
 
 (define (new-game)
   (clear-table)
-  (set! last-move #f)
   (chess-layout)
   (chess-deal)
   (chess-after-move)
@@ -116,7 +112,6 @@
 (define (button-released from cards to)
   (and (chess-legal? from cards to)
        (begin (add-cards! to cards)
-              (set! last-move (list from to))
               (chess-after-move)
               #t)))
 
@@ -136,13 +131,11 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can go anywhere but from a pile of
-;; its own into an empty one.
+;; #f ends the game: it is won, or no line of moves can put another card
+;; home, so that only moving cards back and forth is left.
 (define (game-over)
   (and (not (game-won?))
-       (find-move tableau top-one (append foundations tableau) chess-legal?
-                  (lambda (m) (not (pointless? m))))
-       #t))
+       (not (eq? (chess-search) 'exhausted))))
 
 (define (get-options)
   (list (check-option "Fortress rules" fortress-rules)))
@@ -170,13 +163,7 @@
 ;; shifts it from pile to pile.
 (define (not-shuffling? move)
   (let ((rest (rest-after move)))
-    (and (not (reverse-of-last? move))
-         (or (null? rest) (not (tableau-fits? (car (move-cards move)) (car rest)))))))
-
-(define (reverse-of-last? move)
-  (and last-move
-       (= (move-from move) (cadr last-move))
-       (= (move-to move) (car last-move))))
+    (or (null? rest) (not (tableau-fits? (car (move-cards move)) (car rest))))))
 
 ;; Before the base is set: the top card whose rank is commonest among the top
 ;; two cards of the piles.
@@ -198,23 +185,68 @@
 (define (chess-slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
+;; When the search could not see far enough: a move by rules of thumb.
+(define (rule-of-thumb-move)
+  (let ((filled (filter (lambda (p) (not (empty-slot? p))) tableau)))
+    (or (find-move tableau top-one filled chess-legal?
+                   (lambda (m) (null? (rest-after m))))
+        (find-move tableau top-one filled chess-legal? uncovers-home-card?)
+        (find-move tableau top-one filled chess-legal? not-shuffling?)
+        (find-move tableau top-one (empty-slots tableau) chess-legal?
+                   (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
+        (find-move tableau top-one tableau chess-legal?
+                   (lambda (m) (not (pointless? m)))))))
+
+;; Before the base is set, the card that sets it; then the first step of a
+;; shortest line that puts a card home: following such hints brings the next
+;; card home one step nearer each time, so they never go round in a circle.
 (define (hint)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (move (or (base-move)
-                   (find-move tableau top-one foundations chess-legal? (lambda (m) #t))
-                   (find-move tableau top-one filled chess-legal?
-                              (lambda (m) (null? (rest-after m))))
-                   (find-move tableau top-one filled chess-legal? uncovers-home-card?)
-                   (find-move tableau top-one filled chess-legal? not-shuffling?)
-                   (find-move tableau top-one (empty-slots tableau) chess-legal?
-                              (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
-                   (find-move tableau top-one tableau chess-legal?
-                              (lambda (m) (and (not (pointless? m)) (not (reverse-of-last? m)))))
-                   (find-move tableau top-one tableau chess-legal?
-                              (lambda (m) (not (pointless? m)))))))
+  (let* ((found (or (base-move) (chess-search)))
+         (move (cond ((pair? found) found)
+                     ((eq? found 'exhausted) #f)
+                     (else (rule-of-thumb-move)))))
     (if move
         (hint-for-move move chess-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+
+;; The most positions one look ahead may see.
+(define search-cap 1000)
+
+;; Every move of a top card that changes something, with the first empty
+;; pile that may be filled standing for all of them. A lone card going to an
+;; empty pile of its own kind only changes places, so it is left out.
+(define (chess-moves)
+  (let* ((open? (lambda (p) (and (empty-slot? p) (empty-pile-accepts? p #f))))
+         (empty (find open? tableau))
+         (targets (append foundations
+                          (filter (lambda (p) (not (empty-slot? p))) tableau)
+                          (if empty (list empty) '()))))
+    (append-map
+     (lambda (from)
+       (if (empty-slot? from)
+           '()
+           (let ((cards (list (top-card from)))
+                 (swap? (and (= (card-count from) 1) (empty-pile-accepts? from #f))))
+             (map (lambda (to) (make-move from 1 to))
+                  (filter (lambda (to)
+                            (and (not (and swap? (empty-slot? to) (member to tableau)))
+                                 (chess-legal? from cards to)))
+                          targets)))))
+     tableau)))
+
+(define (home-count) (total-cards foundations))
+
+;; The slots the search tells positions apart by; piles that play alike are
+;; grouped, so that the same piles in another order count as one position.
+(define (search-slots) (append foundations (list tableau)))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (chess-search)
+  (search-progress (search-slots) chess-moves apply-move! home-count
+                   (home-count) #f search-cap))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

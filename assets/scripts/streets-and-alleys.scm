@@ -29,13 +29,6 @@
   (castle-after-move)
   (list 9 4))
 
-;; A card goes home by itself when both cards of the other color one rank
-;; lower are home.
-(define (safe-to-play? card)
-  (or (= (get-rank card) ace)
-      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
-             (if (red? card) (list club spade) (list diamond heart)))))
-
 (define (castle-status)
   (set-statusbar-message
    (string-append "Empty piles: " (number->string (length (empty-slots tableau))))))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 #include "hint_play.h"
 
 namespace {
@@ -90,14 +91,25 @@ TEST(BearRiver, CardsGoUpRoundTheCornerByThemselves) {
     EXPECT_EQ(game.table.message, "Foundations: 5/52");
 }
 
-TEST(BearRiver, HintEmptiesHolesAndParksTheHardCardsThere) {
+// The hint takes the shortest way to the next card home, through the holes
+// when it must; a deal where no card can come home any more is over.
+TEST(BearRiver, HintTakesTheShortestWayHome) {
     Game game = open("bear-river", 4);
     clear_table(game);
-    // Base eight: the sevens are the hard cards.
-    set_piles(game, {{0, "8C"}, {4, "2S 6D"}, {5, "KC 7H"}, {6, "QS JH"}, {9, "5D"}, {10, "3C"}});
+    // Base eight; the nine of clubs is next, under the four of spades. The
+    // five of diamonds must leave the only hole first.
+    set_piles(game, {{0, "8C"}, {4, "2S 6D"}, {5, "KC 7H"}, {6, "QS JH"}, {7, "9C 4S"}, {9, "5D"}, {10, "3C"},
+                     {15, "KH"}, {21, "QH"}});
+    game.start_playing();
     EXPECT_EQ(game.rules.hint(game.table), "Move the five of diamonds onto the six of diamonds.");
-    set_piles(game, {{9, ""}});
-    EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto an empty hole.");
+    ASSERT_TRUE(drop(game, 9, 1, 4));
+    EXPECT_EQ(game.rules.hint(game.table), "Move the four of spades onto an empty hole.");
+    ASSERT_TRUE(drop(game, 7, 1, 9));
+    EXPECT_EQ(game.table.slots[0].cards, cards("8C 9C"));  // it went home by itself
+    // Nothing left on the table can follow the nine of clubs or start a
+    // foundation: the game is over, though cards can still move about.
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 TEST(BearRiver, WinAndLoss) {
@@ -118,8 +130,9 @@ TEST(BearRiver, WinAndLoss) {
 
     Game stuck = open("bear-river", 3);
     clear_table(stuck);
-    // Base seven; the last move fills the only empty hole.
-    set_piles(stuck, {{0, "7C"}, {4, "3C 9D"}, {5, "QD"}, {10, "6S"}, {11, "3H"}, {15, "6H"}, {16, "3S"},
+    // Base seven. The queen of diamonds into the only empty hole frees the
+    // eight of clubs; the jack of hearts put there instead leaves no way home.
+    set_piles(stuck, {{0, "7C"}, {4, "3C 9D"}, {5, "8C QD"}, {10, "6S"}, {11, "3H"}, {15, "6H"}, {16, "3S"},
                       {17, "QS JH"}, {21, "9C"}});
     stuck.start_playing();
     stuck.test_end_of_game();
@@ -135,6 +148,17 @@ TEST(BearRiver, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80);
     }
     EXPECT_GT(moves, 15);
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position; from the sixth deal one card used to go back and forth for ever.
+TEST(BearRiver, PlayByTheHintsEnds) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Game game = open("bear-river", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 }  // namespace

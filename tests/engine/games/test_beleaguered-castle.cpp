@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 #include "hint_play.h"
 
 namespace {
@@ -145,18 +146,61 @@ TEST(BeleagueredCastle, WinAndLoss) {
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "52");
 
-    // Every pile taken and no card one below another top: the last move
-    // ends the game.
+    // The two of clubs can still come home through the empty pile; the king
+    // of spades put there leaves no move at all.
     Game stuck = open("beleaguered-castle", 5);
     clear_table(stuck);
-    set_piles(stuck, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}, {4, "3C 9D"}, {5, "4D 10C"}, {6, "QH"},
-                      {7, "6S"}, {8, "3H"}, {9, "6H"}, {10, "3S"}, {11, "QS"}});
+    set_piles(stuck, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}, {4, "2C 9D"}, {5, "9C KS"}, {6, "3H"},
+                      {7, "3S"}, {8, "6H"}, {9, "6D"}, {10, "JC"}});
     stuck.start_playing();
     stuck.test_end_of_game();
     EXPECT_EQ(stuck.state, GameState::Playing);
-    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto the ten of clubs.");
-    ASSERT_TRUE(drop(stuck, 4, 1, 5));
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto an empty pile.");
+    ASSERT_TRUE(drop(stuck, 5, 1, 11));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// A game goes on while some line of moves can still bring a card home, and
+// ends when cards can only go back and forth.
+TEST(BeleagueredCastle, EndsWhenNoCardCanComeHome) {
+    const char* const no_moves = "No moves are left. Undo some moves or start a new game.";
+    struct Case {
+        const char* what;
+        const char* piles[8];
+        bool playing;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"no two on the table: the nine only goes from ten to ten",
+         {"KS 9D", "10C", "10H", "6S", "4H", "4S", "KD", "KC"}, false, no_moves},
+        {"the two of clubs comes free after two moves",
+         {"2C 5D 9D", "10C", "10H", "6S", "4H", "4S", "KD", "KC"}, true,
+         "Move the nine of diamonds onto the ten of clubs."},
+        {"the two of clubs lies under a king that has nowhere to go",
+         {"2C KS", "10C", "10H", "KH 9D", "4H", "4S", "KD", "KC"}, false, no_moves},
+    };
+    for (const Case& c : cases) {
+        Game game = open("beleaguered-castle", 6);
+        clear_table(game);
+        set_piles(game, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}});
+        for (size_t i = 0; i < 8; ++i) set_piles(game, {{4 + i, c.piles[i]}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state == GameState::Playing, c.playing) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position; from the fourth deal it used to move one card back and forth.
+TEST(BeleagueredCastle, PlayByTheHintsEnds) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        Game game = open("beleaguered-castle", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 TEST(BeleagueredCastle, HintsNameLegalMoves) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 #include "hint_play.h"
 
 namespace {
@@ -133,6 +134,17 @@ TEST(Chessboard, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80);
     }
     EXPECT_GT(moves, 15);
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position.
+TEST(Chessboard, PlayByTheHintsEnds) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Game game = open("chessboard", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 #include "hint_play.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(Fortress, CardsThatFitGoHomeByThemselves) {
     Game game = open("fortress", 2);
     clear_table(game);
     set_piles(game, {{0, "AC"}, {4, "3C 5H 2C"}, {5, "6H"}, {6, "4H"}, {7, "KS"}, {8, "JS"}, {9, "9D"},
-                     {10, "QS 7D"}, {11, "JD"}, {12, "8D"}, {13, "10D"}});
+                     {10, "QS 7D"}, {11, "AH JD"}, {12, "8D"}, {13, "10D"}});
     game.start_playing();
     EXPECT_FALSE(drop(game, 4, 1, 7));  // a two of clubs is no neighbor of a king of spades
     game.double_click(4);
@@ -76,8 +77,9 @@ TEST(Fortress, CardsThatFitGoHomeByThemselves) {
     EXPECT_TRUE(game.table.slots[4].cards.empty());
     EXPECT_EQ(game.table.score, "3");
     EXPECT_EQ(game.table.message, "Empty piles: 1");
-    // Emptying a pile comes before other tableau moves.
-    EXPECT_EQ(game.rules.hint(game.table), "Move the four of hearts onto the five of hearts.");
+    // The hint takes the shortest way to the next card home: the jack off
+    // the ace of hearts.
+    EXPECT_EQ(game.rules.hint(game.table), "Move the jack of diamonds onto the ten of diamonds.");
 }
 
 TEST(Fortress, WinAndLoss) {
@@ -112,6 +114,17 @@ TEST(Fortress, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80);
     }
     EXPECT_GT(moves, 15);
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position.
+TEST(Fortress, PlayByTheHintsEnds) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        Game game = open("fortress", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 #include "hint_play.h"
 
 namespace {
@@ -67,20 +68,25 @@ TEST(StreetsAndAlleys, MovesAndRuns) {
     EXPECT_TRUE(can_drop(game, 4, 2, 9));  // eight and seven onto the nine: one spare pile
 }
 
-TEST(StreetsAndAlleys, CardsGoHomeWhenTheOtherColorIsHome) {
+// Any card one rank lower may still need a card as a place to go, whatever
+// its color: a card goes home by itself only when every lower card is home.
+TEST(StreetsAndAlleys, CardsGoHomeWhenEveryLowerCardIsHome) {
     Game game = open("streets-and-alleys", 2);
     clear_table(game);
     set_piles(game, {{0, "AC 2C"}, {1, "AD"}, {2, "AH"}, {3, "AS 2S"}, {4, "4C 3H 2H 9S"}, {5, "10S"},
-                     {6, "3C"}});
+                     {6, "3C"}, {7, "2D KS"}});
     game.start_playing();
     ASSERT_TRUE(drop(game, 4, 1, 5));
-    // Both black twos are home: the two and three of hearts go; the three of
-    // clubs waits for the two of diamonds.
-    EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H 3H"));
-    EXPECT_EQ(game.table.slots[4].cards, cards("4C"));
+    // Every ace is home, so the two of hearts goes; the three of hearts waits
+    // for the two of diamonds, which the three of clubs could still take.
+    EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H"));
+    EXPECT_EQ(game.table.slots[4].cards, cards("4C 3H"));
     EXPECT_EQ(game.table.slots[6].cards, cards("3C"));
-    EXPECT_EQ(game.table.score, "8");
-    EXPECT_EQ(game.table.message, "Empty piles: 5");
+    EXPECT_EQ(game.table.message, "Empty piles: 4");
+    ASSERT_TRUE(drop(game, 7, 1, 8));  // the two of diamonds goes home, then both threes
+    EXPECT_EQ(game.table.slots[1].cards, cards("AD 2D"));
+    EXPECT_EQ(game.table.slots[2].cards, cards("AH 2H 3H"));
+    EXPECT_EQ(game.table.slots[0].cards, cards("AC 2C 3C"));
 }
 
 TEST(StreetsAndAlleys, WinAndLoss) {
@@ -98,15 +104,30 @@ TEST(StreetsAndAlleys, WinAndLoss) {
     game.double_click(11);
     EXPECT_EQ(game.state, GameState::Won);
 
+    // The two of clubs can still come home through the empty pile; the king
+    // of spades put there leaves no move at all.
     Game stuck = open("streets-and-alleys", 3);
     clear_table(stuck);
-    set_piles(stuck, {{4, "3C 9D"}, {5, "4D 10C"}, {6, "QH"}, {7, "6S"}, {8, "3H"}, {9, "6H"}, {10, "3S"},
-                      {11, "QS"}});
+    set_piles(stuck, {{0, "AC"}, {1, "AD"}, {2, "AH"}, {3, "AS"}, {4, "2C 9D"}, {5, "9C KS"}, {6, "3H"},
+                      {7, "3S"}, {8, "6H"}, {9, "6D"}, {10, "JC"}});
     stuck.start_playing();
     stuck.test_end_of_game();
     EXPECT_EQ(stuck.state, GameState::Playing);
-    ASSERT_TRUE(drop(stuck, 4, 1, 5));
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto an empty pile.");
+    ASSERT_TRUE(drop(stuck, 5, 1, 11));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position; from most of these deals the queen of spades used to go from
+// king to king for ever.
+TEST(StreetsAndAlleys, PlayByTheHintsEnds) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 8u, 10u}) {
+        Game game = open("streets-and-alleys", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 TEST(StreetsAndAlleys, HintsNameLegalMoves) {
