@@ -2,7 +2,13 @@
 // options, hints, and the embedded script table.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "rules.h"
 #include "scripts/test_loader.h"
@@ -313,6 +319,84 @@ TEST_F(RulesTest, SavedStateComesFromTheLibrary) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(table.score, "12");
 }
+
+TEST_F(RulesTest, ARunawayScriptEndsWithAnErrorAndTheGameGoesOn) {
+    ASSERT_EQ(rules.new_game(table, 1), std::nullopt);
+    rules.interp->step_budget = 100000;
+    set("(define (endless . args) (let loop () (loop)))");
+    const Value endless = *rules.interp->global("endless");
+    const std::string too_long = "Evaluation too long (more than 100000 steps)";
+    struct Case {
+        Callback callback;
+        std::function<bool()> call;  // true when the call came back with no result
+    };
+    const Case cases[] = {
+        {Callback::ButtonClicked, [&] { return !rules.call(table, Callback::ButtonClicked, {Value::integer(0)}); }},
+        {Callback::ButtonPressed, [&] { return !rules.button_pressed(table, 0, {}); }},
+        {Callback::GameOver, [&] { return !rules.call(table, Callback::GameOver); }},
+        {Callback::Hint, [&] { return rules.hint(table) == rules::kNoHint; }},
+        {Callback::NewGame, [&] { return rules.new_game(table, 2) == "t: new-game failed"; }},
+    };
+    for (const Case& c : cases) {
+        const std::string name(host::callback_name(c.callback));
+        Value kept = rules.host().lambdas[size_t(c.callback)];
+        rules.host().lambdas[size_t(c.callback)] = endless;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(c.call()) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "t: error in " + name + ": " + too_long + "\n");
+        rules.host().lambdas[size_t(c.callback)] = kept;
+    }
+
+    testing::internal::CaptureStderr();
+    rules.run(table, endless);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "t: error in delayed call: " + too_long + "\n");
+    set("(define (save-variables . args) (endless))");
+    EXPECT_TRUE(rules.save_state(table).is_nil());
+
+    // The game goes on as before.
+    rules.interp->step_budget = scheme::kStepBudget;
+    ASSERT_EQ(rules.new_game(table, 1), std::nullopt);
+    EXPECT_TRUE(rules.button_pressed(table, 0, {}));
+    EXPECT_EQ(eval("seen"), "(0 ())");
+}
+
+#ifndef VORNELLE_SANITIZE  // the sanitizer's allocator reserves far more address space than any limit
+TEST_F(RulesTest, AScriptThatRunsOutOfMemoryFailsAndTheGameGoesOn) {
+    ASSERT_EQ(rules.new_game(table, 1), std::nullopt);
+    set("(define (clicked slot) (let grow ((l '())) (grow (cons (make-vector 1000 slot) l))))");
+    rules.host().lambdas[size_t(Callback::ButtonClicked)] = *rules.interp->global("clicked");
+    // In a child whose address space may grow by 256 MiB only; its error
+    // lines and answers come back through a pipe.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        dup2(out[1], 2);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (size_t(256) << 20);
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        bool clicked = rules.call(table, Callback::ButtonClicked, {Value::integer(0)}).has_value();
+        bool pressed = rules.button_pressed(table, 0, {});
+        std::string answers = std::string(clicked ? "clicked" : "no click") + (pressed ? ", pressed\n" : "\n");
+        _exit(write(2, answers.data(), answers.size()) == static_cast<ssize_t>(answers.size()) ? 0 : 4);
+    }
+    close(out[1]);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(got, "t: error in button-clicked: Out of memory\nno click, pressed\n");
+}
+#endif
 
 TEST(RulesScripts, SourceFindsARecordByTheLastPartOfAPath) {
     auto klondike = rules::source("klondike.scm");
