@@ -75,6 +75,7 @@
        (or (foundation-move)
            (reserve-move)
            (useful-tableau-move)
+           (forty-dealable?)
            (stock-card-playable?))
        #t))
 

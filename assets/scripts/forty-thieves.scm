@@ -144,6 +144,7 @@
   (and (not (game-won?))
        (or (foundation-move)
            (useful-tableau-move)
+           (forty-dealable?)
            (stock-card-playable?))
        #t))
 

@@ -101,6 +101,9 @@
 
 (define (do-deal-next-cards) (glenwood-deal))
 
+;; Once the game has ended, Deal is off too.
+(define (glenwood-deal-offered?) (and (glenwood-dealable?) (game-over)))
+
 (define (glenwood-dealable?)
   (and (not (choosing?))
        (or (not (empty-slot? stock))
@@ -213,6 +216,8 @@
                                  useful-tableau-move?)
                       (find-move (list waste) top-one tableau glenwood-legal? any-move?))))
         (cond (move (hint-for-move move glenwood-slot-name))
+              ((not (game-over))
+               (hint-text "No moves are left. Undo some moves or start a new game."))
               ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
               ((glenwood-dealable?) (hint-text "Turn the waste back over into the stock."))
               (else (hint-text "No moves are left. Undo some moves or start a new game."))))))
@@ -220,4 +225,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable glenwood-dealable?)
+            apply-options timeout droppable glenwood-deal-offered?)

@@ -115,7 +115,10 @@
         (else #f)))
 
 (define (do-deal-next-cards) (osmosis-deal))
-(define (osmosis-dealable?) (not (and (empty-slot? stock) (empty-slot? waste))))
+;; Once the game is over dealing is too, even with cards left in the stock.
+(define (osmosis-dealable?)
+  (and (not (and (empty-slot? stock) (empty-slot? waste)))
+       (game-over)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -181,6 +184,8 @@
                   (foundation-move reserves any-move?)
                   (foundation-move (list waste) any-move?))))
     (cond (move (hint-for-move move osmosis-slot-name))
+          ((not (osmosis-dealable?))
+           (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))
            (hint-text (string-append (if deal-one
                                          "Deal a new card from the stock"

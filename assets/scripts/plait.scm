@@ -99,6 +99,9 @@
 
 (define (do-deal-next-cards) (plait-deal))
 
+;; Once the game has ended, Deal is off too.
+(define (plait-deal-offered?) (and (plait-dealable?) (game-over)))
+
 (define (plait-dealable?)
   (or (not (empty-slot? stock))
       (and (not (empty-slot? waste)) (> (redeals-left) 0))))
@@ -134,6 +137,7 @@
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move (cons plait (append corners sides)))
+           (find-move (list waste) top-one (append sides corners) plait-legal? any-move?)
            (stock-card-playable?))
        #t))
 
@@ -186,6 +190,8 @@
                         (find-move (list waste) top-one (append sides corners)
                                    plait-legal? any-move?)))))
     (cond (move (hint-for-move move plait-slot-name))
+          ((not (game-over))
+           (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((plait-dealable?) (hint-text "Turn the waste back over into the stock."))
           ((find-move (list waste) top-one (append sides corners) plait-legal? any-move?)
@@ -197,4 +203,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable plait-dealable?)
+            apply-options timeout droppable plait-deal-offered?)

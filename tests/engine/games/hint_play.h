@@ -5,12 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
 
 namespace game_test {
+
+// The script's name for a slot ("the third tableau pile"), which hints add
+// after a card whose twin also shows.
+inline std::string pile_name(Game& game, size_t slot) {
+    std::optional<scheme::Value> name =
+        game.rules.call_named(game.table, "pile-name", {scheme::Value::integer(static_cast<int64_t>(slot))});
+    return name && name->is_str() ? name->as_str() : std::string();
+}
+
+// Does a hint's text for a card in `slot` name `c`: its name alone, or its
+// name, `joint` and the slot's name?
+inline bool names_card(Game& game, const std::string& text, const Card& c, size_t slot, const char* joint) {
+    const std::string name = card_name(c);
+    if (text == name) return true;
+    return text.size() > name.size() && text.rfind(name + joint, 0) == 0 &&
+           text == name + joint + pile_name(game, slot);
+}
 
 // Carries out a "Move X onto Y." hint: X is a face-up card anywhere, Y a top
 // card or, for "an empty ...", an empty slot. False when no legal drop fits.
@@ -25,12 +43,12 @@ inline bool play_move_hint(Game& game, const std::string& hint) {
     for (size_t from = 0; from < slots; ++from) {
         const std::vector<Card>& cards = game.table.slots[from].cards;
         for (size_t i = 0; i < cards.size(); ++i) {
-            if (!cards[i].face_up || card_name(cards[i]) != what) continue;
+            if (!cards[i].face_up || !names_card(game, what, cards[i], from, " from ")) continue;
             const size_t n = cards.size() - i;
             for (size_t to = 0; to < slots; ++to) {
                 const std::vector<Card>& target = game.table.slots[to].cards;
                 const bool named = target.empty() ? where.rfind("an empty ", 0) == 0
-                                                  : card_name(target.back()) == where;
+                                                  : names_card(game, where, target.back(), to, " on ");
                 if (to == from || !named || !can_drop(game, from, n, to)) continue;
                 return drop(game, from, n, to);
             }
@@ -89,10 +107,10 @@ inline bool play_top_card_hint(Game& game, const std::string& hint) {
     const bool to_empty = where.rfind("an empty ", 0) == 0 || where.rfind("a hole ", 0) == 0;
     for (size_t from = 0; from < game.table.slots.size(); ++from) {
         const auto& pile = game.table.slots[from].cards;
-        if (pile.empty() || !pile.back().face_up || card_name(pile.back()) != what) continue;
+        if (pile.empty() || !pile.back().face_up || !names_card(game, what, pile.back(), from, " from ")) continue;
         for (size_t to = 0; to < game.table.slots.size(); ++to) {
             const auto& target = game.table.slots[to].cards;
-            bool named = to_empty ? target.empty() : !target.empty() && card_name(target.back()) == where;
+            bool named = to_empty ? target.empty() : !target.empty() && names_card(game, where, target.back(), to, " on ");
             if (to != from && named && can_drop(game, from, 1, to)) return drop(game, from, 1, to);
         }
     }

@@ -141,7 +141,7 @@ TEST(FortyThieves, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     set_piles(game, {{kTableau + 2, ""}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Playing);
-    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto an empty tableau pile.");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs from the second tableau pile onto an empty tableau pile.");
     set_piles(game, {{kTableau, "10C 9C"}, {kTableau + 1, "9C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto an empty tableau pile.");
     set_piles(game, {{kTableau, "5D 9C 8C"}, {kTableau + 1, "6H 9C"}, {kTableau + 2, "4H"}});

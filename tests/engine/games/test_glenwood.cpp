@@ -124,7 +124,7 @@ TEST(Glenwood, HintsLossAndWin) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of hearts onto the nine of spades.");
     set_piles(game, {{kTableau + 1, "2H"}, {kWaste, "8D"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of diamonds onto the nine of spades.");
-    set_piles(game, {{kWaste, "2D"}});
+    set_piles(game, {{kWaste, "2D"}, {kStock, "#7C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
 
     // The stock is out: the seven of clubs in the waste would go home after

@@ -116,7 +116,7 @@ TEST(LadyJane, HintsAndTheWin) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the eight of hearts.");
     set_piles(game, {{kTableau + 2, "JC"}});
     // The waste card comes before a move that only uncovers a card.
-    EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto the king of spades.");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto the king of spades on the fifth tableau pile.");
     set_piles(game, {{kWaste, "5S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the eight of clubs.");
     set_piles(game, {{kTableau, "7H"}, {kTableau + 1, "KH"}});

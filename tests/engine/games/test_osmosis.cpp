@@ -135,7 +135,7 @@ TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {
 TEST(Osmosis, HintsStartAFoundationFirstThenPlayReservesThenDeal) {
     Game game = open("osmosis", 4);
     clear_table(game);
-    set_piles(game, {{4, "5H"}, {0, "7H"}, {1, "5C"}, {kStock, "#2C"}});
+    set_piles(game, {{4, "5H"}, {0, "7H"}, {1, "5C"}, {kStock, "#6H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the five of clubs onto an empty foundation.");
     set_piles(game, {{1, ""}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the seven of hearts onto the five of hearts.");

@@ -46,7 +46,7 @@ TEST(Peek, TheDealHintWarnsOfABlockedReservePile) {
     Game game = open("peek", 6);
     for (Slot& slot : game.table.slots) slot.cards.clear();
     // The seven of clubs waits for the seven of diamonds, which lies under it.
-    set_piles(game, {{4, "9D"}, {5, "9C"}, {0, "7D 7C"}, {kStock, "#2S"}});
+    set_piles(game, {{4, "9D"}, {5, "9C"}, {0, "7D 7C"}, {kStock, "#10D"}});
     EXPECT_EQ(game.rules.hint(game.table),
               "Deal the next three cards from the stock; beware, the seven of clubs lies above a card its row "
               "waits for, so this deal is blocked.");

@@ -105,7 +105,7 @@ TEST(Zebra, HintsTheWinAndTheLoss) {
     clear_play_area(game);
     set_piles(game, {{kStock, "#KC"}, {kWaste, "QD"}, {kTableau, "9H 8C"}, {kTableau + 1, "2H"}});
     for (size_t p = 2; p < 8; ++p) game.table.slots[kTableau + p].cards = cards("KH");
-    EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the ace of clubs.");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the ace of clubs on the first foundation.");
     set_piles(game, {{kTableau, "2D 8C"}, {kTableau + 1, "9D"}});  // frees the two for the clubs
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of clubs onto the nine of diamonds.");
     set_piles(game, {{kTableau + 2, "KS"}, {kTableau + 1, "10H"}});
