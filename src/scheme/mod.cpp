@@ -12,7 +12,9 @@ namespace scheme {
 
 static_assert(kMaxReadDepth == kMaxDepth, "the reader reads no deeper than the evaluator goes");
 
-const uint64_t kStepBudget = 50'000'000;
+// The slowest hint of a bundled game takes about 13 million steps (King
+// Albert's search); a loop that never ends stops after a few seconds.
+const uint64_t kStepBudget = 200'000'000;
 
 namespace {
 // Special forms, numbered as they appear in `Forms`.
