@@ -128,7 +128,9 @@ TEST(EagleWing, ThreePassesAndTheWingOption) {
     for (size_t i = 4; i < 8; ++i) game.table.slots[kWings[i]].cards = cards("2H");
     set_piles(game, {{kStock, ""}, {kWaste, ""}, {kWings[1], "QD 9H"},
                      {kFoundation + 1, "10C"}, {kFoundation + 2, "10D"}, {kFoundation + 3, "10H"}});
-    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of hearts.");
+    // The ten of hearts on the foundation is this position's twin, so the
+    // hint names the wing.
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of hearts on the first reserve.");
 }
 
 TEST(EagleWing, HintsLossAndWin) {
