@@ -70,7 +70,7 @@
 ;;;   Options      check-option radio-options option-value
 ;;;   Hints        rank-name suit-name card-name hint-text hint-move
 ;;;                hint-for-move card-label pile-name
-;;;   Search       search-progress progress-possible? progress-hint-move
+;;;   Search       search-progress progress-possible? progress-hint-move climbing-hint-move
 ;;;   Lists        count-if position sum
 ;;;
 ;;; A game's own position variables are declared at top level with
@@ -639,3 +639,25 @@
           (else (loop (cdr items) (+ i 1))))))
 
 (define (sum numbers) (apply + numbers))
+
+;; Both searches for the hint keep to positions no lower by order than the
+;; one on the table, so no hint ever lowers it: first a line to one more card
+;; home, then a line that raises order. Either is followed to its end unless
+;; the cap cuts a later search short, so the hints cannot go round in a
+;; circle. Only when neither is in sight, a line home that may lower order
+;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
+;; #f when no card can go home again.
+;; The game defines search-cap, the positions one search may see.
+(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
+  (let ((found (search)))
+    (if (eq? found 'exhausted)
+        #f
+        (let* ((now (order))
+               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
+               (home-line (up (+ (* 1000 home) 999))))
+          (if (pair? home-line)
+              home-line
+              (let ((climb (up now)))
+                (cond ((pair? climb) climb)
+                      ((pair? found) found)
+                      (else (rule-of-thumb)))))))))

@@ -243,27 +243,6 @@
   (climbing-hint-move (search-slots) across-moves apply-move! across-order
                       (home-count) across-search rule-of-thumb-move))
 
-;; Both searches for the hint keep to positions no lower by order than the
-;; one on the table, so no hint ever lowers it: first a line to one more card
-;; home, then a line that raises order. Either is followed to its end unless
-;; the cap cuts a later search short, so the hints cannot go round in a
-;; circle. Only when neither is in sight, a line home that may lower order
-;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
-;; #f when no card can go home again.
-(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
-  (let ((found (search)))
-    (if (eq? found 'exhausted)
-        #f
-        (let* ((now (order))
-               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
-               (home-line (up (+ (* 1000 home) 999))))
-          (if (pair? home-line)
-              home-line
-              (let ((climb (up now)))
-                (cond ((pair? climb) climb)
-                      ((pair? found) found)
-                      (else (rule-of-thumb)))))))))
-
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
