@@ -258,7 +258,7 @@ int run(int argc, char** argv, StartupTimes* times) {
     start(program, arguments);
     if (times) {
         watch_first_frames(program);
-        program.window->quick_window()->show();
+        program.window->show();
         times->mark("show");
     }
     int code = program.window->run();

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev libgl-dev
     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qtquick-layouts qml6-module-qttest
+    libxcb1-dev xvfb
     portaudio19-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-cantarell

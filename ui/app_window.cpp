@@ -3,8 +3,10 @@
 #include "board_items.h"
 
 #include "keys.h"
+#include "native_background.h"
 #include "vornelle_ui_assets.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -201,8 +203,14 @@ float AppWindow::board_height() const {
     return board_area_ ? float(board_area_->height()) : 0.0f;
 }
 
-int AppWindow::run() {
+void AppWindow::show() {
+    const QColor board = board_area_->property("color").value<QColor>();
+    if (board.isValid()) native_background::set(window_, board.rgb());
     window_->show();
+}
+
+int AppWindow::run() {
+    show();
     const int code = QGuiApplication::exec();
     window_->hide();
     return code;

@@ -107,6 +107,9 @@ public:
     // Shows the window and runs the event loop until the window closes or
     // quit() is called; then hides the window. Returns the loop's exit code.
     int run();
+    // Shows the window; on X11 it is filled with the board's colour from the
+    // moment it is mapped, before the first frame.
+    void show();
     void quit();
     void set_fullscreen_mode(bool on);  // the platform window's full-screen state
     float scale_factor() const;         // device pixels per logical pixel

@@ -65,6 +65,22 @@ void RenderPictures(benchmark::State& state) {
 }
 BENCHMARK(RenderPictures)->Unit(benchmark::kMillisecond);
 
+// The pictures the first frame of a Klondike deal shows: the back and the
+// seven face-up cards, rendered before the window's first board paint.
+void RenderFirstPictures(benchmark::State& state) {
+    const CardTheme& theme = anglo();
+    uint32_t card_w = 100;
+    uint32_t card_h = uint32_t(card_w * (13.0 * theme.sheet_height) / (5.0 * theme.sheet_width));
+    PictureSet wanted;
+    for (size_t i : {size_t(picture_back), size_t(0), size_t(14), size_t(28), size_t(42), size_t(7), size_t(20), size_t(33)})
+        wanted.set(i);
+    for (auto _ : state) {
+        CardImages images = theme.render_some(card_w, card_h, wanted);
+        benchmark::DoNotOptimize(images.cards.data());
+    }
+}
+BENCHMARK(RenderFirstPictures)->Unit(benchmark::kMillisecond);
+
 void PaintFullHdTable(benchmark::State& state) {
     Table table = dealt_table();
     Board board;
