@@ -73,10 +73,21 @@
        (cond ((member to foundations)
               (and (null? (cdr cards)) (foundation-takes? to (car cards))))
              ((member to tableau)
-              (if (empty-slot? to)
-                  (and (null? (cdr cards)) (gap-fillable?))
-                  (sequence? (append (reverse cards) (get-cards to)))))
+              (cond ((null? (cdr cards)) (pile-takes? (get-cards to) (car cards) (gap-fillable?)))
+                    ((empty-slot? to) #f)
+                    (else (sequence? (append (reverse cards) (get-cards to))))))
              (else #f))))
+
+;; May a single card go onto a pile (its cards, top first)? It must follow
+;; the top card the way the pile goes; a gap takes it when gaps may stay.
+(define (pile-takes? under card gaps?)
+  (if (null? under)
+      gaps?
+      (let ((step (- (get-rank card) (get-rank (car under)))))
+        (and (same-suit? card (car under))
+             (= (abs step) 1)
+             (or (null? (cdr under))
+                 (= step (- (get-rank (car under)) (get-rank (cadr under)))))))))
 
 (define (legal-in-place? from cards to)
   (union-legal? from cards to (= (length cards) (card-count from))))
@@ -133,8 +144,9 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and the hint's search
-;; finds no line of moves that puts another card on a foundation.
+;; #f ends the game: it is won, or the stock is out and the hint has no
+;; move: no wanted card can be dug out and its search finds no line of moves
+;; that puts another card on a foundation.
 (define (game-over)
   (and (not (game-won?))
        (or (union-dealable?)
@@ -147,39 +159,54 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
-;; The whole pile first when it may move as one, then its top card.
-(define (pile-counts slot)
-  (let ((n (card-count slot)))
-    (cond ((= n 0) '())
-          ((and whole-piles (> n 1)) (list n 1))
-          (else '(1)))))
-
 ;; Every legal move: to the foundations first, then from the waste, then
-;; between piles.
+;; between piles (a whole pile before its top card). The searches ask this
+;; of every position they see, so single cards are matched through the
+;; piles filed by their top card: a card can only follow one a rank away in
+;; its suit.
 (define (union-moves)
-  (let ((gather (lambda (sources counts targets)
-                  (append-map
-                   (lambda (from)
-                     (append-map
-                      (lambda (n)
-                        (let ((cards (list-head (get-cards from) n)))
-                          (append-map (lambda (to)
-                                        (if (legal-in-place? from cards to)
-                                            (list (make-move from n to))
-                                            '()))
-                                      targets)))
-                      (counts from)))
-                   sources))))
-    (append (gather (cons waste tableau) top-one foundations)
-            (gather (list waste) top-one tableau)
-            (gather tableau pile-counts tableau))))
+  (let* ((by-top (make-vector 64 '()))
+         (gaps (filter empty-slot? tableau))
+         (gaps? (gap-fillable?))
+         (code (lambda (card) (+ (* 16 (get-suit card)) (get-rank card))))
+         (home (lambda (from)
+                 (let ((f (and (not (empty-slot? from)) (home-for (top-card from)))))
+                   (if f (list (make-move from 1 f)) '()))))
+         (single (lambda (from)
+                   (if (empty-slot? from)
+                       '()
+                       (let* ((card (top-card from))
+                              (near (append (vector-ref by-top (- (code card) 1))
+                                            (vector-ref by-top (+ (code card) 1))
+                                            (if gaps? gaps '()))))
+                         (append-map (lambda (to)
+                                       (if (and (not (= to from))
+                                                (pile-takes? (get-cards to) card gaps?))
+                                           (list (make-move from 1 to))
+                                           '()))
+                                     (sort near <))))))
+         (whole (lambda (from)
+                  (if (and whole-piles (> (card-count from) 1))
+                      (let ((cards (get-cards from)))
+                        (append-map (lambda (to)
+                                      (if (legal-in-place? from cards to)
+                                          (list (make-move from (length cards) to))
+                                          '()))
+                                    tableau))
+                      '()))))
+    (for-each (lambda (pile)
+                (if (not (empty-slot? pile))
+                    (let ((i (code (top-card pile))))
+                      (vector-set! by-top i (cons pile (vector-ref by-top i))))))
+              tableau)
+    (append (append-map home (cons waste tableau))
+            (single waste)
+            (append-map (lambda (pile) (append (whole pile) (single pile))) tableau))))
 
 ;;; Searching ahead -----------------------------------------------------------
 
 ;; Positions the searches of the end test and the hint may look at.
-(define search-cap 200)
+(define search-cap 100)
 
 (define (search-slots) (append (list stock waste tableau) foundations))
 
@@ -199,17 +226,84 @@
 (define (home-count) (total-cards foundations))
 
 ;; The hint's finer measure: cards home first, then cards brought out of the
-;; stock and the waste.
+;; stock and the waste, then how few moves it takes to dig a card the
+;; foundations want up to the top of its pile.
 (define (hint-measure)
   (- (* 1000 (home-count))
-     (* 10 (+ (card-count stock) (card-count waste)))))
+     (* 10 (+ (card-count stock) (card-count waste)))
+     (dig-cost)))
+
+;; The cards the foundations take next, as (suit . rank).
+(define (wanted-cards)
+  (append-map (lambda (suit)
+                (let* ((f (find (lambda (f) (and (not (empty-slot? f))
+                                                  (= (get-suit (top-card f)) suit)))
+                                foundations))
+                       (n (if f (card-count f) 0)))
+                  (if (< n 26)
+                      (list (cons suit (cond ((< n 13) (+ n 1)) ((= n 13) king) (else (- 26 n)))))
+                      '())))
+              (list club diamond heart spade)))
+
+;; The fewest cards lying on a wanted card that can all be taken off it one
+;; by one; 100 when no pile has such a card. A pile is one run of a suit, so
+;; its cards, moved one at a time into a gap, stack up again there turned
+;; round: with a gap every wanted card can be dug out, and a pile is never
+;; given up while one is open.
+(define (dig-cost)
+  (let ((wanted (wanted-cards))
+        (gap? (any empty-slot? tableau)))
+    (let loop ((piles tableau) (best 100))
+      (if (null? piles)
+          best
+          (let ((d (dig-depth (car piles) wanted gap?)))
+            (loop (cdr piles) (if (and d (< d best)) d best)))))))
+
+;; How many cards lie on the first wanted card of pile, when they can be
+;; moved off it; else #f.
+(define (dig-depth pile wanted gap?)
+  (let* ((cards (get-cards pile))
+         (d (let find-wanted ((cards cards) (d 0))
+              (cond ((null? cards) #f)
+                    ((member (cons (get-suit (car cards)) (get-rank (car cards))) wanted) d)
+                    (else (find-wanted (cdr cards) (+ d 1)))))))
+    (and d
+         (or (= d 0) gap? (clearing-pile? pile cards d))
+         d)))
+
+;; Can the d cards on top of pile (cards, top first) go one by one onto
+;; another pile? One card may go wherever it fits; more need a pile whose
+;; top each of them fits in turn, the rank beyond the top card's run.
+(define (clearing-pile? pile cards d)
+  (let* ((top (car cards))
+         (step (- (get-rank top) (get-rank (cadr cards)))))
+    (any (lambda (to)
+           (and (not (= to pile))
+                (not (empty-slot? to))
+                (if (= d 1)
+                    (legal-in-place? pile (list top) to)
+                    (let ((under (get-cards to)))
+                      (and (same-suit? top (car under))
+                           (= (get-rank (car under)) (+ (get-rank top) step))
+                           (or (null? (cdr under))
+                               (= (- (get-rank (car under)) (get-rank (cadr under))) (- step))))))))
+         tableau)))
 
 (define (union-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty pile"))
 
+;; While a wanted card can be dug out, the best single move that raises the
+;; finer measure: each such hint brings a card nearer home, so they cannot go
+;; round, and it is found at once where a search for the next card home would
+;; be lost among the many ways to fill the gaps. Else a line home.
 (define (union-hint-move)
-  (progress-hint-move (search-slots) search-moves search-play! home-count (home-count) hint-measure
-                      search-cap))
+  (if (< (dig-cost) 100)
+      (let* ((now (hint-measure))
+             (found (search-progress (search-slots) search-moves search-play! hint-measure now now
+                                     search-cap)))
+        (and (pair? found) found))
+      (progress-hint-move (search-slots) search-moves search-play! home-count (home-count) hint-measure
+                          search-cap)))
 
 (define (hint)
   (let ((move (union-hint-move)))
