@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game_fixture.h"
@@ -66,6 +68,28 @@ inline HintWalk walk_hints(Game& game, const char* proc, int max_steps = 600) {
         }
     }
     return walk;
+}
+
+// Walks the hints of a few deals of `game_id` from the deal: no position
+// comes round twice, more than `min_moves` moves are hinted, and the walk
+// ends the game. The checked build, many times slower, walks part of one.
+inline void expect_hint_walks_end(std::string_view game_id, const char* proc, int min_moves) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};
+    const int steps = 30;
+#else
+    const uint64_t seeds[] = {1, 2, 3};
+    const int steps = 600;
+#endif
+    for (uint64_t seed : seeds) {
+        Game game = open(game_id, seed);
+        const HintWalk walk = walk_hints(game, proc, steps);
+        EXPECT_FALSE(walk.repeated) << game_id << " seed " << seed;
+        EXPECT_GT(walk.moves, min_moves) << game_id << " seed " << seed;
+#ifndef VORNELLE_SANITIZE
+        EXPECT_NE(game.state, GameState::Playing) << game_id << " seed " << seed;
+#endif
+    }
 }
 
 }  // namespace game_test

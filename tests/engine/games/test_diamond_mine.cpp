@@ -175,22 +175,7 @@ TEST(DiamondMine, EmptyingAPileThatLetsACardTurnUpKeepsTheGameGoing) {
 }
 
 TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
-#ifdef VORNELLE_SANITIZE
-    const uint64_t seeds[] = {1};  // the checked build is many times slower: part of one game
-    const int steps = 30;
-#else
-    const uint64_t seeds[] = {1, 2, 3};
-    const int steps = 600;
-#endif
-    for (uint64_t seed : seeds) {
-        Game game = open("diamond-mine", seed);
-        game_test::HintWalk walk = game_test::walk_hints(game, "diamond-hint-move", steps);
-        EXPECT_FALSE(walk.repeated) << "seed " << seed;
-        EXPECT_GT(walk.moves, 3) << "seed " << seed;
-        if (steps == 600) {
-            EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
-        }
-    }
+    game_test::expect_hint_walks_end("diamond-mine", "diamond-hint-move", 3);
 }
 
 }  // namespace

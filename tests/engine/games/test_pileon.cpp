@@ -139,22 +139,7 @@ TEST(Pileon, HintsPreferSetsThenMovesThatFreeACard) {
 }
 
 TEST(Pileon, FollowingTheHintsNeverGoesInCircles) {
-#ifdef VORNELLE_SANITIZE
-    const uint64_t seeds[] = {1};  // the checked build is many times slower: part of one game
-    const int steps = 30;
-#else
-    const uint64_t seeds[] = {1, 2, 3};
-    const int steps = 600;
-#endif
-    for (uint64_t seed : seeds) {
-        Game game = open("pileon", seed);
-        game_test::HintWalk walk = game_test::walk_hints(game, "pileon-hint-move", steps);
-        EXPECT_FALSE(walk.repeated) << "seed " << seed;
-        EXPECT_GT(walk.moves, 5) << "seed " << seed;
-        if (steps == 600) {
-            EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
-        }
-    }
+    game_test::expect_hint_walks_end("pileon", "pileon-hint-move", 5);
 }
 
 // Seed 24: after the first hint is followed, the hints still name moves,

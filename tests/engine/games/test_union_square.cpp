@@ -161,6 +161,13 @@ std::vector<Model::Move> winning_line(const Table& t, long budget) {
     return solver.solve(Model::from(t)) ? solver.line : std::vector<Model::Move>{};
 }
 
+// The first n cards of a suit's foundation: up from the ace, then down.
+std::vector<Card> foundation(char suit, int n) {
+    std::vector<Card> out;
+    for (int k = 0; k < n; ++k) out.push_back(card(std::to_string(k < 13 ? k + 1 : 26 - k) + suit));
+    return out;
+}
+
 TEST(UnionSquare, TheDeal) {
     Game game = open("union-square", 3);
     const Table& t = game.table;
@@ -305,10 +312,7 @@ TEST(UnionSquare, HintsLossAndWin) {
     game.undo();
     clear(game);
     const char* suits = "CDHS";
-    for (size_t f = 0; f < 4; ++f)
-        for (int k = 0; k < 26; ++k)
-            if (!(f == 3 && k == 25))
-                game.table.slots[kFoundation + f].cards.push_back(card(std::to_string(k < 13 ? k + 1 : 26 - k) + suits[f]));
+    for (size_t f = 0; f < 4; ++f) game.table.slots[kFoundation + f].cards = foundation(suits[f], f == 3 ? 25 : 26);
     set_piles(game, {{kPile + 7, "AS"}});
     game.double_click(kPile + 7);
     EXPECT_EQ(game.state, GameState::Won);
@@ -384,13 +388,6 @@ TEST(UnionSquare, WinnableDealsStayOpenAlongAWinningLine) {
     }
 }
 
-// The first n cards of a suit's foundation: up from the ace, then down.
-std::vector<Card> foundation(char suit, int n) {
-    std::vector<Card> out;
-    for (int k = 0; k < n; ++k) out.push_back(card(std::to_string(k < 13 ? k + 1 : 26 - k) + suit));
-    return out;
-}
-
 // Seed 4 near its end, along a winning line: the king of clubs the clubs
 // want lies under nine clubs, and the line moves the ace of clubs into one
 // of four gaps. Through a gap any pile can be taken apart, so the game goes
@@ -411,7 +408,8 @@ TEST(UnionSquare, ACardUnderALongRunComesOutThroughAGap) {
                      {kPile + 14, "6S 5S 4S 3S 2S AS"},
                      {kPile + 15, "8H 9H 10H JH QH KH"}});
     const std::pair<char, int> homes[] = {{'D', 20}, {'H', 9}, {'C', 13}, {'S', 20}};
-    for (size_t f = 0; f < 4; ++f) game.table.slots[kFoundation + f].cards = foundation(homes[f].first, homes[f].second);
+    for (size_t f = 0; f < 4; ++f)
+        game.table.slots[kFoundation + f].cards = foundation(homes[f].first, homes[f].second);
     ASSERT_EQ(game_test::total_cards(game.table), 104u);
     game.start_playing();
     ASSERT_TRUE(drop(game, kPile + 1, 1, kPile + 2));
