@@ -146,10 +146,12 @@
 
 ;; #f ends the game: it is won, or the stock is out and the hint has no
 ;; move: no wanted card can be dug out and its search finds no line of moves
-;; that puts another card on a foundation.
+;; that puts another card on a foundation. A card that can be dug out needs
+;; no search: the hint always has a step toward it.
 (define (game-over)
   (and (not (game-won?))
        (or (union-dealable?)
+           (< (dig-cost) 100)
            (union-hint-move))
        #t))
 
