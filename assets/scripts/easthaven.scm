@@ -18,6 +18,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! returned-card #f)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
   (for-each (lambda (pile) (deal-face-down! pile 2) (deal-face-up! pile 1)) tableau)
@@ -59,8 +60,11 @@
 ;; The game goes on while the stock has cards or something useful is left.
 (define (game-over)
   (and (not (game-won?))
-       (or (not (empty-slot? stock)) (foundation-move) (useful-tableau-move))
+       (or (not (empty-slot? stock)) (foundation-move) (useful-tableau-move) (line-move))
        #t))
+
+;; Without a waste, the stock has a card to give while it has any.
+(define (stock-card-playable?) (not (empty-slot? stock)))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -68,15 +72,13 @@
   (and (= (move-count move) (card-count (move-from move)))
        (not (empty-slot? (move-to move)))))
 
-(define (hint)
-  (let ((move (or (foundation-move)
-                  (revealing-move)
-                  (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
-                  (useful-tableau-move))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock)) (hint-text "Deal a new card onto every pile."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+(define (klondike-hint-move)
+  (or (home-move)
+      (revealing-move)
+      (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
+      (useful-tableau-move)))
+
+(define (deal-hint-text) "Deal a new card onto every pile.")
 
 ;;; Options -------------------------------------------------------------------------
 

@@ -25,21 +25,13 @@
 
 ;;; Hint ----------------------------------------------------------------------------
 
-(define (hint)
-  (let ((move (or (foundation-move low-card?)
-                  (foundation-move)
-                  (revealing-move)
-                  (waste-to-tableau-move)
-                  (king-to-empty-move)
-                  (useful-tableau-move))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock))
-           (hint-text (if deal-three
-                          "Deal the next three cards from the stock."
-                          "Deal a new card from the stock.")))
-          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+(define (klondike-hint-move)
+  (or (home-move low-card?)
+      (home-move)
+      (revealing-move)
+      (waste-to-tableau-move)
+      (king-to-empty-move)
+      (useful-tableau-move)))
 
 ;;; Options -------------------------------------------------------------------------
 

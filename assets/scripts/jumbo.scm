@@ -14,6 +14,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! returned-card #f)
   (set! DECK (shuffle-deck (make-double-deck)))
   (klondike-layout)
   (if open-deal
@@ -48,21 +49,13 @@
 
 (define (changes-position? move) (useful-tableau-move? move))
 
-(define (hint)
-  (let ((move (or (foundation-move reveals?)
-                  (foundation-move)
-                  (revealing-move)
-                  (king-to-empty-move)
-                  (waste-to-tableau-move)
-                  (find-move tableau tableau-counts tableau klondike-legal? changes-position?))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock))
-           (hint-text (if deal-three
-                          "Deal the next three cards from the stock."
-                          "Deal a new card from the stock.")))
-          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+(define (klondike-hint-move)
+  (or (home-move reveals?)
+      (home-move)
+      (revealing-move)
+      (king-to-empty-move)
+      (waste-to-tableau-move)
+      (find-move tableau tableau-counts tableau klondike-legal? changes-position?)))
 
 ;;; Options -------------------------------------------------------------------------
 

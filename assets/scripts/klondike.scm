@@ -10,6 +10,10 @@
 (define deal-three #f)      ; three cards per deal instead of one
 (define limit-passes #f)    ; one pass when dealing one, three when dealing three
 
+;;; The card last taken back from a foundation onto the tableau, until the
+;;; next move between piles: the hint does not send it straight home again.
+(def-save-var returned-card #f)
+
 ;;; Layout (ids are set by new-game).
 (define stock 0)
 (define waste 1)
@@ -31,6 +35,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! returned-card #f)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
   (deal-tableau tableau)
@@ -112,6 +117,7 @@
 (define (button-released from cards to)
   (and (klondike-legal? from cards to)
        (begin (add-cards! to cards)
+              (set! returned-card (and (member from foundations) (car cards)))
               (klondike-after-move)
               #t)))
 
@@ -127,6 +133,7 @@
                     (foundation-for card foundations))))
     (and home
          (begin (move-cards! slot home 1)
+                (set! returned-card #f)
                 (klondike-after-move)
                 #t))))
 
@@ -137,7 +144,7 @@
 ;; #f ends the game: it is won, or nothing useful is left to do.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (useful-tableau-move) (stock-card-playable?))
+       (or (foundation-move) (useful-tableau-move) (stock-card-playable?) (line-move))
        #t))
 
 ;; The dealable callback: Deal is off too once the game has ended.
@@ -223,6 +230,88 @@
                  (any (lambda (top) (tableau-fits? card top)) tops))))
          (reachable-stock-cards))))
 
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; When no single move is worth making, a short line of moves may still be:
+;;; a card taken back from a foundation that a run then joins, turning up the
+;;; card the run lay on, say. The end test and the hint look for such a line
+;;; with the library's bounded search, over the moves between piles only: a
+;;; card taken back and sent home again gains nothing. Only games that let
+;;; cards come back from their foundations look, as the others' single-move
+;;; tests already see what is left.
+
+;; The most positions one look-ahead may see.
+(define search-cap 300)
+
+;; The cards on the foundations where the search starts: one of them that
+;; could go home again is no gain.
+(define search-home-cards '())
+
+(define (waste-slots) (if (>= waste 0) (list waste) '()))
+
+(define (search-slots) (append (waste-slots) foundations (list tableau)))
+
+(define (takes-back?)
+  (and (klondike-movable? (car foundations) (list (make-card king club))) #t))
+
+;; Every move (from count to) of sources onto targets that legal? allows.
+(define (all-moves sources counts targets)
+  (append-map
+   (lambda (from)
+     (append-map
+      (lambda (n)
+        (let ((cards (list-head (get-cards from) n)))
+          (append-map (lambda (to)
+                        (if (and (not (= to from)) (klondike-legal? from cards to))
+                            (list (make-move from n to))
+                            '()))
+                      targets)))
+      (counts from)))
+   sources))
+
+(define (search-moves)
+  (append (all-moves foundations top-one tableau)
+          (all-moves (waste-slots) top-one tableau)
+          (all-moves tableau tableau-counts tableau)))
+
+(define (search-play! move)
+  (apply-move! move)
+  (flip-tops! tableau))
+
+;; A top card of the tableau or waste that could go home and was not home
+;; when the search began.
+(define (newly-homeable? card)
+  (and card (face-up? card) (foundation-for card foundations)
+       (not (member card search-home-cards))))
+
+;; A card the stock or waste can bring up fits a tableau pile.
+(define (stock-card-fits-tableau?)
+  (and (>= waste 0)
+       (let ((tops (map top-card tableau)))
+         (any (lambda (card)
+                (let ((card (make-visible card)))
+                  (any (lambda (top) (tableau-fits? card top)) tops)))
+              (reachable-stock-cards)))))
+
+;; Cards home, and far above them what the single-move end test counts: a
+;; card turned up, a pile emptied, a card free to go home, a stock card with
+;; somewhere to go. Taking every card back would not outweigh one of these.
+(define (line-measure)
+  (+ (total-cards foundations)
+     (* 200 (+ (length (empty-slots tableau))
+               (- (sum (map face-down-count tableau)))
+               (count-if newly-homeable? (map top-card (append (waste-slots) tableau)))
+               (if (stock-card-fits-tableau?) 1 0)))))
+
+;; The first move of a shortest line to what the end test counts, or #f.
+(define (line-move)
+  (and (takes-back?)
+       (begin
+         (set! search-home-cards (append-map get-cards foundations))
+         (let ((found (search-progress (search-slots) search-moves search-play! line-measure
+                                       (line-measure) #f search-cap)))
+           (and (pair? found) found)))))
+
 ;;; Hint ----------------------------------------------------------------------
 
 (define (klondike-slot-name slot)
@@ -244,22 +333,44 @@
 (define (waste-to-tableau-move)
   (find-move (list waste) top-one tableau klondike-legal? (lambda (m) #t)))
 
+;; A card home, but not the one just taken back while it still lies where it
+;; was put: the line it was taken back for comes first.
+(define (home-move . good)
+  (let ((good? (if (pair? good) (car good) (lambda (m) #t))))
+    (foundation-move (lambda (m)
+                       (and (not (and returned-card
+                                      (equal? (top-card (move-from m)) returned-card)))
+                            (good? m))))))
+
+;; The game's own order of moves to hint.
+(define (klondike-hint-move)
+  (or (home-move low-card?)
+      (home-move uncovers?)
+      (home-move)
+      (revealing-move)
+      (king-to-empty-move)
+      (waste-to-tableau-move)
+      (useful-tableau-move)))
+
+(define (deal-hint-text)
+  (if deal-three
+      "Deal the next three cards from the stock."
+      "Deal a new card from the stock."))
+
+(define no-moves-text "No moves are left. Undo some moves or start a new game.")
+
+;; The game's moves first; Deal while the stock can still bring a card that
+;; fits; then a line the look-ahead found; then the card just taken back, if
+;; nothing else is left to do for it.
 (define (hint)
-  (let ((move (or (foundation-move low-card?)
-                  (foundation-move uncovers?)
-                  (foundation-move)
-                  (revealing-move)
-                  (king-to-empty-move)
-                  (waste-to-tableau-move)
-                  (useful-tableau-move))))
+  (let ((move (or (klondike-hint-move)
+                  (and (not (stock-card-playable?))
+                       (or (line-move) (foundation-move))))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock))
-           (hint-text (if deal-three
-                          "Deal the next three cards from the stock."
-                          "Deal a new card from the stock.")))
+          ((not (game-over)) (hint-text no-moves-text))
+          ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
           ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (hint-text no-moves-text)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

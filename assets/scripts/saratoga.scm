@@ -10,6 +10,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! returned-card #f)
   (set! deal-three (not deal-one))
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
@@ -43,20 +44,12 @@
   (and (= (move-count move) (card-count (move-from move)))
        (not (empty-slot? (move-to move)))))
 
-(define (hint)
-  (let ((move (or (foundation-move)
-                  (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)
-                  (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
-                  (waste-to-tableau-move)
-                  (useful-tableau-move))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock))
-           (hint-text (if deal-three
-                          "Deal the next three cards from the stock."
-                          "Deal a new card from the stock.")))
-          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+(define (klondike-hint-move)
+  (or (home-move)
+      (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)
+      (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
+      (waste-to-tableau-move)
+      (useful-tableau-move)))
 
 ;;; Options -------------------------------------------------------------------------
 

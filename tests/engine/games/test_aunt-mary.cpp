@@ -2,6 +2,13 @@
 // six with the face-up cards in an upside-down triangle, one pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
@@ -135,6 +142,252 @@ TEST(AuntMary, HintsNameLegalMoves) {
             game, 150, std::vector<std::string>{"Deal a new card from the stock.", "Turn the waste back over into the stock."});
     }
     EXPECT_GT(moves, 20);
+}
+
+// A small solver for the deal as deals go here (one card a turn, the waste
+// turned over once), on a compact copy of the table: depth first, cards home
+// first and then moves that turn up or free a card, with a set of positions
+// already seen. It knows the face-down cards, as a solver may: a deal counts
+// as winnable when some list of legal moves wins it.
+namespace solver {
+
+constexpr size_t kPiles = 6;
+constexpr size_t kWasteSource = kPiles;  // the waste as a move's source
+constexpr size_t kHome = kPiles + 1;     // the foundations as a move's target
+
+struct Move {
+    bool deal = false;  // the Deal action (a card turned, or the waste turned over)
+    size_t from = 0, count = 0, to = 0;
+};
+
+struct State {
+    std::array<std::vector<Card>, kPiles> piles;  // bottom first
+    std::vector<Card> talon;  // stock and waste in dealing order; the first `dealt` form the waste
+    size_t dealt = 0;
+    bool turned = false;  // the waste has been turned over
+    std::array<int, 4> home{};  // the top rank home, by suit
+
+    const Card* waste_top() const { return dealt ? &talon[dealt - 1] : nullptr; }
+    int cards_home() const { return home[0] + home[1] + home[2] + home[3]; }
+};
+
+bool red(const Card& c) { return c.suit == 1 || c.suit == 2; }
+bool fits(const Card& c, const Card& onto) { return c.rank + 1 == onto.rank && red(c) != red(onto); }
+bool goes_home(const State& s, const Card& c) { return c.rank == s.home[c.suit] + 1; }
+
+// Nothing on the tableau can need the card any more: both cards of the
+// other colour one rank lower are home.
+bool safe_home(const State& s, const Card& c) {
+    if (c.rank <= 2) return true;
+    for (int suit = 0; suit < 4; ++suit)
+        if ((suit == 1 || suit == 2) != red(c) && s.home[suit] < c.rank - 1) return false;
+    return true;
+}
+
+// Face-up cards on top of the pile that move together.
+size_t run_length(const std::vector<Card>& pile) {
+    size_t n = 0;
+    while (n < pile.size() && pile[pile.size() - 1 - n].face_up &&
+           (n == 0 || fits(pile[pile.size() - n], pile[pile.size() - 1 - n])))
+        ++n;
+    return n;
+}
+
+State read(const Table& table) {
+    State s;
+    for (size_t i = 0; i < kPiles; ++i) s.piles[i] = table.slots[6 + i].cards;
+    const std::vector<Card>& stock = table.slots[0].cards;
+    s.talon.assign(stock.rbegin(), stock.rend());
+    return s;
+}
+
+void play(State& s, const Move& m) {
+    if (m.deal) {
+        if (s.dealt < s.talon.size()) {
+            ++s.dealt;
+        } else {
+            s.dealt = 0;
+            s.turned = true;
+        }
+        return;
+    }
+    std::vector<Card> moved;
+    if (m.from == kWasteSource) {
+        moved.push_back(s.talon[s.dealt - 1]);
+        s.talon.erase(s.talon.begin() + static_cast<std::ptrdiff_t>(s.dealt - 1));
+        --s.dealt;
+    } else {
+        std::vector<Card>& pile = s.piles[m.from];
+        moved.assign(pile.end() - static_cast<std::ptrdiff_t>(m.count), pile.end());
+        pile.resize(pile.size() - m.count);
+        if (!pile.empty()) pile.back().face_up = true;
+    }
+    if (m.to == kHome)
+        s.home[moved[0].suit] = moved[0].rank;
+    else
+        s.piles[m.to].insert(s.piles[m.to].end(), moved.begin(), moved.end());
+}
+
+std::string key(const State& s) {
+    std::vector<std::string> piles;
+    for (const auto& pile : s.piles) {
+        std::string p;
+        for (const Card& c : pile) p += static_cast<char>(c.rank + 16 * c.suit + (c.face_up ? 64 : 0));
+        piles.push_back(p);
+    }
+    std::sort(piles.begin(), piles.end());  // piles that differ only in their order play alike
+    std::string k;
+    for (const std::string& p : piles) k += p + '|';
+    for (const Card& c : s.talon) k += static_cast<char>(c.rank + 16 * c.suit);
+    k += static_cast<char>(s.dealt);
+    k += s.turned ? 'T' : 'F';
+    return k;
+}
+
+// The legal moves worth trying, best first. A safe card home is the only
+// move tried; a whole pile never moves into an empty one.
+std::vector<Move> moves(const State& s) {
+    std::vector<Move> home, reveal, other, deal;
+    for (size_t i = 0; i < kPiles; ++i) {
+        const std::vector<Card>& pile = s.piles[i];
+        if (pile.empty()) continue;
+        if (goes_home(s, pile.back())) {
+            if (safe_home(s, pile.back())) return {Move{false, i, 1, kHome}};
+            home.push_back(Move{false, i, 1, kHome});
+        }
+        const size_t run = run_length(pile);
+        for (size_t n = 1; n <= run; ++n) {
+            const Card& base = pile[pile.size() - n];
+            const bool uncovers = n == pile.size() || !pile[pile.size() - 1 - n].face_up;
+            const bool frees = !uncovers && !fits(base, pile[pile.size() - 1 - n]);
+            bool to_empty = false;
+            for (size_t to = 0; to < kPiles; ++to) {
+                if (to == i) continue;
+                const std::vector<Card>& target = s.piles[to];
+                if (target.empty()) {
+                    if (n == pile.size() || to_empty) continue;  // one empty pile stands for all
+                    to_empty = true;
+                } else if (!fits(base, target.back())) {
+                    continue;
+                }
+                (uncovers || frees ? reveal : other).push_back(Move{false, i, n, to});
+            }
+        }
+    }
+    if (const Card* w = s.waste_top()) {
+        if (goes_home(s, *w)) {
+            if (safe_home(s, *w)) return {Move{false, kWasteSource, 1, kHome}};
+            home.push_back(Move{false, kWasteSource, 1, kHome});
+        }
+        bool to_empty = false;
+        for (size_t to = 0; to < kPiles; ++to) {
+            const std::vector<Card>& target = s.piles[to];
+            if (target.empty() ? !to_empty : fits(*w, target.back())) {
+                to_empty = to_empty || target.empty();
+                other.insert(other.begin(), Move{false, kWasteSource, 1, to});
+            }
+        }
+    }
+    if (s.dealt < s.talon.size() || (!s.turned && !s.talon.empty())) deal.push_back(Move{true, 0, 0, 0});
+    std::vector<Move> all = home;
+    all.insert(all.end(), reveal.begin(), reveal.end());
+    all.insert(all.end(), other.begin(), other.end());
+    all.insert(all.end(), deal.begin(), deal.end());
+    return all;
+}
+
+struct Result {
+    bool won = false;
+    bool exhausted = false;  // every line was tried: the deal cannot be won
+    size_t positions = 0;
+    std::vector<Move> line;  // the winning moves
+};
+
+// Depth first from the deal, at most `cap` positions. The path is kept on a
+// stack of its own: a line of moves may be long.
+Result solve(const State& start, size_t cap) {
+    struct Frame {
+        State state;
+        std::vector<Move> moves;
+        size_t next = 0;
+    };
+    Result r;
+    std::unordered_set<std::string> seen{key(start)};
+    std::vector<Frame> path{{start, moves(start), 0}};
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.state.cards_home() == 52) {
+            for (size_t i = 0; i + 1 < path.size(); ++i) r.line.push_back(path[i].moves[path[i].next - 1]);
+            r.won = true;
+            return r;
+        }
+        if (top.next == top.moves.size()) {
+            path.pop_back();
+            continue;
+        }
+        State next = top.state;
+        play(next, top.moves[top.next++]);
+        if (!seen.insert(key(next)).second) continue;
+        if (++r.positions > cap) return r;
+        std::vector<Move> next_moves = moves(next);
+        path.push_back(Frame{std::move(next), std::move(next_moves), 0});
+    }
+    r.exhausted = true;
+    return r;
+}
+
+// Plays the moves through the game as the board would; the foundation for
+// each suit is the one its ace went to.
+void replay(Game& game, const std::vector<Move>& line) {
+    std::array<size_t, 4> homes{};
+    size_t next_home = 2;
+    game.start_playing();
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Move& m = line[i];
+        if (m.deal) {
+            ASSERT_TRUE(game.dealable) << "move " << i;
+            game.deal();
+            continue;
+        }
+        const size_t from = m.from == kWasteSource ? 1 : 6 + m.from;
+        size_t to = 6 + m.to;
+        if (m.to == kHome) {
+            const Card& c = game.table.slots[from].cards.back();
+            if (c.rank == 1) homes[c.suit] = next_home++;
+            to = homes[c.suit];
+        }
+        ASSERT_TRUE(drop(game, from, m.count, to)) << "move " << i;
+    }
+}
+
+}  // namespace solver
+
+// The search settles each of the first ten deals within its bound, wins at
+// least one of them, and every list of moves it finds, played through the
+// game, wins: the game never ends Lost on the way. (Under these rules the
+// search finds only deal 2 winnable; the other nine are lost whatever one
+// does.) The figures are noted as the test's "deals" property.
+TEST(AuntMary, SearchSettlesTheFirstTenDeals) {
+#ifdef VORNELLE_SANITIZE
+    const std::vector<uint64_t> seeds{2};  // the checked build is many times slower
+#else
+    const std::vector<uint64_t> seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+#endif
+    int won = 0;
+    std::string figures;
+    for (uint64_t seed : seeds) {
+        Game game = open("aunt-mary", seed);
+        const solver::Result r = solver::solve(solver::read(game.table), 100000);
+        figures += " " + std::to_string(seed) + ":" + (r.won ? "won" : r.exhausted ? "lost" : "open") + "/" +
+                   std::to_string(r.positions);
+        EXPECT_TRUE(r.won || r.exhausted) << "seed " << seed << " not settled after " << r.positions << " positions";
+        if (!r.won) continue;
+        solver::replay(game, r.line);
+        EXPECT_EQ(game.state, GameState::Won) << "seed " << seed << " after " << r.line.size() << " moves";
+        won += game.state == GameState::Won;
+    }
+    RecordProperty("deals", figures);
+    EXPECT_GE(won, 1) << figures;
 }
 
 }  // namespace

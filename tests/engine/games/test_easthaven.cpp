@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -122,6 +123,12 @@ TEST(Easthaven, HintsThenWinOrLoss) {
     won.double_click(kTableau + 3);
     EXPECT_EQ(won.state, GameState::Won);
     EXPECT_EQ(won.table.score, "52");
+}
+
+// Taking a card back from a foundation can keep the game going here too.
+TEST(Easthaven, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
+    klondike_family::check_return_line("easthaven", {{1, 2, 3, 4}, {5, 6, 7, 8, 9, 10, 11}},
+                                       klondike_family::Line::FaceDown, "Move the six of diamonds onto the seven of clubs.");
 }
 
 // Following the hints: every hint names a legal move, and a hint without a

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -108,23 +109,7 @@ TEST(Hamilton, WinAndHint) {
 // When nothing can go home any more, the game ends Lost even with cards in
 // the stock, and then Deal is off and the hint no longer asks for a deal.
 TEST(Hamilton, LostWithCardsInTheStockTurnsDealOff) {
-    Game game = open("hamilton", 4);
-    game_test::clear_table(game);
-    set_piles(game, {{0, "#10D #QS"},
-                     {1, "KH"},
-                     {2, "AH"},
-                     {6, "#5C 9C"},
-                     {7, "#6C 9S"},
-                     {8, "#7C 3C"},
-                     {9, "#8C 3S"},
-                     {10, "#9D 9H"},
-                     {11, "#10C 5H"},
-                     {12, "#JD 5D"}});
-    game.start_playing();
-    game.test_end_of_game();
-    EXPECT_EQ(game.state, GameState::Lost);
-    EXPECT_FALSE(game.dealable);
-    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    klondike_family::expect_lost_with_deal_off("hamilton", "#10D #QS");
 }
 
 // Following the hints, through the stock and its turning over: every hint

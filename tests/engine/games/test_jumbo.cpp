@@ -7,6 +7,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST(Jumbo, AllHundredAndFourHomeWins) {
     game.double_click(kTableau + 4);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// Klondike's end-game with a line through a card taken back from a
+// foundation, the second deck home on the other four foundations but for
+// the high hearts and spades, on the two piles Klondike does not have.
+TEST(Jumbo, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
+    klondike_family::check_return_line(
+        "jumbo", {{2, 3, 4, 5}, {10, 11, 12, 13, 14, 15, 16}}, klondike_family::Line::FaceDown,
+        "Move the six of diamonds from the second foundation onto the seven of clubs on the second tableau pile.",
+        {{6, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+         {7, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD KD"},
+         {8, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH"},
+         {9, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS"},
+         {17, "#QH KS"},
+         {18, "#QS KH"}});
 }
 
 // Following the hints, through the stock and its turning over: every hint

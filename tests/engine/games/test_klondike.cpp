@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -52,23 +53,14 @@ TEST(Klondike, MovingPartOfARunToFreeACardForAFoundationKeepsTheGameGoing) {
 // When nothing can go home any more, the game ends Lost even with cards in
 // the stock, and then Deal is off and the hint says so.
 TEST(Klondike, LostWithCardsInTheStockTurnsDealOff) {
-    Game game = open("klondike", 4);
-    game_test::clear_table(game);
-    set_piles(game, {{0, "#2C #QS"},
-                     {1, "KH"},
-                     {2, "AH"},
-                     {6, "#5C 9C"},
-                     {7, "#6C 9S"},
-                     {8, "#7C 3C"},
-                     {9, "#8C 3S"},
-                     {10, "#9D 9H"},
-                     {11, "#10C 5H"},
-                     {12, "#JD 5D"}});
-    game.start_playing();
-    game.test_end_of_game();
-    EXPECT_EQ(game.state, GameState::Lost);
-    EXPECT_FALSE(game.dealable);
-    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    klondike_family::expect_lost_with_deal_off("klondike", "#2C #QS");
+}
+
+// A card taken back from a foundation that lets a run move on and turn up a
+// card keeps the game going; the hints take that line and win.
+TEST(Klondike, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
+    klondike_family::check_return_line("klondike", {{2, 3, 4, 5}, {6, 7, 8, 9, 10, 11, 12}},
+                                       klondike_family::Line::FaceDown, "Move the six of diamonds onto the seven of clubs.");
 }
 
 }  // namespace

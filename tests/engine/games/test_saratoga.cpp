@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -130,6 +131,13 @@ TEST(Saratoga, DealingThreeOnlyCardsThatComeUpCount) {
         ASSERT_TRUE(drop(game, kWaste, 1, kTableau));
         EXPECT_EQ(game.state, c.after) << c.stock;
     }
+}
+
+// Every card face up: the five of clubs lies on a four it was not built
+// on, and taking the six of diamonds back from its foundation lets it go.
+TEST(Saratoga, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
+    klondike_family::check_return_line("saratoga", {{2, 3, 4, 5}, {6, 7, 8, 9, 10, 11, 12}},
+                                       klondike_family::Line::FaceUp, "Move the six of diamonds onto the seven of clubs.");
 }
 
 // Following the hints, through the stock and its turning over: every hint
