@@ -37,9 +37,132 @@
   (set-statusbar-message
    (string-append "Free cells: " (number->string (length (empty-slots cells))))))
 
-;; Eight cells give the look-ahead many more moves to try; a smaller cap
-;; keeps a hint quick.
-(define search-cap 1000)
+;;; Looking ahead -------------------------------------------------------------
+;;;
+;;; In suit, only one card in the deck takes a given card, and a run can go
+;;; onto another card only whole: the card above its lowest card lies under
+;;; it in the same pile. So a pile has at most one move onto another pile, and
+;;; the look-ahead finds it by the card it needs instead of trying every pile
+;;; with every part of every run. Seahaven loads this script for the same
+;;; look-ahead.
+
+(define search-cap 300)
+
+;; The foundations hold just the cards not in play, so the cells and piles
+;; tell positions apart.
+(define (search-slots) (append cells tableau))
+
+;; Plays a move in the look-ahead. The cells are all alike: their cards are
+;; kept packed to the left in the order of their keys, so that positions
+;; that differ only in which cell holds what are seen once.
+(define (freecell-play! move)
+  (let ((card (car (get-cards (move-from move)))))
+    (apply-move! move)
+    (cond ((member (move-to move) cells)
+           (set-cards! (move-to move) '())
+           (fill-cells! (insert-by-key card (append-map get-cards cells))))
+          ((member (move-from move) cells)
+           (fill-cells! (append-map get-cards cells))))))
+
+;; Cards that never need to move again while they stay: those on the card
+;; one above them in suit, and kings at the foot of a pile.
+(define (settled-count cards)
+  (cond ((null? cards) 0)
+        ((null? (cdr cards)) (if (= (get-rank (car cards)) king) 1 0))
+        (else (+ (if (fits-down-in-suit? (car cards) (cadr cards)) 1 0)
+                 (settled-count (cdr cards))))))
+
+;; The finer measure the hint climbs when no card home is in sight: cards
+;; home, then settled cards, then (when any card may fill one) empty piles.
+;; A king put into an empty pile settles it, so it counts as a gain.
+(define (freecell-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (settled-count (get-cards p))) tableau)))
+     (if kings-only 0 (* 5 (length (empty-slots tableau))))))
+
+;; The move the hint names, or #f. First the first step of a shortest line
+;; to the next card home: each hint followed brings that card a move nearer,
+;; whatever it does to the finer order, so the hints never come back to a
+;; position. When the cap hides every line home, the first step of a line
+;; that raises freecell-order without ever lowering it, which cannot go
+;; round either; when that too is out of sight the hint says it sees no
+;; move rather than guess one that might lead back. (A line that keeps the
+;; order up is not preferred to a shorter line home: taking one and then
+;; the other could go round.)
+(define (freecell-hint-move)
+  (let ((found (freecell-search)))
+    (if (eq? found 'unknown)
+        (let* ((now (freecell-order))
+               (climb (search-progress (search-slots) freecell-moves freecell-play!
+                                       freecell-order now now search-cap)))
+          (and (pair? climb) climb))
+        (and (pair? found) found))))
+
+(define (card-key-of card) (card-key (get-rank card) (get-suit card)))
+
+(define (insert-by-key card held)
+  (cond ((null? held) (list card))
+        ((< (card-key-of card) (card-key-of (car held))) (cons card held))
+        (else (cons (car held) (insert-by-key card (cdr held))))))
+
+(define (fill-cells! held)
+  (let loop ((slots cells) (held held))
+    (if (pair? slots)
+        (begin (set-cards! (car slots) (if (pair? held) (list (car held)) '()))
+               (loop (cdr slots) (if (pair? held) (cdr held) '()))))))
+
+;; A number for each card, to look piles up by the card on top.
+(define (card-key rank suit) (+ (* 4 rank) suit))
+(define (top-key slot)
+  (let ((card (car (get-cards slot)))) (card-key (get-rank card) (get-suit card))))
+
+;; The moves the look-ahead tries: a card home; a whole run onto the card
+;; one above its lowest card; a run into the first empty pile when that pile
+;; takes it; a top card into the first empty cell. Every one is a legal drag.
+(define (freecell-moves)
+  (let* ((filled (filter (lambda (p) (pair? (get-cards p))) tableau))
+         (tops (map (lambda (p) (cons (top-key p) p)) filled))
+         (homes (map (lambda (f) (cons (top-key f) f))
+                     (filter (lambda (f) (pair? (get-cards f))) foundations)))
+         (no-home (find empty-slot? foundations))
+         (cell (find empty-slot? cells))
+         (space (find empty-slot? tableau))
+         (free (length (empty-slots cells)))
+         (spaces (if kings-only 0 (- (length tableau) (length filled))))
+         (onto-limit (* (+ free 1) (expt 2 spaces)))
+         (space-limit (* (+ free 1) (expt 2 (max 0 (- spaces 1))))))
+    (define (home-for card)
+      (if (= (get-rank card) ace)
+          no-home
+          (let ((f (assv (card-key (- (get-rank card) 1) (get-suit card)) homes))) (and f (cdr f)))))
+    (define (pile-for card)
+      (let ((p (assv (card-key (+ (get-rank card) 1) (get-suit card)) tops))) (and p (cdr p))))
+    ;; The counts of cards from a pile's top into the empty pile.
+    (define (space-counts cards run)
+      (cond ((not space) '())
+            (kings-only (if (and (= (get-rank (list-ref cards (- run 1))) king)
+                                 (< run (length cards)) (<= run space-limit))
+                            (list run)
+                            '()))
+            (else (filter (lambda (n) (< n (length cards))) (iota (min run space-limit) 1)))))
+    (define (from-pile p)
+      (let* ((cards (get-cards p))
+             (run (run-length cards fits-down-in-suit?))
+             (home (home-for (car cards)))
+             (onto (and (<= run onto-limit) (pile-for (list-ref cards (- run 1))))))
+        (append (if home (list (make-move p 1 home)) '())
+                (if onto (list (make-move p run onto)) '())
+                (map (lambda (n) (make-move p n space)) (space-counts cards run))
+                (if cell (list (make-move p 1 cell)) '()))))
+    (define (from-cell c)
+      (let* ((card (car (get-cards c)))
+             (home (home-for card))
+             (onto (pile-for card)))
+        (append (if home (list (make-move c 1 home)) '())
+                (if onto (list (make-move c 1 onto)) '())
+                (if (and space (empty-pile-accepts? card)) (list (make-move c 1 space)) '()))))
+    (append (append-map from-cell (filter (lambda (c) (pair? (get-cards c))) cells))
+            (append-map from-pile filled))))
 
 (define (get-options)
   (list (check-option "Any card may fill an empty pile" (not kings-only))))

@@ -1,11 +1,14 @@
 ;;; Seahaven: ten piles of five, two cards in the four free cells. The tableau
 ;;; builds down in suit, only kings fill an empty pile, and runs move only as
-;;; far as the free cells allow.
+;;; far as the free cells allow: Eight Off's rules and look-ahead with four
+;;; cells and ten piles.
 
-(load "bakers-game")
+(load "eight-off")
 
 (set! kings-only #t)
 (set! allow-take-back #f)
+
+(define (cell-count) 4)
 
 (define (freecell-layout)
   (set! cells (add-pile-row (cell-count) 0 0 'normal 'freecell))

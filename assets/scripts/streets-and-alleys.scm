@@ -33,6 +33,108 @@
   (set-statusbar-message
    (string-append "Empty piles: " (number->string (length (empty-slots tableau))))))
 
+;;; Looking ahead -------------------------------------------------------------
+
+;; How many cards of the pile (top first) lie on a card one rank higher.
+(define (built-pairs cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (fits-down? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+
+;; A finer measure for when no card home is in sight: cards home, then cards
+;; built on a card one higher, then empty piles.
+(define (castle-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+     (* 5 (length (empty-slots tableau)))))
+
+;; The most positions one look-ahead may see.
+(define search-cap 1000)
+
+;; The moves the look-ahead tries: a card home; a card or a run onto a pile
+;; whose top card is one rank above its lowest card; a card or a run into the
+;; first empty pile (not the whole of a pile). Runs move whole as the empty
+;; piles allow, so a line that takes one drag on the table is one move here
+;; too. Piles are looked up by the rank of their top card instead of every
+;; card being tried on every pile: the search calls this for every position
+;; it sees. Cards going home come first.
+(define (castle-moves)
+  (let* ((by-rank (make-vector 15 '()))
+         (homes (map (lambda (f) (let ((top (top-card f)))
+                                   (cons (if top (card-key top) -1) f)))
+                     foundations))
+         (filled (filter (lambda (p) (pair? (get-cards p))) tableau))
+         (empty (find empty-slot? tableau))
+         (spaces (- (length tableau) (length filled)))
+         (onto-limit (expt 2 spaces))
+         (space-limit (expt 2 (max 0 (- spaces 1)))))
+    (for-each (lambda (p) (let ((rank (get-rank (top-card p))))
+                            (vector-set! by-rank rank (cons p (vector-ref by-rank rank)))))
+              filled)
+    (append-map
+     (lambda (from)
+       (let* ((cards (get-cards from))
+              (card (car cards))
+              (rank (get-rank card))
+              (home (if (= rank ace)
+                        (find empty-slot? foundations)
+                        (let ((f (assv (- (card-key card) 4) homes))) (and f (cdr f)))))
+              (run (min (run-length cards fits-down?) onto-limit)))
+         (append (if home (list (make-move from 1 home)) '())
+                 (append-map
+                  (lambda (n)
+                    (let ((bottom (list-ref cards (- n 1))))
+                      (append (map (lambda (p) (make-move from n p))
+                                   (vector-ref by-rank (+ (get-rank bottom) 1)))
+                              (if (and empty (< n (length cards)) (<= n space-limit))
+                                  (list (make-move from n empty))
+                                  '()))))
+                  (iota run 1)))))
+     filled)))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first. The foundations hold just
+;; the cards not in the piles, so the piles alone tell positions apart.
+(define (castle-search)
+  (search-progress tableau castle-moves streets-play! home-count
+                   (home-count) #f search-cap))
+
+;; Plays a move in the look-ahead. Piles that hold the same cards in another
+;; order play alike, so after each move the piles are put in the order of
+;; their top cards: such positions are then seen once. (Numbers sort much
+;; faster than piles compared card by card.)
+(define (streets-play! move)
+  (apply-move! move)
+  (let* ((piles (list->vector (map get-cards tableau)))
+         (order (sort (map (lambda (i)
+                             (let ((cards (vector-ref piles i)))
+                               (+ (* 16 (if (pair? cards) (card-key (car cards)) 0)) i)))
+                           (iota (vector-length piles)))
+                      <)))
+    (for-each (lambda (slot n) (set-cards! slot (vector-ref piles (modulo n 16))))
+              tableau order)))
+
+(define (card-key card) (+ (* 4 (get-rank card)) (get-suit card)))
+
+;; The first step of a shortest line to the next card home; when the search
+;; cannot see that far, of a line that raises castle-order without ever
+;; lowering it. Either way following the hints never comes back to a
+;; position; when neither is in sight the hint says so rather than guess.
+(define (castle-hint-move)
+  (let ((found (castle-search)))
+    (if (eq? found 'unknown)
+        (let* ((now (castle-order))
+               (climb (search-progress tableau castle-moves streets-play!
+                                       castle-order now now search-cap)))
+          (and (pair? climb) climb))
+        (and (pair? found) found))))
+
+(define (hint)
+  (let ((move (castle-hint-move)))
+    (if move
+        (hint-for-move move castle-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
 (define (get-options) '())
 (define (apply-options options) #t)
 

@@ -1,7 +1,13 @@
 // Eight Off: foundations 0-3, free cells 4-11, tableau 12-19.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <string>
+#include <tuple>
+
 #include "game_fixture.h"
+#include "hint_follow.h"
 #include "hint_play.h"
 
 namespace {
@@ -139,6 +145,112 @@ TEST(EightOff, WinAndLoss) {
     stuck.test_end_of_game();
     EXPECT_EQ(stuck.state, GameState::Lost);
     EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// A move by where it goes: the slot, or any empty free cell (-1) or any empty
+// pile (-2), since those are all alike.
+using MoveKey = std::tuple<size_t, size_t, long>;
+
+long target_class(Game& game, size_t to) {
+    if (!game.table.slots[to].cards.empty()) return static_cast<long>(to);
+    return to >= 4 && to < 12 ? -1 : to >= 12 ? -2 : static_cast<long>(to);
+}
+
+// The moves the look-ahead tries, as the script lists them.
+std::set<MoveKey> search_moves(Game& game) {
+    std::set<MoveKey> out;
+    std::optional<scheme::Value> moves = game.rules.call_named(game.table, "freecell-moves");
+    EXPECT_TRUE(moves.has_value());
+    if (!moves) return out;
+    for (const scheme::Value& m : moves->to_vec().value_or(std::vector<scheme::Value>{})) {
+        const std::vector<scheme::Value> parts = m.to_vec().value_or(std::vector<scheme::Value>{});
+        if (parts.size() != 3) {
+            ADD_FAILURE() << "not a move: " << m.repr();
+            continue;
+        }
+        const size_t from = static_cast<size_t>(parts[0].as_int()), n = static_cast<size_t>(parts[1].as_int()),
+                     to = static_cast<size_t>(parts[2].as_int());
+        EXPECT_TRUE(can_drop(game, from, n, to)) << "the look-ahead tries " << m.repr() << ", which the drag refuses";
+        out.insert({from, n, target_class(game, to)});
+    }
+    return out;
+}
+
+// Every drag the board accepts that changes the position, up to which empty
+// cell or pile it goes to. Putting a whole pile into another empty pile
+// changes nothing.
+std::set<MoveKey> accepted_drags(Game& game) {
+    std::set<MoveKey> out;
+    for (size_t from = 4; from < 20; ++from) {
+        const size_t size = game.table.slots[from].cards.size();
+        for (size_t n = 1; n <= size; ++n)
+            for (size_t to = 0; to < 20; ++to) {
+                if (to == from || !can_drop(game, from, n, to)) continue;
+                if (from >= 12 && n == size && target_class(game, to) == -2) continue;
+                out.insert({from, n, target_class(game, to)});
+            }
+    }
+    return out;
+}
+
+// The look-ahead generates its moves from the cards they need rather than by
+// trying every drag, so it must still find exactly the drags the board takes:
+// a move it missed would hide a line home (a false loss), a move the board
+// refuses would be a hint the player cannot follow.
+TEST(EightOff, TheLookAheadTriesExactlyTheDragsTheBoardTakes) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("eight-off", seed);
+        game.start_playing();
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_EQ(search_moves(game), accepted_drags(game)) << "seed " << seed << " after " << step << " hints";
+            if (!game_test::play_move_hint(game, game.rules.hint(game.table))) break;
+        }
+    }
+    // Runs, kings and empty piles, with only kings and then any card in an
+    // empty pile: three free cells, two empty piles.
+    Game game = open("eight-off", 4);
+    for (bool any_card : {false, true}) {
+        game.set_option(0, any_card);
+        clear_table(game);
+        set_piles(game, {{0, "AC 2C"}, {4, "KD"}, {5, "QC"}, {6, "JH"}, {7, "5S"}, {8, "9C"},
+                         {12, "KH QH JH"}, {13, "5H 9D 8D 7D 6D"}, {14, "10D"}, {15, "KS QS"},
+                         {16, "4C 3C"}, {17, "7C KC"}});
+        set_piles(game, {{6, ""}, {12, "KH QH"}, {18, "2H JH 10H"}});
+        EXPECT_EQ(search_moves(game), accepted_drags(game)) << (any_card ? "any card" : "kings only");
+    }
+}
+
+// Seed 2 once sent the king of diamonds from a free cell into an empty pile
+// and back for ever, after 27 hinted moves.
+TEST(EightOff, FollowingTheHintsNeverComesBackToAPosition) {
+    Game game = open("eight-off", 2);
+    game_test::expect_hints_end_the_game(game, 120);
+}
+
+// Every cell full and one pile empty: the only way on puts the king of
+// spades from a cell into the empty pile, the queen on it, and then frees
+// the four of hearts in four more moves. Filling the empty pile must count
+// as a gain, or a hint that cannot see the four go home says there is no
+// move.
+TEST(EightOff, AKingIntoAnEmptyPileOpensTheWayWhenTheCellsAreFull) {
+    Game game = open("eight-off", 2);
+    clear_table(game);
+    set_piles(game, {{0, "AS"}, {1, "AD"}, {2, "AC 2C 3C"}, {3, "AH 2H 3H"}, {4, "QH"}, {5, "10S"}, {6, "QS"},
+                     {7, "KC"}, {8, "9C"}, {9, "10C"}, {10, "KS"}, {11, "8C"},
+                     {13, "3S 6C 9S QD 5C 10H 9H 8H"}, {14, "4C 7S JD 6S JC 5D 4D 3D"}, {15, "5H"}, {16, "7H QC"},
+                     {17, "2D 7D 5S 9D 8D"}, {18, "KH 6H 2S 6D 7C 8S"}, {19, "10D JH 4H JS 4S KD"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    auto home = [&game] {
+        size_t n = 0;
+        for (size_t f = 0; f < 4; ++f) n += game.table.slots[f].cards.size();
+        return n;
+    };
+    for (int step = 0; step < 8 && home() == 8; ++step)
+        ASSERT_TRUE(game_test::play_move_hint(game, game.rules.hint(game.table)))
+            << "step " << step << ": " << game.rules.hint(game.table);
+    EXPECT_GT(home(), 8u);
 }
 
 TEST(EightOff, HintsNameLegalMoves) {

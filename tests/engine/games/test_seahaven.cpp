@@ -146,6 +146,18 @@ TEST(Seahaven, APositionWhereEveryMoveLeadsToALossEnds) {
     EXPECT_EQ(alive.rules.hint(alive.table), "Move the eight of spades onto an empty free cell.");
 }
 
+// Seeds 3 and 5 once sent a king between a free cell and an empty pile for
+// ever; seed 7 moved a card into a free cell and straight back while a card
+// could go home two moves later. The hints now follow a line home, or one
+// that raises a finer order, to the end of the game.
+TEST(Seahaven, FollowingTheHintsNeverComesBackToAPosition) {
+    for (uint64_t seed : {3u, 5u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Game game = open("seahaven", seed);
+        game_test::expect_hints_end_the_game(game, 120);
+    }
+}
+
 TEST(Seahaven, HintsNameLegalMoves) {
     int moves = 0;
     for (uint64_t seed : {1u, 2u, 3u}) {

@@ -120,13 +120,16 @@ TEST(StreetsAndAlleys, WinAndLoss) {
 
 // Play by the hints ends in a win or a loss without ever coming back to a
 // position; from most of these deals the queen of spades used to go from
-// king to king for ever.
+// king to king for ever, and from seed 7 the look-ahead ran out of room and
+// the rules of thumb then went round in a circle.
 TEST(StreetsAndAlleys, PlayByTheHintsEnds) {
-    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 8u, 10u}) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
         Game game = open("streets-and-alleys", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
     }
 }
 
