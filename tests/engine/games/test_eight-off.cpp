@@ -265,9 +265,10 @@ TEST(EightOff, AKingIntoAnEmptyPileOpensTheWayWhenTheCellsAreFull) {
     }
 }
 
+// Seeds 1 and 2 are played to the end above; these two end sooner.
 TEST(EightOff, HintsNameLegalMoves) {
     int moves = 0;
-    for (uint64_t seed : {1u, 2u, 3u}) {
+    for (uint64_t seed : {3u, 4u}) {
         Game game = open("eight-off", seed);
         moves += game_test::play_hints(game, 80);
     }
