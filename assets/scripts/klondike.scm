@@ -241,7 +241,7 @@
 ;;; tests already see what is left.
 
 ;; The most positions one look-ahead may see.
-(define search-cap 300)
+(define search-cap 150)
 
 ;; The cards on the foundations where the search starts: one of them that
 ;; could go home again is no gain.
@@ -284,14 +284,21 @@
   (and card (face-up? card) (foundation-for card foundations)
        (not (member card search-home-cards))))
 
-;; A card the stock or waste can bring up fits a tableau pile.
+;; A card the stock or waste can bring up fits a tableau pile. The stock
+;; does not change in the search, and the waste only loses cards, so the
+;; cards worked out where the search began serve while the waste is whole.
+(define search-stock-cards '())
+(define search-waste-count 0)
+
 (define (stock-card-fits-tableau?)
   (and (>= waste 0)
        (let ((tops (map top-card tableau)))
          (any (lambda (card)
                 (let ((card (make-visible card)))
                   (any (lambda (top) (tableau-fits? card top)) tops)))
-              (reachable-stock-cards)))))
+              (if (= (card-count waste) search-waste-count)
+                  search-stock-cards
+                  (reachable-stock-cards))))))
 
 ;; Cards home, and far above them what the single-move end test counts: a
 ;; card turned up, a pile emptied, a card free to go home, a stock card with
@@ -304,13 +311,26 @@
                (if (stock-card-fits-tableau?) 1 0)))))
 
 ;; The first move of a shortest line to what the end test counts, or #f.
+;; The end test, the Deal button and the hint all ask in the same position,
+;; so the last answer is kept with the position (and pass count) it was for.
+(define line-cache (cons #f #f))
+
 (define (line-move)
   (and (takes-back?)
-       (begin
-         (set! search-home-cards (append-map get-cards foundations))
-         (let ((found (search-progress (search-slots) search-moves search-play! line-measure
-                                       (line-measure) #f search-cap)))
-           (and (pair? found) found)))))
+       (let ((position (cons (list FLIP-COUNTER deal-three) (map get-cards (iota SLOT-COUNT)))))
+         (if (equal? (car line-cache) position)
+             (cdr line-cache)
+             (let ((found (search-line)))
+               (set! line-cache (cons position found))
+               found)))))
+
+(define (search-line)
+  (set! search-home-cards (append-map get-cards foundations))
+  (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
+  (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
+  (let ((found (search-progress (search-slots) search-moves search-play! line-measure
+                                (line-measure) #f search-cap)))
+    (and (pair? found) found)))
 
 ;;; Hint ----------------------------------------------------------------------
 
