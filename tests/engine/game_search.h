@@ -89,33 +89,52 @@ inline std::string show(const Table& table) {
     return out;
 }
 
+// The position and the script's state, to come back to.
+inline Snapshot capture(Game& game) { return Snapshot{game.table, game.rules.save_state(game.table)}; }
+
 // Tells positions apart: the cards with their faces, and the script's saved
 // variables and pass counter (a redeal count changes what can still happen).
 // The score and the status message are left out.
-inline std::string search_key(Game& game) {
+inline std::string key_of(const Snapshot& s) {
     std::string key;
-    for (const Slot& slot : game.table.slots) {
+    for (const Slot& slot : s.table.slots) {
         for (const Card& c : slot.cards)
             key += {static_cast<char>(c.rank), static_cast<char>(c.suit), static_cast<char>(c.face_up)};
         key += '|';
     }
-    std::optional<std::vector<scheme::Value>> state = game.rules.save_state(game.table).to_vec();
+    std::optional<std::vector<scheme::Value>> state = s.state.to_vec();
     if (state && state->size() >= 4) key += (*state)[1].repr() + (*state)[3].repr();
     return key;
 }
 
-// The position and the script's state, to come back to.
-inline Snapshot capture(Game& game) { return Snapshot{game.table, game.rules.save_state(game.table)}; }
+inline std::string search_key(Game& game) { return key_of(capture(game)); }
 
-// Puts a captured position back as the current one, with Deal enabled or not
-// as the script says for it. The state is Playing so that the next move is
-// judged afresh.
-inline void put_back(Game& game, const Snapshot& s) {
-    game.restore(s);
-    game.state = GameState::Playing;
+// Refreshes the Deal flag for the position on the table without the script's
+// end test: Game runs that test only while the game is not over.
+inline void refresh_dealable(Game& game) {
+    const GameState state = game.state;
+    game.state = GameState::Lost;
+    game.test_end_of_game();
+    game.state = state;
+}
+
+// Puts a captured position back on the table, with the Deal flag it had
+// (asking the script again may cost a search in games whose Deal depends on
+// the end test).
+inline void put_back(Game& game, const Snapshot& s, bool dealable) {
+    game.cancel_delayed_call();
     game.pending.reset();
-    game.test_end_of_game();  // refreshes `dealable`; may end the game
+    game.table = s.table;
+    game.rules.restore_state(game.table, s.state);
+    game.dealable = dealable;
+}
+
+// Puts a captured position back as the current one, in play, with Deal
+// enabled or not as the script says for it.
+inline void put_back(Game& game, const Snapshot& s) {
+    put_back(game, s, false);
     game.state = GameState::Playing;
+    refresh_dealable(game);
 }
 
 // Makes the action through the calls the board makes, then the autoplay it
@@ -135,40 +154,75 @@ inline bool apply(Game& game, const Action& a) {
     return game.undo_stack.size() > before;
 }
 
+// Tries an action from the position `root` (the one on the table) with the
+// script's callbacks alone, as the board would call them, but without the
+// history and the script's end test (which may search far ahead; the position
+// an action leads to does not depend on it). True when the script took the
+// action: the table then holds the position after it and its autoplay (the
+// Deal flag is not asked again). False leaves `root` on the table.
+inline bool try_action(Game& game, const Action& a, const Snapshot& root) {
+    game.cancel_delayed_call();
+    bool moved = false;
+    auto truthy = [](const std::optional<scheme::Value>& v) { return v && v->truthy(); };
+    const scheme::Args slot{scheme::Value::integer(static_cast<int64_t>(a.from))};
+    switch (a.kind) {
+        case Action::Kind::Drag: {
+            const std::vector<Card>& cards = game.table.slots.at(a.from).cards;
+            if (a.count == 0 || a.count > cards.size()) return false;
+            Table after = game.table;
+            std::vector<Card>& pile = after.slots[a.from].cards;
+            const std::vector<Card> lifted(pile.end() - static_cast<std::ptrdiff_t>(a.count), pile.end());
+            pile.resize(pile.size() - a.count);
+            moved = game.rules.button_released(after, a.from, lifted, a.to);
+            if (moved) game.table = std::move(after);
+            break;
+        }
+        case Action::Kind::Click: moved = truthy(game.rules.call(game.table, Callback::ButtonClicked, slot)); break;
+        case Action::Kind::DoubleClick:
+            moved = truthy(game.rules.call(game.table, Callback::ButtonDoubleClicked, slot));
+            break;
+        case Action::Kind::Deal:
+            if (!game.dealable) return false;
+            game.rules.call_named(game.table, "do-deal-next-cards");
+            moved = true;
+            break;
+    }
+    if (!moved) {
+        // A refusal should change nothing; put the position back if it did.
+        if (game.table != root.table) put_back(game, root, game.dealable);
+        game.cancel_delayed_call();
+        return false;
+    }
+    // The autoplay the move left, as the board's timer runs it.
+    for (int limit = 200; game.has_delayed_call() && limit > 0; --limit) {
+        const scheme::Value call = *game.rules.host().delayed;
+        game.cancel_delayed_call();
+        game.rules.run(game.table, call);
+    }
+    return true;
+}
+
+// Does the script call the position on the table a win?
+inline bool winning(Game& game) {
+    std::optional<scheme::Value> won = game.rules.call(game.table, Callback::WinningGame);
+    return won && won->truthy();
+}
+
 // One legal action and what it leads to.
 struct Step {
     Action action;
     Snapshot after;
     std::string key;
-    GameState state = GameState::Playing;
+    GameState state = GameState::Playing;  // Won when the script calls the position won
 };
 
-// Every action that changes the position, with the positions they lead to;
-// the game is left as it was found. A drag may lift from any face-up card or
-// the top card; the target is asked with droppable when the game has it, else
-// the drop is tried.
-inline std::vector<Step> legal_steps(Game& game) {
-    std::vector<Step> out;
-    const std::string key = search_key(game);
-    const GameState state = game.state;
-    const bool dealable = game.dealable;
+// Every action worth trying on the position: each drag the board lets start
+// (from any face-up card or the top card) onto every other pile, asking the
+// target with droppable when the game has it; clicks and double-clicks on
+// every pile; Deal when it is on.
+inline std::vector<Action> candidate_actions(Game& game) {
+    std::vector<Action> out;
     const bool ask = game.rules.host().features & kFeatureDroppable;
-    auto attempt = [&](const Action& a) {
-        game.state = GameState::Playing;
-        if (!apply(game, a)) {
-            game.state = state;
-            game.dealable = dealable;
-            return false;
-        }
-        Step step{a, capture(game), search_key(game), game.state};
-        game.undo();
-        game.redo_stack.clear();
-        game.state = state;
-        game.dealable = dealable;
-        if (step.key == key) return false;
-        out.push_back(std::move(step));
-        return true;
-    };
     const size_t slots = game.table.slots.size();
     for (size_t from = 0; from < slots; ++from) {
         const size_t size = game.table.slots[from].cards.size();
@@ -178,15 +232,45 @@ inline std::vector<Step> legal_steps(Game& game) {
             for (size_t to = 0; to < slots; ++to) {
                 if (to == from) continue;
                 if (ask && !can_drop(game, from, size - index, to)) continue;
-                attempt(Action{Action::Kind::Drag, from, size - index, to});
+                out.push_back(Action{Action::Kind::Drag, from, size - index, to});
             }
         }
     }
     for (size_t slot = 0; slot < slots; ++slot) {
-        attempt(Action{Action::Kind::Click, slot, 0, 0});
-        attempt(Action{Action::Kind::DoubleClick, slot, 0, 0});
+        out.push_back(Action{Action::Kind::Click, slot, 0, 0});
+        out.push_back(Action{Action::Kind::DoubleClick, slot, 0, 0});
     }
-    if (dealable) attempt(Action{Action::Kind::Deal, 0, 0, 0});
+    if (game.dealable) out.push_back(Action{Action::Kind::Deal, 0, 0, 0});
+    return out;
+}
+
+// Tries the candidates in their order and hands each action that changes the
+// position to `take(step)`, until take returns false; the game is left as it
+// was found.
+template <class Take>
+void for_each_step(Game& game, const std::vector<Action>& candidates, Take take) {
+    const Snapshot root = capture(game);
+    const std::string key = key_of(root);
+    const GameState state = game.state;
+    const bool dealable = game.dealable;
+    for (const Action& a : candidates) {
+        if (!try_action(game, a, root)) continue;
+        Step step{a, capture(game), {}, winning(game) ? GameState::Won : GameState::Playing};
+        step.key = key_of(step.after);
+        put_back(game, root, dealable);
+        game.state = state;
+        if (step.key != key && !take(std::move(step))) break;
+    }
+}
+
+// Every action that changes the position, with the positions they lead to;
+// the game is left as it was found.
+inline std::vector<Step> legal_steps(Game& game) {
+    std::vector<Step> out;
+    for_each_step(game, candidate_actions(game), [&](Step&& step) {
+        out.push_back(std::move(step));
+        return true;
+    });
     return out;
 }
 
@@ -269,7 +353,7 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
     const Snapshot root = capture(game);
 
     std::vector<Node> nodes{{root, -1, {}}};
-    std::unordered_set<std::string> seen{search_key(game)};
+    std::unordered_set<std::string> seen{key_of(root)};
     std::deque<int> queue{0};
     SearchResult result;
     auto path_to = [&](int i, const Action& last) {
@@ -287,7 +371,12 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
         }
         const int at = queue.front();
         queue.pop_front();
-        put_back(game, nodes[static_cast<size_t>(at)].snap);
+        if (at == 0) {
+            put_back(game, root, dealable);
+            game.state = GameState::Playing;
+        } else {
+            put_back(game, nodes[static_cast<size_t>(at)].snap);
+        }
         ++result.nodes;
         for (Step& step : legal_steps(game)) {
             if (better(step.after.table, step.state)) {
@@ -302,12 +391,10 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
     }
     if (result.answer != Answer::Yes) result.answer = capped ? Answer::Unknown : Answer::No;
 
-    game.restore(root);
+    put_back(game, root, dealable);
     game.undo_stack = undo;
     game.redo_stack = redo;
-    game.pending.reset();
     game.state = state;
-    game.dealable = dealable;
     return result;
 }
 
@@ -333,10 +420,22 @@ struct HintAction {
         Over,     // the hint says nothing can be done
         Unknown,  // a text the table below does not know
     };
+    // What a Move names as its target: a top card, an empty pile, or a pile
+    // by a name of its own ("the center pile").
+    enum class Target : uint8_t { Card, Empty, Pile };
     Kind kind = Kind::Unknown;
     std::string what;
-    std::string where;  // empty for an empty target
+    std::string where;  // the target's top card (Target::Card), or the card beside an empty target
+    int beside = 0;     // +1: the empty target comes right after `where`; -1: right before it
+    Target target = Target::Card;
+    std::string from_pile;  // "the third tableau pile" after "from", when named
+    std::string to_pile;    // the target pile's name after "on", or the name of a Target::Pile
 };
+
+// The text up to the end of the clause: "the third free cell." -> "the third free cell".
+inline std::string clause(std::string_view text) {
+    return std::string(text.substr(0, std::min(text.find_first_of(".,;("), text.size())));
+}
 
 // The card name that `text` starts with ("the ten of spades ..."), or "".
 inline std::string leading_card_name(std::string_view text) {
@@ -394,14 +493,47 @@ inline HintAction read_hint(std::string_view text) {
         h.kind = HintAction::Kind::Card;
         return h;
     }
+    if (starts_with(rest, " from ")) h.from_pile = clause(rest.substr(6, onto - 6));
     std::string_view target = rest.substr(onto + 6);
     h.kind = HintAction::Kind::Move;
+    // "the gap after the two of clubs": the empty slot next to that card.
+    for (const auto& [prefix, side] : {std::pair<std::string_view, int>{"the gap after ", 1}, {"the gap before ", -1}})
+        if (starts_with(target, prefix)) {
+            h.target = HintAction::Target::Empty;
+            h.where = leading_card_name(target.substr(prefix.size()));
+            h.beside = h.where.empty() ? 0 : side;
+            return h;
+        }
     if (starts_with(target, "an empty ") || starts_with(target, "a hole") || starts_with(target, "a gap") ||
-        starts_with(target, "the empty "))
+        starts_with(target, "the empty ")) {
+        h.target = HintAction::Target::Empty;
         return h;
+    }
     h.where = leading_card_name(target);
-    if (h.where.empty()) h.kind = HintAction::Kind::Unknown;
+    if (h.where.empty()) {
+        if (!starts_with(target, "the ")) {
+            h.kind = HintAction::Kind::Unknown;
+            return h;
+        }
+        h.target = HintAction::Target::Pile;
+        h.to_pile = clause(target);
+        return h;
+    }
+    target.remove_prefix(h.where.size());
+    if (starts_with(target, " on ")) h.to_pile = clause(target.substr(4));
     return h;
+}
+
+// Each slot's name as the hints say it ("the second free cell"), from the
+// library's pile-name.
+inline std::vector<std::string> pile_names(Game& game) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < game.table.slots.size(); ++i) {
+        std::optional<scheme::Value> name =
+            game.rules.call_named(game.table, "pile-name", scheme::Args{scheme::Value::integer(static_cast<int64_t>(i))});
+        out.push_back(name ? name->display() : std::string());
+    }
+    return out;
 }
 
 // The legal actions that carry out a hint, best first; empty when none does
@@ -410,32 +542,67 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
     std::vector<Action> out;
     const size_t slots = game.table.slots.size();
     const bool ask = game.rules.host().features & kFeatureDroppable;
+    const Snapshot root = capture(game);
+    const std::string before = key_of(root);
+    const GameState state = game.state;
+    const bool dealable = game.dealable;
     auto accepted = [&](const Action& a) {
-        const std::string before = search_key(game);
-        const GameState state = game.state;
-        const bool dealable = game.dealable;
-        game.state = GameState::Playing;
-        const bool moved = apply(game, a);
-        const bool changed = moved && search_key(game) != before;
-        if (moved) {
-            game.undo();
-            game.redo_stack.clear();
-        }
+        if (!try_action(game, a, root)) return false;
+        const bool changed = key_of(capture(game)) != before;
+        put_back(game, root, dealable);
         game.state = state;
-        game.dealable = dealable;
         return changed;
     };
+    // The clicks and drags that take the card `what` off the top of its pile.
+    auto takes_card_off = [&] {
+        for (size_t from = 0; from < slots; ++from) {
+            const std::vector<Card> cards = game.table.slots[from].cards;
+            if (cards.empty() || card_name(cards.back()) != h.what) continue;
+            for (const Action& a : {Action{Action::Kind::Click, from, 0, 0},
+                                    Action{Action::Kind::DoubleClick, from, 0, 0}})
+                if (accepted(a)) out.push_back(a);
+            if (game.drag_valid(from, cards.size() - 1))
+                for (size_t to = 0; to < slots; ++to) {
+                    if (to == from || (ask && !can_drop(game, from, 1, to))) continue;
+                    const Action a{Action::Kind::Drag, from, 1, to};
+                    if (accepted(a)) out.push_back(a);
+                }
+        }
+    };
     switch (h.kind) {
-        case HintAction::Kind::Move:
+        case HintAction::Kind::Move: {
+            // A pile name the hint gives narrows the piles when some pile has
+            // that name; a name of the game's own (the clock's "center pile")
+            // leaves every pile open.
+            const std::vector<std::string> names =
+                h.from_pile.empty() && h.to_pile.empty() ? std::vector<std::string>(slots) : pile_names(game);
+            auto in = [&](size_t slot, const std::string& name) {
+                return name.empty() || std::find(names.begin(), names.end(), name) == names.end() ||
+                       names[slot] == name;
+            };
+            auto top_is = [&](size_t slot, const std::string& name) {
+                const std::vector<Card>& c = game.table.slots[slot % slots].cards;
+                return !c.empty() && card_name(c.back()) == name;
+            };
+            // A pile named in the game's own words may be the card's own pile
+            // (the clock's card whose hour is where it lies): a click moves it.
+            if (h.target == HintAction::Target::Pile &&
+                std::find(names.begin(), names.end(), h.to_pile) == names.end())
+                takes_card_off();
             for (size_t from = 0; from < slots; ++from) {
+                if (!in(from, h.from_pile)) continue;
                 const std::vector<Card> cards = game.table.slots[from].cards;  // trying moves replaces the table
                 for (size_t i = 0; i < cards.size(); ++i) {
                     if (!cards[i].face_up || card_name(cards[i]) != h.what) continue;
+                    if (!game.drag_valid(from, i)) continue;
                     const size_t n = cards.size() - i;
                     for (size_t to = 0; to < slots; ++to) {
-                        const std::vector<Card> target = game.table.slots[to].cards;
-                        const bool named =
-                            h.where.empty() ? target.empty() : !target.empty() && card_name(target.back()) == h.where;
+                        const std::vector<Card>& target = game.table.slots[to].cards;
+                        bool named = in(to, h.to_pile);
+                        if (h.target == HintAction::Target::Empty)
+                            named = target.empty() && (h.beside == 0 || top_is(to + slots - h.beside, h.where));
+                        if (h.target == HintAction::Target::Card)
+                            named = named && !target.empty() && card_name(target.back()) == h.where;
                         if (to == from || !named) continue;
                         if (ask && !can_drop(game, from, n, to)) continue;
                         const Action a{Action::Kind::Drag, from, n, to};
@@ -444,6 +611,7 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
                 }
             }
             break;
+        }
         case HintAction::Kind::Deal: {
             if (game.dealable) out.push_back(Action{Action::Kind::Deal, 0, 0, 0});
             const std::vector<std::string> types = pile_types(game);
@@ -454,21 +622,7 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
             }
             break;
         }
-        case HintAction::Kind::Card:
-            for (size_t from = 0; from < slots; ++from) {
-                const std::vector<Card> cards = game.table.slots[from].cards;
-                if (cards.empty() || card_name(cards.back()) != h.what) continue;
-                for (const Action& a : {Action{Action::Kind::Click, from, 0, 0},
-                                        Action{Action::Kind::DoubleClick, from, 0, 0}})
-                    if (accepted(a)) out.push_back(a);
-                if (game.drag_valid(from, cards.size() - 1))
-                    for (size_t to = 0; to < slots; ++to) {
-                        if (to == from || (ask && !can_drop(game, from, 1, to))) continue;
-                        const Action a{Action::Kind::Drag, from, 1, to};
-                        if (accepted(a)) out.push_back(a);
-                    }
-            }
-            break;
+        case HintAction::Kind::Card: takes_card_off(); break;
         case HintAction::Kind::Over:
         case HintAction::Kind::Unknown: break;
     }

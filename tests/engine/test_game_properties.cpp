@@ -12,7 +12,9 @@
 //    hint that says it is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -30,15 +32,30 @@ using game_test::Answer;
 using game_test::HintAction;
 using game_test::Progress;
 
+// The deals each check plays: by hints, and by random legal actions. A play
+// by hints costs the game's own hint and end test at every step, so each check
+// follows the hints of deals of its own (more deals seen for the same time);
+// the random plays are cheap and shared.
+struct Plays {
+    std::vector<uint64_t> hint_seeds;
+    std::vector<uint64_t> random_seeds;
+};
+
 #ifdef VORNELLE_SANITIZE
-// The checked build is many times slower.
-const uint64_t kSeeds[] = {1};
+// The checked build is many times slower: one deal each, short plays, small searches.
+const Plays kHonestPlays{{1}, {}};
+const Plays kLossPlays{{1}, {1}};
+const Plays kDeadPlays{{1}, {1}};
+const Plays kDealPlays{{1}, {1}};
 constexpr int kHintSteps = 40;
 constexpr int kRandomSteps = 30;
 constexpr size_t kNodeCap = 20;
 constexpr size_t kWinNodeCap = 10;
 #else
-const uint64_t kSeeds[] = {1, 2};
+const Plays kHonestPlays{{1, 2}, {}};
+const Plays kLossPlays{{3}, {1, 2}};
+const Plays kDeadPlays{{4}, {1, 2}};
+const Plays kDealPlays{{5}, {1, 2}};
 constexpr int kHintSteps = 300;
 constexpr int kRandomSteps = 40;
 constexpr size_t kNodeCap = 40;
@@ -52,6 +69,7 @@ const std::map<std::string, Progress>& progress_table() {
     const Progress cleared{Progress::Kind::CardsOff, {"tableau"}, {}};  // cards played off the layout
     static const std::map<std::string, Progress> table = {
         {"accordion", score},  // fewer piles
+        {"clock", score},      // cards face up under their hour; every pile is a foundation
         {"cover", {Progress::Kind::CardsOff, {"stock"}, {}}},  // cards dealt from the stock
         {"elevator", cleared},
         {"escalator", cleared},
@@ -71,13 +89,19 @@ const std::map<std::string, Progress>& progress_table() {
 // is skipped until the script is mended.
 const std::map<std::string, std::set<std::string>>& known_failures() {
     static const std::map<std::string, std::set<std::string>> table = {
+        {"agnes", {"NoFalseLoss"}},
+        {"eagle-wing", {"HintsAreHonest", "EndAndDealAgree"}},
+        {"first-law", {"HintsAreHonest"}},
+        {"kansas", {"HintsAreHonest"}},
+        {"maze", {"HintsAreHonest"}},
+        {"wall", {"HintsAreHonest"}},
     };
     return table;
 }
 
-void skip_known(const std::string& id, const std::string& property) {
+bool known_failure(const std::string& id, const std::string& property) {
     auto it = known_failures().find(id);
-    if (it != known_failures().end() && it->second.count(property)) GTEST_SKIP() << "known failure, being fixed";
+    return it != known_failures().end() && it->second.count(property) > 0;
 }
 
 Progress progress_for(Game& game, const std::string& id) {
@@ -133,7 +157,7 @@ Walk walk_hints(Game& game, uint64_t seed) {
     for (int step = 0; step < kHintSteps && !ended(game); ++step) {
         if (!seen.insert(game_test::search_key(game)).second) {
             walk.faults.push_back("position came round again at step " + std::to_string(step) +
-                                  " (last hint: " + walk.last_hint + ")");
+                                  " (last hint: " + walk.last_hint + ")\n" + game_test::show(game.table));
             break;
         }
         walk.last_hint = game.rules.hint(game.table);
@@ -161,33 +185,37 @@ Walk walk_hints(Game& game, uint64_t seed) {
 }
 
 // Random legal actions until the end or the step cap; half the time an action
-// that makes progress, when there is one, so that deals reach their end.
+// that makes progress, when there is one, so that deals reach their end. The
+// candidates are tried in random order until one serves, so a step costs
+// about as many tries as it takes to find a legal action.
 Walk walk_random(Game& game, uint64_t seed, const Progress& progress) {
     Walk walk{"random", seed, {}, {}, {}, false, false};
     std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + 17));
     game_test::run_delayed(game);
     game.start_playing();
     for (int step = 0; step < kRandomSteps && !ended(game); ++step) {
-        std::vector<game_test::Step> steps = game_test::legal_steps(game);
-        if (steps.empty()) break;
+        std::vector<Action> candidates = game_test::candidate_actions(game);
+        std::shuffle(candidates.begin(), candidates.end(), rng);
+        const bool want_progress = rng() % 2 == 0;
         const long now = progress.measure(game.table);
-        std::vector<size_t> better;
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (progress.measure(steps[i].after.table) > now) better.push_back(i);
-        size_t pick = std::uniform_int_distribution<size_t>(0, steps.size() - 1)(rng);
-        if (!better.empty() && rng() % 2 == 0)
-            pick = better[std::uniform_int_distribution<size_t>(0, better.size() - 1)(rng)];
-        walk.moves.push_back(game_test::describe(steps[pick].action, game.table));
-        game_test::apply(game, steps[pick].action);
+        std::optional<Action> pick;
+        game_test::for_each_step(game, candidates, [&](game_test::Step&& s) {
+            const bool better = progress.measure(s.after.table) > now;
+            if (!pick || better) pick = s.action;
+            return want_progress && !better;
+        });
+        if (!pick) break;
+        walk.moves.push_back(game_test::describe(*pick, game.table));
+        game_test::apply(game, *pick);
     }
     return walk;
 }
 
-// Both kinds of play of every seed; each is handed the game where it ended.
+// Plays each deal of `plays` to its end and hands over the game where it ended.
 template <class Check>
-void for_each_end(const std::string& id, Check check) {
-    for (uint64_t seed : kSeeds) {
-        for (int how = 0; how < 2; ++how) {
+void for_each_end(const std::string& id, const Plays& plays, Check check) {
+    for (int how = 0; how < 2; ++how) {
+        for (uint64_t seed : how == 0 ? plays.hint_seeds : plays.random_seeds) {
             Game game = game_test::open(id, seed);
             const Progress progress = progress_for(game, id);
             Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
@@ -197,9 +225,6 @@ void for_each_end(const std::string& id, Check check) {
 }
 
 class GameProperties : public testing::TestWithParam<std::string> {};
-
-// The four play-through checks below are switched off for now: some games
-// take close to a minute each; run them with --gtest_also_run_disabled_tests.
 
 // Every game knows what progress is: its foundations, or an entry of the table.
 TEST_P(GameProperties, ProgressIsMeasured) {
@@ -213,11 +238,11 @@ TEST_P(GameProperties, ProgressIsMeasured) {
 
 // An ended Lost game has nothing left that could bring progress, and a game
 // undone from its loss and played to a win is Won.
-TEST_P(GameProperties, DISABLED_NoFalseLoss) {
+TEST_P(GameProperties, NoFalseLoss) {
     const std::string id = GetParam();
-    skip_known(id, "NoFalseLoss");
+    if (known_failure(id, "NoFalseLoss")) GTEST_SKIP() << "known failure, being fixed";
     bool replayed = false;
-    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
+    for_each_end(id, kLossPlays, [&](Game& game, Walk& walk, const Progress& progress) {
         if (game.state != GameState::Lost) return;
         const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
         EXPECT_NE(found.answer, Answer::Yes)
@@ -240,12 +265,14 @@ TEST_P(GameProperties, DISABLED_NoFalseLoss) {
     });
 }
 
-// A deal still in play always has some progress left to make.
-TEST_P(GameProperties, DISABLED_DeadDealsEnd) {
+// A deal still in play always has some progress left to make, unless Deal
+// can still bring cards out of the stock: a game may play on while dealing
+// changes something, and end only when it no longer does.
+TEST_P(GameProperties, DeadDealsEnd) {
     const std::string id = GetParam();
-    skip_known(id, "DeadDealsEnd");
-    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
-        if (ended(game)) return;
+    if (known_failure(id, "DeadDealsEnd")) GTEST_SKIP() << "known failure, being fixed";
+    for_each_end(id, kDeadPlays, [&](Game& game, Walk& walk, const Progress& progress) {
+        if (ended(game) || (game.dealable && stock_cards(game) > 0)) return;
         const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
         EXPECT_NE(found.answer, Answer::No)
             << id << " is still in play, " << walk.where() << "\n  but no legal play can make progress ("
@@ -257,12 +284,12 @@ TEST_P(GameProperties, DISABLED_DeadDealsEnd) {
 
 // Hints name accepted moves, never cycle, say "no moves" only when nothing
 // useful is left, and never ask for Deal once the game has ended.
-TEST_P(GameProperties, DISABLED_HintsAreHonest) {
+TEST_P(GameProperties, HintsAreHonest) {
     const std::string id = GetParam();
-    skip_known(id, "HintsAreHonest");
+    if (known_failure(id, "HintsAreHonest")) GTEST_SKIP() << "known failure, being fixed";
     std::set<std::string> unknown;
-    for_each_end(id, [&](Game& game, Walk& walk, const Progress& progress) {
-        for (const std::string& fault : walk.faults) ADD_FAILURE() << id << " " << walk.how << " seed " << walk.seed << ": " << fault;
+    for_each_end(id, kHonestPlays, [&](Game& game, Walk& walk, const Progress& progress) {
+        for (const std::string& fault : walk.faults) ADD_FAILURE() << id << ": " << fault << "\n  " << walk.where();
         if (walk.stopped_unknown) unknown.insert(walk.last_hint);
         if (walk.hint_says_over) {
             const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
@@ -282,10 +309,10 @@ TEST_P(GameProperties, DISABLED_HintsAreHonest) {
 }
 
 // Lost with cards in the stock: Deal is off and the hint says it is over.
-TEST_P(GameProperties, DISABLED_EndAndDealAgree) {
+TEST_P(GameProperties, EndAndDealAgree) {
     const std::string id = GetParam();
-    skip_known(id, "EndAndDealAgree");
-    for_each_end(id, [&](Game& game, Walk& walk, const Progress&) {
+    if (known_failure(id, "EndAndDealAgree")) GTEST_SKIP() << "known failure, being fixed";
+    for_each_end(id, kDealPlays, [&](Game& game, Walk& walk, const Progress&) {
         if (game.state != GameState::Lost || stock_cards(game) == 0) return;
         const std::string hint = game.rules.hint(game.table);
         EXPECT_FALSE(game.dealable) << id << " ended Lost with Deal on, " << walk.where() << "\n"
