@@ -243,8 +243,8 @@
 ;; The most positions one look-ahead may see.
 (define search-cap 150)
 
-;; The cards on the foundations where the search starts: one of them that
-;; could go home again is no gain.
+;; The cards on the foundations where the search starts, and the card just
+;; taken back from one: one of them that could go home again is no gain.
 (define search-home-cards '())
 
 (define (waste-slots) (if (>= waste 0) (list waste) '()))
@@ -312,12 +312,12 @@
 
 ;; The first move of a shortest line to what the end test counts, or #f.
 ;; The end test, the Deal button and the hint all ask in the same position,
-;; so the last answer is kept with the position (and pass count) it was for.
+;; so the last answer is kept with the position it was for.
 (define line-cache (cons #f #f))
 
 (define (line-move)
   (and (takes-back?)
-       (let ((position (cons (list FLIP-COUNTER deal-three) (map get-cards (iota SLOT-COUNT)))))
+       (let ((position (cons (list FLIP-COUNTER deal-three returned-card) (map get-cards (iota SLOT-COUNT)))))
          (if (equal? (car line-cache) position)
              (cdr line-cache)
              (let ((found (search-line)))
@@ -325,7 +325,8 @@
                found)))))
 
 (define (search-line)
-  (set! search-home-cards (append-map get-cards foundations))
+  (set! search-home-cards (append (if returned-card (list returned-card) '())
+                                  (append-map get-cards foundations)))
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
   (let ((found (search-progress (search-slots) search-moves search-play! line-measure
