@@ -456,10 +456,13 @@ TEST(UnionSquare, ADeadPositionEndsAndOneThatCanBeDugOutDoesNot) {
 
 // Following the hints from the deal never comes back to a position, every
 // hint is a move the drag takes, and the game ends: seed 2 is won, seed 5
-// lost.
+// lost, and a deal where whole piles may move ends too.
 TEST(UnionSquare, FollowingTheHintsEndsTheGameWithoutGoingRound) {
-    for (uint64_t seed : {2, 5}) {
+    const std::pair<uint64_t, bool> deals[] = {{2, false}, {5, false}, {1, true}};
+    for (const auto& [seed, whole_piles] : deals) {
         Game game = open("union-square", seed);
+        game.set_option(0, whole_piles);
+        ASSERT_EQ(game.deal_with_seed(seed), std::nullopt);
         const game_test::HintPlay play = game_test::play_hints_to_end(game, 600, {"Deal a new card from the stock."});
         EXPECT_FALSE(play.repeated) << "seed " << seed << ": " << play.last_hint;
         EXPECT_GT(play.moves, 20) << "seed " << seed;
