@@ -100,19 +100,22 @@
                    (home-count) #f search-cap))
 
 ;; Plays a move in the look-ahead. Piles that hold the same cards in another
-;; order play alike, so after each move the piles are put in the order of
-;; their top cards: such positions are then seen once. (Numbers sort much
-;; faster than piles compared card by card.)
+;; order play alike, so the piles are kept in the order of their bottom
+;; cards: such positions are then seen once. The bottom cards change only
+;; when a pile is emptied or an empty pile filled, and only then are the
+;; piles sorted again (as numbers, which sort much faster than piles).
 (define (streets-play! move)
   (apply-move! move)
-  (let* ((piles (list->vector (map get-cards tableau)))
-         (order (sort (map (lambda (i)
-                             (let ((cards (vector-ref piles i)))
-                               (+ (* 16 (if (pair? cards) (card-key (car cards)) 0)) i)))
-                           (iota (vector-length piles)))
-                      <)))
-    (for-each (lambda (slot n) (set-cards! slot (vector-ref piles (modulo n 16))))
-              tableau order)))
+  (if (or (empty-slot? (move-from move))
+          (= (card-count (move-to move)) (move-count move)))
+      (let* ((piles (list->vector (map get-cards tableau)))
+             (order (sort (map (lambda (i)
+                                 (let ((cards (vector-ref piles i)))
+                                   (+ (* 16 (if (pair? cards) (card-key (last cards)) 0)) i)))
+                               (iota (vector-length piles)))
+                          <)))
+        (for-each (lambda (slot n) (set-cards! slot (vector-ref piles (modulo n 16))))
+                  tableau order))))
 
 (define (card-key card) (+ (* 4 (get-rank card)) (get-suit card)))
 
