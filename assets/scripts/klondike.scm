@@ -311,17 +311,21 @@
                (if (stock-card-fits-tableau?) 1 0)))))
 
 ;; The first move of a shortest line to what the end test counts, or #f.
-;; The end test, the Deal button and the hint all ask in the same position,
-;; so the last answer is kept with the position it was for.
-(define line-cache (cons #f #f))
+;; The end test, the Deal button and the hint ask in the same position, and
+;; undo asks again in the one before: the answers for the last few
+;; positions are kept, newest first, as (position . answer).
+(define line-cache '())
 
 (define (line-move)
   (and (takes-back?)
-       (let ((position (cons (list FLIP-COUNTER deal-three returned-card) (map get-cards (iota SLOT-COUNT)))))
-         (if (equal? (car line-cache) position)
-             (cdr line-cache)
+       (let* ((position (cons (list FLIP-COUNTER deal-three returned-card)
+                              (map get-cards (iota SLOT-COUNT))))
+              (known (assoc position line-cache)))
+         (if known
+             (cdr known)
              (let ((found (search-line)))
-               (set! line-cache (cons position found))
+               (set! line-cache (cons (cons position found)
+                                      (list-head line-cache (min 7 (length line-cache)))))
                found)))))
 
 (define (search-line)
