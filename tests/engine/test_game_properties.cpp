@@ -323,6 +323,68 @@ TEST_P(GameProperties, EndAndDealAgree) {
     });
 }
 
+// The hint texts the reader knows, and what it makes of each.
+TEST(HintReader, ReadsWhatAHintAsksFor) {
+    using K = HintAction::Kind;
+    using T = HintAction::Target;
+    struct Case {
+        const char* text;
+        K kind;
+        const char* what;
+        const char* where;
+        T target;
+        const char* from_pile;
+        const char* to_pile;
+        int beside;
+    };
+    const Case cases[] = {
+        {"Move the ten of spades onto the jack of hearts.", K::Move, "the ten of spades", "the jack of hearts",
+         T::Card, "", "", 0},
+        {"Move the seven of diamonds from the eighth tableau pile onto the eight of clubs on the first tableau pile.",
+         K::Move, "the seven of diamonds", "the eight of clubs", T::Card, "the eighth tableau pile",
+         "the first tableau pile", 0},
+        {"Move the king of diamonds onto an empty free cell.", K::Move, "the king of diamonds", "", T::Empty, "", "",
+         0},
+        {"Move the three of clubs onto the gap after the two of clubs.", K::Move, "the three of clubs",
+         "the two of clubs", T::Empty, "", "", 1},
+        {"Move the six of hearts onto the gap before the seven of hearts.", K::Move, "the six of hearts",
+         "the seven of hearts", T::Empty, "", "", -1},
+        {"Move the nine of hearts onto the nine o'clock pile.", K::Move, "the nine of hearts", "", T::Pile, "",
+         "the nine o'clock pile", 0},
+        {"Deal a new card from the stock.", K::Deal, "", "", T::Card, "", "", 0},
+        {"Remove the king of spades.", K::Card, "the king of spades", "", T::Card, "", "", 0},
+        {"No moves are left. Undo some moves or start a new game.", K::Over, "", "", T::Card, "", "", 0},
+        {"Move the pile onto a better place.", K::Unknown, "", "", T::Card, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        const HintAction h = game_test::read_hint(c.text);
+        EXPECT_EQ(h.kind, c.kind) << c.text;
+        EXPECT_EQ(h.what, c.what) << c.text;
+        EXPECT_EQ(h.where, c.where) << c.text;
+        EXPECT_EQ(h.target, c.target) << c.text;
+        EXPECT_EQ(h.from_pile, c.from_pile) << c.text;
+        EXPECT_EQ(h.to_pile, c.to_pile) << c.text;
+        EXPECT_EQ(h.beside, c.beside) << c.text;
+    }
+}
+
+// With two decks a hint names the pile of the card it means; the move read
+// from it takes that card and not its twin.
+TEST(HintReader, FollowsThePileATwoDeckHintNames) {
+    Game game = game_test::open("gypsy", 1);
+    std::vector<size_t> tableau;
+    const std::vector<std::string> types = game_test::pile_types(game);
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == "tableau") tableau.push_back(i);
+    ASSERT_GE(tableau.size(), 3u);
+    game_test::set_piles(game, {{tableau[0], "8C"}, {tableau[1], "7D"}, {tableau[2], "7D"}});
+    const HintAction h = game_test::read_hint(
+        "Move the seven of diamonds from the third tableau pile onto the eight of clubs on the first tableau pile.");
+    const std::vector<Action> actions = game_test::hint_actions(game, h);
+    ASSERT_EQ(actions.size(), 1u) << game_test::describe(actions, game.table);
+    EXPECT_EQ(actions[0], (Action{Action::Kind::Drag, tableau[2], 1, tableau[0]}));
+}
+
 std::string test_name(const testing::TestParamInfo<std::string>& info) {
     std::string name;
     for (char c : info.param) name += (c == '-') ? '_' : c;
