@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -198,6 +199,7 @@ State read(const Table& table) {
     for (size_t i = 0; i < kPiles; ++i) s.piles[i] = table.slots[6 + i].cards;
     const std::vector<Card>& stock = table.slots[0].cards;
     s.talon.assign(stock.rbegin(), stock.rend());
+    for (Card& c : s.talon) c.face_up = true;  // as each is turned onto the waste
     return s;
 }
 
@@ -245,14 +247,15 @@ std::string key(const State& s) {
 }
 
 // The legal moves worth trying, best first. A safe card home is the only
-// move tried; a whole pile never moves into an empty one.
-std::vector<Move> moves(const State& s) {
+// move tried; a whole pile never moves into an empty one, and one empty pile
+// stands for all. With `every`, all legal moves, for checking against the game.
+std::vector<Move> moves(const State& s, bool every = false) {
     std::vector<Move> home, reveal, other, deal;
     for (size_t i = 0; i < kPiles; ++i) {
         const std::vector<Card>& pile = s.piles[i];
         if (pile.empty()) continue;
         if (goes_home(s, pile.back())) {
-            if (safe_home(s, pile.back())) return {Move{false, i, 1, kHome}};
+            if (!every && safe_home(s, pile.back())) return {Move{false, i, 1, kHome}};
             home.push_back(Move{false, i, 1, kHome});
         }
         const size_t run = run_length(pile);
@@ -265,7 +268,7 @@ std::vector<Move> moves(const State& s) {
                 if (to == i) continue;
                 const std::vector<Card>& target = s.piles[to];
                 if (target.empty()) {
-                    if (n == pile.size() || to_empty) continue;  // one empty pile stands for all
+                    if (!every && (n == pile.size() || to_empty)) continue;
                     to_empty = true;
                 } else if (!fits(base, target.back())) {
                     continue;
@@ -276,13 +279,13 @@ std::vector<Move> moves(const State& s) {
     }
     if (const Card* w = s.waste_top()) {
         if (goes_home(s, *w)) {
-            if (safe_home(s, *w)) return {Move{false, kWasteSource, 1, kHome}};
+            if (!every && safe_home(s, *w)) return {Move{false, kWasteSource, 1, kHome}};
             home.push_back(Move{false, kWasteSource, 1, kHome});
         }
         bool to_empty = false;
         for (size_t to = 0; to < kPiles; ++to) {
             const std::vector<Card>& target = s.piles[to];
-            if (target.empty() ? !to_empty : fits(*w, target.back())) {
+            if (target.empty() ? every || !to_empty : fits(*w, target.back())) {
                 to_empty = to_empty || target.empty();
                 other.insert(other.begin(), Move{false, kWasteSource, 1, to});
             }
@@ -336,18 +339,19 @@ Result solve(const State& start, size_t cap) {
     return r;
 }
 
-// Plays the moves through the game as the board would; the foundation for
-// each suit is the one its ace went to.
-void replay(Game& game, const std::vector<Move>& line) {
+// Plays moves through the game as the board would; the foundation for each
+// suit is the one its ace went to.
+struct Replay {
     std::array<size_t, 4> homes{};
     size_t next_home = 2;
-    game.start_playing();
-    for (size_t i = 0; i < line.size(); ++i) {
-        const Move& m = line[i];
+
+    // False when the game refuses the move.
+    bool step(Game& game, const Move& m) {
+        game.start_playing();
         if (m.deal) {
-            ASSERT_TRUE(game.dealable) << "move " << i;
+            if (!game.dealable) return false;
             game.deal();
-            continue;
+            return true;
         }
         const size_t from = m.from == kWasteSource ? 1 : 6 + m.from;
         size_t to = 6 + m.to;
@@ -356,8 +360,45 @@ void replay(Game& game, const std::vector<Move>& line) {
             if (c.rank == 1) homes[c.suit] = next_home++;
             to = homes[c.suit];
         }
-        ASSERT_TRUE(drop(game, from, m.count, to)) << "move " << i;
+        return drop(game, from, m.count, to);
     }
+};
+
+void replay(Game& game, const std::vector<Move>& line) {
+    Replay r;
+    for (size_t i = 0; i < line.size(); ++i) ASSERT_TRUE(r.step(game, line[i])) << "move " << i;
+}
+
+// The drags the game accepts in its present position, as (from, count, to)
+// of the solver, and whether Deal is on.
+std::set<std::array<size_t, 3>> game_moves(Game& game) {
+    std::set<std::array<size_t, 3>> out;
+    for (size_t from = 1; from < 12; ++from) {
+        if (from >= 2 && from < 6) continue;  // cards on the foundations stay there
+        const size_t size = game.table.slots[from].cards.size();
+        for (size_t n = 1; n <= size; ++n)
+            for (size_t to = 2; to < 12; ++to)
+                if (to != from && can_drop(game, from, n, to))
+                    out.insert({from == 1 ? kWasteSource : from - 6, n, to < 6 ? kHome : to - 6});
+    }
+    return out;
+}
+
+std::string show(const State& s) {
+    std::string out;
+    for (const auto& pile : s.piles) {
+        for (const Card& c : pile) out += (c.face_up ? " " : " #") + std::to_string(c.rank) + "CDHS"[c.suit];
+        out += "\n";
+    }
+    out += "waste top: " + (s.dealt ? std::to_string(s.talon[s.dealt - 1].rank) + "CDHS"[s.talon[s.dealt - 1].suit] : std::string("-"));
+    return out;
+}
+
+std::set<std::array<size_t, 3>> model_moves(const State& s) {
+    std::set<std::array<size_t, 3>> out;
+    for (const Move& m : moves(s, true))
+        if (!m.deal) out.insert({m.from, m.count, m.to});
+    return out;
 }
 
 }  // namespace solver
@@ -388,6 +429,29 @@ TEST(AuntMary, SearchSettlesTheFirstTenDeals) {
     }
     RecordProperty("deals", figures);
     EXPECT_GE(won, 1) << figures;
+}
+
+// The solver plays by the game's rules: along the line that wins deal 2,
+// the moves it could make in each position are exactly the drags the game
+// accepts there, and it may deal exactly when the game lets it.
+TEST(AuntMary, TheSolverKnowsTheGamesMoves) {
+    Game game = open("aunt-mary", 2);
+    solver::State s = solver::read(game.table);
+    const solver::Result r = solver::solve(s, 100000);
+    ASSERT_TRUE(r.won);
+#ifdef VORNELLE_SANITIZE
+    const size_t steps = std::min<size_t>(r.line.size(), 15);  // the checked build is many times slower
+#else
+    const size_t steps = r.line.size();
+#endif
+    solver::Replay replay;
+    for (size_t i = 0; i < steps; ++i) {
+        ASSERT_EQ(solver::model_moves(s), solver::game_moves(game)) << "before move " << i << "\n" << solver::show(s);
+        const bool can_deal = s.dealt < s.talon.size() || (!s.turned && !s.talon.empty());
+        ASSERT_EQ(can_deal, game.dealable) << "before move " << i;
+        solver::play(s, r.line[i]);
+        ASSERT_TRUE(replay.step(game, r.line[i])) << "move " << i;
+    }
 }
 
 }  // namespace
