@@ -48,8 +48,10 @@
      (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
      (* 5 (length (empty-slots tableau)))))
 
-;; The most positions one look-ahead may see.
-(define search-cap 1000)
+;; The most positions one look-ahead may see: enough to prove the dead ends
+;; of the deals tried, with a hint or a move still within some tens of
+;; milliseconds.
+(define search-cap 600)
 
 ;; The moves the look-ahead tries: a card home; a card or a run onto a pile
 ;; whose top card is one rank above its lowest card; a card or a run into the
