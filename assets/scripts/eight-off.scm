@@ -46,6 +46,8 @@
 ;;; with every part of every run. Seahaven loads this script for the same
 ;;; look-ahead.
 
+;; The most positions one look-ahead may see: each costs more than in
+;; FreeCell (up to sixteen sources), and a hint may search twice.
 (define search-cap 300)
 
 ;; The foundations hold just the cards not in play, so the cells and piles
