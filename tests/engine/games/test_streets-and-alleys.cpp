@@ -2,6 +2,9 @@
 // left wing pile then right wing pile.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "game_fixture.h"
 #include "hints_to_end.h"
 #include "hint_play.h"
@@ -116,6 +119,82 @@ TEST(StreetsAndAlleys, WinAndLoss) {
     EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the nine of diamonds onto an empty pile.");
     ASSERT_TRUE(drop(stuck, 5, 1, 11));
     EXPECT_EQ(stuck.state, GameState::Lost);
+}
+
+// A move by where it goes: the slot, or any empty foundation (-1) or any
+// empty pile (-2), since those are all alike.
+using MoveKey = std::tuple<size_t, size_t, long>;
+
+long target_class(Game& game, size_t to) {
+    if (!game.table.slots[to].cards.empty()) return static_cast<long>(to);
+    return to < 4 ? -1 : -2;
+}
+
+// The moves the look-ahead tries; each must be a drag the board takes.
+std::set<MoveKey> search_moves(Game& game) {
+    std::set<MoveKey> out;
+    std::optional<scheme::Value> moves = game.rules.call_named(game.table, "castle-moves");
+    EXPECT_TRUE(moves.has_value());
+    if (!moves) return out;
+    for (const scheme::Value& m : moves->to_vec().value_or(std::vector<scheme::Value>{})) {
+        const std::vector<scheme::Value> parts = m.to_vec().value_or(std::vector<scheme::Value>{});
+        if (parts.size() != 3) {
+            ADD_FAILURE() << "not a move: " << m.repr();
+            continue;
+        }
+        const size_t from = static_cast<size_t>(parts[0].as_int()), n = static_cast<size_t>(parts[1].as_int()),
+                     to = static_cast<size_t>(parts[2].as_int());
+        EXPECT_TRUE(can_drop(game, from, n, to)) << "the look-ahead tries " << m.repr() << ", which the drag refuses";
+        out.insert({from, n, target_class(game, to)});
+    }
+    return out;
+}
+
+// Every drag the board takes that changes the position; a whole pile put
+// into another empty pile changes nothing.
+std::set<MoveKey> accepted_drags(Game& game) {
+    std::set<MoveKey> out;
+    for (size_t from = 4; from < 12; ++from) {
+        const size_t size = game.table.slots[from].cards.size();
+        for (size_t n = 1; n <= size; ++n)
+            for (size_t to = 0; to < 12; ++to) {
+                if (to == from || !can_drop(game, from, n, to)) continue;
+                if (n == size && target_class(game, to) == -2) continue;
+                out.insert({from, n, target_class(game, to)});
+            }
+    }
+    return out;
+}
+
+// The look-ahead finds its moves by the rank they need, and moves a run as
+// one move when the empty piles allow: it must find exactly the drags the
+// board takes, or it would miss a line home (a false loss) or hint a drag
+// the player cannot make.
+TEST(StreetsAndAlleys, TheLookAheadTriesExactlyTheDragsTheBoardTakes) {
+    for (uint64_t seed : {1u, 2u}) {
+        Game game = open("streets-and-alleys", seed);
+        EXPECT_EQ(search_moves(game), accepted_drags(game)) << "seed " << seed;
+    }
+    // A run of five on a king; the jack, ten and nine may go onto the queen
+    // of diamonds with two empty piles, the ten and nine onto the jack of
+    // spades with one, only the nine onto the ten of hearts with none.
+    struct Case {
+        const char* what;
+        const char* pile10;
+        const char* pile11;
+    };
+    const Case cases[] = {
+        {"two empty piles", "", ""},
+        {"one empty pile", "5C", ""},
+        {"no empty pile", "5C", "KD"},
+    };
+    Game game = open("streets-and-alleys", 3);
+    for (const Case& c : cases) {
+        clear_table(game);
+        set_piles(game, {{0, "AC 2C"}, {1, "AH"}, {4, "KS QH JC 10D 9S"}, {5, "10H"}, {6, "3C"},
+                         {7, "8C 4D 3S 2H"}, {8, "10C JS"}, {9, "AD QD"}, {10, c.pile10}, {11, c.pile11}});
+        EXPECT_EQ(search_moves(game), accepted_drags(game)) << c.what;
+    }
 }
 
 // Play by the hints ends in a win or a loss without ever coming back to a
