@@ -202,7 +202,8 @@ TEST(EightOff, TheLookAheadTriesExactlyTheDragsTheBoardTakes) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         Game game = open("eight-off", seed);
         game.start_playing();
-        for (int step = 0; step < 3; ++step) {
+        const int steps = game_test::kTrimmedPlay ? 1 : 3;  // each hint looks far ahead
+        for (int step = 0; step < steps; ++step) {
             EXPECT_EQ(search_moves(game), accepted_drags(game)) << "seed " << seed << " after " << step << " hints";
             if (!game_test::play_move_hint(game, game.rules.hint(game.table))) break;
         }
