@@ -82,17 +82,60 @@
   (let ((rest (rest-after move)))
     (and (pair? rest) (foundation-for (car rest) foundations) #t)))
 
+;; Each of these moves adds a card home, empties a pile or joins a run of one
+;; suit, and none undoes another, so following them cannot go round.
+(define (rule-move)
+  (or (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-base?)
+      (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
+      (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)))
+
+;; Once the stock is out, the first move of a shortest line to a card that
+;; can go home: each hint followed brings it a move nearer.
+(define (endgame-move)
+  (let ((found (home-line)))
+    (cond ((pair? found) found)
+          ((eq? found 'unknown) (or (rule-move) (useful-tableau-move)))
+          (else #f))))
+
 (define (hint)
   (let ((move (or (foundation-move)
-                  (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-base?)
-                  (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
-                  (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?))))
+                  (if (empty-slot? stock) (endgame-move) (rule-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+          ((not (game-over)) (hint-text no-moves-text))
           ((not (empty-slot? stock)) (hint-text "Deal a new card onto every pile."))
-          ((useful-tableau-move)
-           (hint-for-move (useful-tableau-move) klondike-slot-name))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (hint-text no-moves-text)))))
+
+;;; The end -------------------------------------------------------------------------
+;;;
+;;; With the stock out, the game goes on while some line of moves between the
+;;; piles leaves a card on top that can go home, however many moves it takes;
+;;; moves that only shift cards about end it. The end test and the hint share
+;;; the library's bounded search.
+
+;; The most positions one search may see.
+(define search-cap 300)
+
+(define (homeable-tops)
+  (count-if (lambda (pile)
+              (let ((card (top-card pile)))
+                (and card (foundation-for card foundations) #t)))
+            tableau))
+
+(define (tableau-moves) (all-moves tableau tableau-counts tableau))
+
+;; The first move of a shortest line to a card free to go home, 'exhausted
+;; when there is none, 'unknown when the search ran out of room. The piles
+;; play alike: their order does not tell positions apart.
+(define (home-line)
+  (search-progress (list tableau) tableau-moves apply-move! homeable-tops
+                   (homeable-tops) #f search-cap))
+
+(define (game-over)
+  (and (not (game-won?))
+       (or (not (empty-slot? stock))
+           (foundation-move)
+           (not (eq? (home-line) 'exhausted)))
+       #t))
 
 ;;; Options -------------------------------------------------------------------------
 

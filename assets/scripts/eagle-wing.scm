@@ -138,15 +138,21 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can be played now or on any pass
-;; still to come.
+;; #f ends the game: it is won, or no line of play can send another card
+;; home. Without building on the wings nothing but a card going home frees a
+;; trunk card, so the cards in reach are easy to list; with building, the game
+;; goes on while any move or deal is left (each is made once: no card can
+;; come back).
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move (append wings (list trunk waste)))
-           (and (wings-open?) (find-move (list trunk) top-one wings eagle-legal? any-move?))
-           (and build-wings (find-move wings top-one wings eagle-legal? any-move?))
-           (stock-card-playable?))
+           (wanted-card-in-reach?)
+           (and build-wings (or (eagle-dealable?) (wing-move))))
        #t))
+
+;; The dealable callback: once the game has ended, Deal is off too, even
+;; with cards left in the stock.
+(define (deal-offered?) (and (eagle-dealable?) (game-over)))
 
 (define (get-options) (list (check-option "Build on the wings" build-wings)))
 (define (apply-options options) (set! build-wings (option-value options "Build on the wings")))
@@ -160,20 +166,34 @@
 (define (foundation-move sources)
   (find-move sources top-one foundations eagle-legal? any-move?))
 
-;; Every stock card comes up while passes are left, and the waste's cards
-;; again after a redeal; else only the waste's top card is left.
-(define (reachable-stock-cards)
-  (append (get-cards stock)
-          (cond ((redeal-allowed?) (get-cards waste))
-                ((empty-slot? waste) '())
-                (else (list (top-card waste))))))
+;; Does a foundation take card now?
+(define (wanted? card) (and (home-for card) #t))
 
-(define (stock-card-playable?)
-  (any (lambda (card)
-         (let ((card (make-visible card)))
-           (or (home-for card)
-               (any (lambda (wing) (wing-takes? waste card wing)) wings))))
-       (reachable-stock-cards)))
+;; The room the empty wings give to dig into the waste: the waste cards that
+;; can go there one by one.
+(define (wing-room) (if (wings-open?) (length (empty-slots wings)) 0))
+
+;; The waste's cards that can come to its top in this pass: those the empty
+;; wings can take off and the one under them.
+(define (waste-cards-in-reach)
+  (let ((cards (get-cards waste)))
+    (list-head cards (min (length cards) (+ (wing-room) 1)))))
+
+;; Can a card a foundation takes now be brought into play before any other
+;; card goes home? Every stock card comes up on the waste in this pass, and
+;; every waste card after a redeal; without one, a waste card comes up only
+;; when the empty wings can take the cards above it.
+(define (wanted-card-in-reach?)
+  (or (any wanted? (get-cards stock))
+      (any wanted? (if (redeal-allowed?) (get-cards waste) (waste-cards-in-reach)))))
+
+;; With no redeal left and a card the foundations take lying in the waste
+;; within reach of the empty wings, the waste's top card goes to a wing.
+(define (digging-move)
+  (and (not (redeal-allowed?))
+       (pair? (waste-cards-in-reach))
+       (any wanted? (cdr (waste-cards-in-reach)))
+       (find-move (list waste) top-one (empty-slots wings) eagle-legal? any-move?)))
 
 ;; Will a foundation want card within a few cards?
 (define (wanted-soon? card)
@@ -191,19 +211,23 @@
 (define (eagle-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty wing"))
 
+(define no-moves-text "No moves are left. Undo some moves or start a new game.")
+
 (define (hint)
   (let* ((waste-card (top-card waste))
          (move (or (foundation-move wings)
                    (foundation-move (list trunk waste))
+                   (digging-move)
                    (and waste-card (wanted-soon? waste-card)
                         (find-move (list waste) top-one wings eagle-legal? any-move?)))))
-    (cond (move (hint-for-move move eagle-slot-name))
+    (cond ((not (game-over)) (hint-text no-moves-text))
+          (move (hint-for-move move eagle-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((eagle-dealable?) (hint-text "Turn the waste back over into the stock."))
           ((wing-move) (hint-for-move (wing-move) eagle-slot-name))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (hint-text no-moves-text)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable eagle-dealable?)
+            apply-options timeout droppable deal-offered?)

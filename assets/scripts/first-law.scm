@@ -23,6 +23,9 @@
   (set! discard (add-pile 6 0 'normal 'foundation))
   (set! DECK (shuffle-deck (make-standard-deck)))
   (deal-rest-face-down! stock)
+  ;; A gathering that brings back the order of the deal would replay the
+  ;; first pass: it counts as a repeat too.
+  (set! seen-orders (list (order-key (get-cards stock))))
   (law-after-move)
   (list 7 4))
 
@@ -151,11 +154,12 @@
 (define (hint)
   (let ((move (or (find-move piles group-count piles law-legal? completes-set?)
                   (find-move piles group-count piles law-legal? any-move?))))
-    (cond (move (hint-for-move move pile-name))
+    (cond ((game-won?) (hint-text "Every set is out: the game is over."))
+          (looping (hint-text "The stock order has come round again: the game cannot be won from here."))
+          (move (hint-for-move move pile-name))
           ((not (empty-slot? stock)) (hint-text "Deal a card onto each pile."))
-          ((law-dealable?)
-           (hint-text "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle."))
-          (else (hint-text "The stock order has come round again: the game cannot be won from here.")))))
+          (else
+           (hint-text "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle.")))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

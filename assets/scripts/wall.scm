@@ -172,6 +172,9 @@
            (and (redeal-allowed?) (deck-card-useful?)))
        #t))
 
+;; The dealable callback: once the game has ended, won or lost, Deal is off.
+(define (deal-offered?) (and (wall-dealable?) (game-over)))
+
 (define (get-options)
   (radio-options (check-option "No redeals" (eqv? redeal-limit 0))
                  (check-option "Two redeals" (eqv? redeal-limit 2))
@@ -208,13 +211,17 @@
          (removal (or (find frees-card? all)
                       (find (lambda (r) (not (memv waste r))) all)
                       (and (pair? all) (car all)))))
-    (cond (removal (removal-hint removal))
+    (cond ((winning-game) (hint-text "The wall is down: the game is over."))
+          ((not (game-over)) (hint-text no-moves-text))
+          (removal (removal-hint removal))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((and (not (empty-slot? waste)) (redeal-allowed?))
            (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (hint-text no-moves-text)))))
+
+(define no-moves-text "No moves are left. Undo some moves or start a new game.")
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable wall-dealable?)
+            apply-options timeout droppable deal-offered?)

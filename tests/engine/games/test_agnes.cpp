@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "game_fixture.h"
+#include "game_search.h"
 #include "hint_play.h"
 
 namespace {
@@ -120,6 +121,54 @@ TEST(Agnes, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 150, "Deal a new card onto every pile.");
     }
     EXPECT_GT(moves, 20);
+}
+
+// With the stock out, the game goes on while some line of moves between the
+// piles brings a card free to go home, however many moves it takes, and ends
+// when moves only shift cards about. Seed 1 deals a queen as the base card;
+// the spades are home up to the five, the other queens home too.
+TEST(Agnes, WithTheStockOutTheGameEndsOnlyWhenNoLineBringsACardHome) {
+    struct Case {
+        const char* what;
+        const char* piles[7];
+        bool goes_on;
+    };
+    const Case cases[] = {
+        // Met in play: 6C-5C-4C go onto the seven of clubs, the seven of
+        // spades onto the eight, the seven of diamonds onto the eight of
+        // hearts, and the emptied pile takes the clubs from the eight down,
+        // which lay on the six of spades.
+        {"a line of five moves to the six of spades",
+         {"7D 7S 6C 5C 4C", "9C 4D 9H AC 6H", "8H", "JD 6D 9S JC 3H 3D 2H AH", "5D KD 3C 2D JH 10C 9D 8D",
+          "5H 7H 4H 2C AD 6S 8C 7C", "KC KH 10H 10S JS 10D 8S"},
+         true},
+        // The four of clubs can go onto the five, and then nothing moves.
+        {"one move, then nothing", {"6S 9H 4C", "5C", "KC 2H", "KH JD", "KD 7H", "8S", "JC"}, false},
+        // The three of clubs joins the four, the two move onto the five, the
+        // nine of hearts onto the ten: the six of spades is free.
+        {"a line of three moves", {"6S 9H 4C", "5C", "KC 2H", "KH JD", "KD 7H", "10H 3C", "JC"}, true},
+    };
+    for (const Case& c : cases) {
+        Game game = open("agnes", 1);
+        ASSERT_EQ(game.table.slots[kFoundation].cards[0].rank, kQueen);
+        clear(game);
+        game_test::set_piles(game, {{kFoundation, "QC"}, {kFoundation + 1, "QH"}, {kFoundation + 2, "QD"},
+                                    {kFoundation + 3, "QS KS AS 2S 3S 4S 5S"}});
+        for (size_t i = 0; i < 7; ++i) game_test::set_piles(game, {{kTableau + i, c.piles[i]}});
+        game.start_playing();
+        game.test_end_of_game();
+        if (!c.goes_on) {
+            EXPECT_EQ(game.state, GameState::Lost) << c.what;
+            EXPECT_FALSE(game.dealable) << c.what;
+            const std::string hint = game.rules.hint(game.table);
+            EXPECT_EQ(game_test::read_hint(hint).kind, game_test::HintAction::Kind::Over) << c.what << ": " << hint;
+            continue;
+        }
+        ASSERT_EQ(game.state, GameState::Playing) << c.what;
+        // The hints lead there and send the six of spades home.
+        game_test::play_hints(game, 12);
+        EXPECT_GE(game.table.slots[kFoundation + 3].cards.size(), 8u) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "game_search.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ TEST(EagleWing, HintsLossAndWin) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the jack of spades onto the ten of spades.");
     set_piles(game, {{kFoundation, "10S JS"}, {kWings[0], "3H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the queen of spades onto the jack of spades.");
-    set_piles(game, {{kWaste, "KH"}});
+    set_piles(game, {{kWaste, "KH"}, {kStock, "#10C"}});  // the ten of clubs starts a foundation
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
     set_piles(game, {{kTrunk, "4D"}, {kWings[0], ""}, {kWaste, "KS"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the king of spades onto an empty wing.");
@@ -167,6 +169,86 @@ TEST(EagleWing, HintsLossAndWin) {
     game.double_click(kWings[5]);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "52");
+}
+
+const std::vector<std::string> kDealHints = {"Deal a new card from the stock.",
+                                              "Turn the waste back over into the stock."};
+
+// Deals a lone card through the stock until the third pass has begun, and
+// leaves the stock and waste empty for the case to fill.
+void start_last_pass(Game& game) {
+    clear(game);
+    set_piles(game, {{kStock, "#JS"}, {kFoundation, "10S"}});
+    game.start_playing();
+    game.test_end_of_game();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(game.dealable) << i;
+        game.deal();
+    }
+    ASSERT_TRUE(game.table.message.ends_with("Pass: 3/3")) << game.table.message;
+    set_piles(game, {{kStock, ""}, {kWaste, ""}});
+}
+
+// Whether a card the foundations take can still come into play decides the
+// end; once it has come, Deal is off even with cards in the stock, and the
+// hint says the game is over.
+TEST(EagleWing, TheGameEndsWhenNoCardCanGoHomeAgain) {
+    struct Case {
+        const char* what;
+        bool last_pass;
+        const char* stock;
+        const char* waste;
+        size_t empty_wings;  // the trunk is out, so the empty wings take the waste's cards
+        const char* hint;    // "" for a hint that says the game is over
+    };
+    const Case cases[] = {
+        {"the jack of spades deep in the stock", false, "#JS #4H #5H", "6H", 0, "Deal a new card from the stock."},
+        {"the jack under two cards, passes left", false, "", "JS 4H 5H", 0,
+         "Turn the waste back over into the stock."},
+        {"nothing the foundations take anywhere", false, "#4H #5H", "6H", 0, ""},
+        {"the jack under two cards, two wings free", true, "#4H", "JS 5H 6H", 2,
+         "Move the six of hearts onto an empty wing."},
+        {"the jack under two cards, one wing free", true, "#4H", "JS 5H 6H", 1, ""},
+        {"the jack under two cards, no wing free", true, "", "JS 5H 6H", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Game game = open("eagle-wing", 3);
+        if (c.last_pass) start_last_pass(game);
+        clear(game);
+        set_piles(game, {{kStock, c.stock}, {kWaste, c.waste}, {kFoundation, "10S"}});
+        for (size_t i = c.empty_wings; i < 8; ++i) game.table.slots[kWings[i]].cards = cards("2D");
+        game.start_playing();
+        game.test_end_of_game();
+        const std::string hint = game.rules.hint(game.table);
+        if (*c.hint) {
+            EXPECT_EQ(game.state, GameState::Playing) << c.what;
+            EXPECT_EQ(hint, c.hint) << c.what;
+        } else {
+            EXPECT_EQ(game.state, GameState::Lost) << c.what;
+            EXPECT_FALSE(game.dealable) << c.what;
+            EXPECT_EQ(game_test::read_hint(hint).kind, game_test::HintAction::Kind::Over) << c.what << ": " << hint;
+        }
+    }
+}
+
+// Deals played by their hints end; one that ends with cards in the stock
+// has Deal off and says it is over, and no line of play left could have
+// sent another card home.
+TEST(EagleWing, HintedDealsEndWithDealOffAndNothingLeftToPlay) {
+    for (uint64_t seed : {1u, 2u}) {
+        Game game = open("eagle-wing", seed);
+        const game_test::HintPlay play = game_test::play_hints_to_end(game, 400, kDealHints);
+        EXPECT_FALSE(play.repeated) << "seed " << seed;
+        if (game_test::kTrimmedPlay) continue;
+        ASSERT_TRUE(play.ended) << "seed " << seed << ": " << play.last_hint;
+        if (game.state != GameState::Lost) continue;
+        EXPECT_FALSE(game.dealable) << "seed " << seed;
+        const std::string hint = game.rules.hint(game.table);
+        EXPECT_EQ(game_test::read_hint(hint).kind, game_test::HintAction::Kind::Over) << "seed " << seed << ": " << hint;
+        game_test::Progress progress;
+        progress.bind(game);
+        EXPECT_NE(game_test::search_progress(game, progress, 200).answer, game_test::Answer::Yes) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "game_search.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -107,6 +109,42 @@ TEST(FirstLaw, WonWhenTheLastSetLeaves) {
     ASSERT_TRUE(game.click(kStock));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "13");
+    EXPECT_EQ(game.rules.hint(game.table), "Every set is out: the game is over.");
+}
+
+// Piles that gather back into the order the deal began with would replay
+// the first pass: that counts as a repeat.
+TEST(FirstLaw, GatheringBackTheDealsOrderLoses) {
+    Game game = open("first-law", 2);
+    const std::vector<Card> dealt = game.table.slots[kStock].cards;  // bottom first
+    clear_table(game);
+    // One pile whose bottom card is the deal's top card gathers into the
+    // deal's order.
+    std::vector<Card>& pile = game.table.slots[4].cards;
+    for (auto c = dealt.rbegin(); c != dealt.rend(); ++c) pile.push_back(Card{true, c->suit, c->rank});
+    game.start_playing();
+    ASSERT_TRUE(game.click(kStock));
+    EXPECT_EQ(game.table.slots[kStock].cards, dealt);
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_FALSE(game.dealable);
+}
+
+// Followed to the end, the hints reach a game that has ended; one that ends
+// on a repeated order (cards left in the stock) says it is over rather than
+// asking for Deal, and Deal is off.
+TEST(FirstLaw, HintsEndOnARepeatedOrderAndThenSayItIsOver) {
+    const std::vector<std::string> deal_hints = {
+        "Deal a card onto each pile.",
+        "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle."};
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        Game game = open("first-law", seed);
+        play_hints(game, 3000, deal_hints);
+        if (kTrimmedPlay) continue;
+        ASSERT_NE(game.state, GameState::Playing) << "seed " << seed;
+        const std::string hint = game.rules.hint(game.table);
+        EXPECT_EQ(read_hint(hint).kind, HintAction::Kind::Over) << "seed " << seed << ": " << hint;
+        EXPECT_FALSE(game.dealable) << "seed " << seed;
+    }
 }
 
 TEST(FirstLaw, HintsPreferCompletingASet) {

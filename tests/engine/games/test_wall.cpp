@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "game_search.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(Wall, TheHintPrefersARemovalThatUncoversABrick) {
     EXPECT_EQ(game.rules.hint(game.table), "Remove the four of hearts and the nine of clubs together.");
     set_piles(game, {{19, ""}});
     EXPECT_EQ(game.rules.hint(game.table), "Remove the three of spades and the ten of diamonds together.");
-    set_piles(game, {{23, ""}, {24, ""}, {26, ""}, {27, ""}});
+    set_piles(game, {{23, ""}, {24, ""}, {26, ""}, {27, ""}, {0, "5D"}});  // two bricks left, no pair
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
 }
 
@@ -172,6 +173,10 @@ TEST(Wall, FollowingTheHintsPlaysLegalMovesToTheEnd) {
         EXPECT_GT(removals, 0);
         EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << "seed " << seed;
         EXPECT_EQ(total_cards(game.table), 52u);
+        // Won or lost, the ended game offers no Deal, whatever the stock holds.
+        EXPECT_FALSE(game.dealable) << "seed " << seed;
+        const std::string hint = game.rules.hint(game.table);
+        EXPECT_EQ(read_hint(hint).kind, HintAction::Kind::Over) << "seed " << seed << ": " << hint;
     }
 }
 
