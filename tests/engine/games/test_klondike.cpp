@@ -63,4 +63,32 @@ TEST(Klondike, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
                                        klondike_family::Line::FaceDown, "Move the six of diamonds onto the seven of clubs.");
 }
 
+// A line that takes two cards back, one onto the other, before a run can
+// move on and turn up a card: the hints follow it to its end, and never send
+// the first card straight home again once it is back on the tableau. The
+// card turned up (the nine of hearts) then helps nothing, and the game ends.
+TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
+    Game game = open("klondike", 4);
+    game_test::clear_table(game);
+    set_piles(game, {{2, "AC 2C 3C 4C 5C 6C 7C"},
+                     {3, "AD 2D 3D 4D 5D 6D"},
+                     {5, "AS 2S 3S"},
+                     {6, "8D"},
+                     {7, "#9H 5S"}});
+    game.start_playing();
+    const char* const hints[] = {
+        "Move the seven of clubs onto the eight of diamonds.",
+        "Move the six of diamonds onto the seven of clubs.",
+        "Move the five of spades onto the six of diamonds.",
+    };
+    for (const char* hint : hints) {
+        game.test_end_of_game();
+        ASSERT_EQ(game.state, GameState::Playing) << hint;
+        ASSERT_EQ(game.rules.hint(game.table), hint);
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    }
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 }  // namespace
