@@ -90,19 +90,24 @@
       (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)))
 
 ;; Once the stock is out, the first move of a shortest line to a card that
-;; can go home: each hint followed brings it a move nearer.
+;; can go home: each hint followed brings it a move nearer. #f when no line
+;; is left: the game is over.
 (define (endgame-move)
   (let ((found (home-line)))
     (cond ((pair? found) found)
-          ((eq? found 'unknown) (or (rule-move) (useful-tableau-move)))
+          ((eq? found 'unknown)
+           (or (rule-move) (useful-tableau-move)
+               (let ((moves (tableau-moves))) (and (pair? moves) (car moves)))))
           (else #f))))
 
+;; With cards in the stock the game goes on, so the hint deals when no move
+;; is worth making; with the stock out, one search answers both.
 (define (hint)
   (let ((move (or (foundation-move)
                   (if (empty-slot? stock) (endgame-move) (rule-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text no-moves-text))
-          ((not (empty-slot? stock)) (hint-text "Deal a new card onto every pile."))
+          ((and (not (empty-slot? stock)) (game-over))
+           (hint-text "Deal a new card onto every pile."))
           (else (hint-text no-moves-text)))))
 
 ;;; The end -------------------------------------------------------------------------
