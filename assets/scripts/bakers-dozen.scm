@@ -29,6 +29,7 @@
   (layout)
   (for-each (lambda (pile) (deal-face-up! pile 4)) tableau)
   (for-each kings-to-bottom! tableau)
+  (set! trail '(0))
   (after-move)
   (list 13 4))
 
@@ -70,6 +71,7 @@
 
 (define (after-move)
   (auto-play! tableau foundations safe-to-play?)
+  (remember-position!)
   (set-score! (total-cards foundations))
   (set-statusbar-message
    (string-append "Foundations: " (number->string (total-cards foundations)) "/52")))
@@ -100,11 +102,11 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
+;; #f ends the game: it is won, or no line of moves can put another card
+;; home, so that only moving cards back and forth is left.
 (define (game-over)
   (and (not (game-won?))
-       (find-move tableau top-one (append foundations tableau) legal?
-                  (lambda (m) (not (pointless? m))))
-       #t))
+       (not (eq? (bakers-search) 'exhausted))))
 
 (define (get-options)
   (radio-options (check-option "Bakers Dozen" (eq? variant 'bakers-dozen))
@@ -150,17 +152,189 @@
 (define (slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
+;; The moved card does not already lie on a card it builds on: moving it
+;; would only shift it from pile to pile. Each such move leaves one card
+;; fewer lying on a card it does not build on, so these cannot go round.
+(define (not-shuffling? move)
+  (let ((rest (rest-after move)))
+    (or (null? rest) (not (fits-on? (top-card (move-from move)) (car rest))))))
+
+;; When the search could not see far enough: a move by rules of thumb, of
+;; those for which (ok? move) holds.
+(define (rule-of-thumb-move ok?)
+  (let ((useful? (lambda (m) (and (ok? m) (not (pointless? m)) (not-shuffling? m)))))
+    (or (find-move (digging-sources) top-one tableau legal? useful?)
+        (find-move tableau top-one tableau legal?
+                   (lambda (m) (and (useful? m) (buries-nothing? m))))
+        (find-move tableau top-one tableau legal? useful?)
+        (find-move tableau top-one tableau legal?
+                   (lambda (m) (and (ok? m) (not (pointless? m))))))))
+
+;; The first step of a shortest line that puts a card home: following such
+;; hints brings the next card home one step nearer each time, so they never
+;; go round in a circle (see bakers-hint-move).
 (define (hint)
-  (let ((move (or (find-move tableau top-one foundations legal? (lambda (m) #t))
-                  (find-move (digging-sources) top-one tableau legal?
-                             (lambda (m) (not (pointless? m))))
-                  (find-move tableau top-one tableau legal?
-                             (lambda (m) (and (not (pointless? m)) (buries-nothing? m))))
-                  (find-move tableau top-one tableau legal?
-                             (lambda (m) (not (pointless? m)))))))
+  (let ((move (bakers-hint-move)))
     (if move
         (hint-for-move move slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
+
+;;; Looking ahead ---------------------------------------------------------------
+
+;; The most positions one look-ahead may see; the hint's second look, for
+;; a better order when no card home is in sight, sees fewer.
+(define search-cap 600)
+(define climb-cap 200)
+
+;; Every single-card move that changes something: a card home, onto a pile
+;; it builds on, or, where empty piles may be filled, into the first empty
+;; pile, which stands for all of them. The search calls this for every
+;; position it sees, so the piles are sorted by their top card's rank once
+;; rather than each tried against each.
+(define (bakers-moves)
+  (let ((by-rank (make-vector 15 '()))   ; piles by the rank of their top card
+        (wanted (make-vector 4 ace))     ; the rank each suit's foundation takes next
+        (homes (make-vector 4 #f))       ; and that foundation
+        (free-home (find empty-slot? foundations))
+        (empty #f)
+        (filled '()))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top
+                      (begin (vector-set! wanted (get-suit top) (+ (get-rank top) 1))
+                             (vector-set! homes (get-suit top) f)))))
+              foundations)
+    (for-each (lambda (p)
+                (let ((cards (get-cards p)))
+                  (if (pair? cards)
+                      (let ((rank (get-rank (car cards))))
+                        (set! filled (cons (cons p cards) filled))
+                        (vector-set! by-rank rank (cons (cons p (car cards)) (vector-ref by-rank rank))))
+                      (if (not empty) (set! empty p)))))
+              tableau)
+    (append-map
+     (lambda (source)
+       (let* ((from (car source))
+              (card (cadr source))
+              (suit (get-suit card))
+              (home (and (= (get-rank card) (vector-ref wanted suit))
+                         (or (vector-ref homes suit) free-home))))
+         (append
+          (if home (list (make-move from 1 home)) '())
+          (map (lambda (entry) (make-move from 1 (car entry)))
+               (filter (lambda (entry) (fits-on? card (cdr entry)))
+                       (vector-ref by-rank (min 14 (+ (get-rank card) 1)))))
+          (if (and empty (empty-piles-filled?) (pair? (cddr source)))
+              (list (make-move from 1 empty))
+              '()))))
+     (reverse filled))))
+
+(define (home-count) (total-cards foundations))
+
+;; Where empty piles are filled again, piles play alike and positions that
+;; differ only in their order count as one; elsewhere a pile never changes
+;; places, and telling them apart is cheaper.
+(define (search-slots)
+  (append foundations (if (empty-piles-filled?) (list tableau) tableau)))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (bakers-search)
+  (search-progress (search-slots) bakers-moves apply-move! home-count
+                   (home-count) #f search-cap))
+
+;; How many cards lie on the next card each foundation wants.
+(define (cards-on-wanted)
+  (let ((wanted (make-vector 4 ace)))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top (vector-set! wanted (get-suit top) (+ (get-rank top) 1)))))
+              foundations)
+    (sum (map (lambda (p)
+                (let loop ((cards (get-cards p)) (depth 0) (n 0))
+                  (if (null? cards)
+                      n
+                      (let ((card (car cards)))
+                        (loop (cdr cards) (+ depth 1)
+                              (if (= (get-rank card) (vector-ref wanted (get-suit card)))
+                                  (+ n depth)
+                                  n))))))
+              tableau))))
+
+;; Cards lying on a card they do not build on.
+(define (misfits)
+  (sum (map (lambda (p)
+              (let loop ((cards (get-cards p)) (n 0))
+                (if (or (null? cards) (null? (cdr cards)))
+                    n
+                    (loop (cdr cards) (if (fits-on? (car cards) (cadr cards)) n (+ n 1))))))
+            tableau)))
+
+;; A finer measure for when the next card home is out of sight: cards home
+;; first, then fewer cards on the cards the foundations want next, then
+;; fewer cards lying on cards they do not build on.
+(define (bakers-order)
+  (- (* 1000 (home-count)) (* 2 (cards-on-wanted)) (misfits)))
+
+;;; Where the game has been ---------------------------------------------------------
+
+;; The positions the game has passed through since a card last went home,
+;; newest first, each as a number worked out from its cards: when the
+;; search cannot see a card home, the hint does not lead back to one of
+;; them (two positions that happen to share a number only make it avoid a
+;; move it could have named). Kept to the newest trail-limit; the first
+;; entry is the cards home then.
+(def-save-var trail '(0))
+(define trail-limit 200)
+
+(define (position-code piles-cards)
+  (let fold ((piles piles-cards) (h (home-count)))
+    (if (null? piles)
+        h
+        (fold (cdr piles)
+              (let cards ((cs (car piles)) (h (modulo (+ (* h 31) 7) 1000000007)))
+                (if (null? cs)
+                    h
+                    (cards (cdr cs) (modulo (+ (* h 131) (card-code (car cs))) 1000000007))))))))
+
+(define (remember-position!)
+  (let ((code (position-code (map get-cards tableau)))
+        (home (home-count)))
+    (set! trail (cons home
+                      (cons code
+                            (if (= (car trail) home)
+                                (list-head (cdr trail) (min (length (cdr trail)) (- trail-limit 1)))
+                                '()))))))
+
+;; Would the move bring back a position of the trail?
+(define (leads-back? move)
+  (let ((from (move-from move)) (to (move-to move)) (card (top-card (move-from move))))
+    (and (member to tableau)
+         (member (position-code (map (lambda (p)
+                                       (cond ((= p from) (cdr (get-cards p)))
+                                             ((= p to) (cons card (get-cards p)))
+                                             (else (get-cards p))))
+                                     tableau))
+                 (cdr trail))
+         #t)))
+
+;; The move the hint names, or #f when no card can go home again. When the
+;; search cannot see a card home: a shortest line that raises bakers-order
+;; without ever lowering it, which cannot go round in a circle either; else
+;; rules of thumb, keeping away from positions already seen while any
+;; other move is left.
+(define (bakers-hint-move)
+  (let ((found (bakers-search)))
+    (cond ((pair? found) found)
+          ((eq? found 'exhausted) #f)
+          (else
+           (let* ((now (bakers-order))
+                  (climb (search-progress (search-slots) bakers-moves apply-move! bakers-order
+                                          now now climb-cap))
+                  (new? (lambda (m) (not (leads-back? m)))))
+             (or (and (pair? climb) (new? climb) climb)
+                 (rule-of-thumb-move new?)
+                 (rule-of-thumb-move (lambda (m) #t))))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -17,6 +17,7 @@
   (set! DECK (shuffle-deck (make-standard-deck)))
   (for-each (lambda (pile) (deal-face-up! pile 1)) piles)
   (deal-rest-face-down! stock)
+  (set! best-score 0)
   (valentine-after-move)
   (list 4 4.5))
 
@@ -52,6 +53,7 @@
 (define (valentine-after-move)
   (fill-empty-pile!)
   (set-score! (valentine-score))
+  (set! best-score (max best-score (valentine-score)))
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock))
                   "   Redeals: " (number->string FLIP-COUNTER))))
@@ -59,22 +61,30 @@
 ;; The piles go under the stock as they lie, the first pile's bottom card
 ;; coming back first; the waste card starts the first pile and the stock the
 ;; other three.
-(define (redeal!)
+(define (redeal-cards!)
   (set-cards! stock (append (get-cards stock)
                             (map make-face-down
                                  (append-map (lambda (p) (reverse (get-cards p))) piles))))
   (for-each (lambda (p) (set-cards! p '())) piles)
   (move-cards! waste (car piles) 1)
-  (deal-to-piles! stock (cdr piles))
-  (set! FLIP-COUNTER (+ FLIP-COUNTER 1)))
+  (deal-to-piles! stock (cdr piles)))
+
+;; Deal: a redeal while the waste holds a card, else a card turned. Moves
+;; cards only, so that the look-ahead can use it too.
+(define (deal-cards!)
+  (if (empty-slot? waste)
+      (turn-cards! stock waste 1)
+      (redeal-cards!)))
 
 (define (valentine-deal)
-  (cond ((not (empty-slot? waste)) (redeal!) (valentine-after-move) #t)
-        ((not (empty-slot? stock)) (turn-cards! stock waste 1) (valentine-after-move) #t)
-        (else #f)))
+  (and (cards-to-deal?)
+       (begin (if (not (empty-slot? waste)) (set! FLIP-COUNTER (+ FLIP-COUNTER 1)))
+              (deal-cards!)
+              (valentine-after-move)
+              #t)))
 
 (define (do-deal-next-cards) (valentine-deal))
-(define (valentine-dealable?)
+(define (cards-to-deal?)
   (or (not (empty-slot? stock)) (not (empty-slot? waste))))
 
 ;;; Callbacks -------------------------------------------------------------------
@@ -95,6 +105,14 @@
 (define (button-clicked slot)
   (and (= slot stock) (valentine-deal)))
 
+;; The waste card onto the pile top it fits (one card can fit), or #f.
+(define (waste-move)
+  (let* ((card (top-card waste))
+         (to (and card (find (lambda (p) (let ((top (top-card p)))
+                                           (and top (fits-down-in-suit? card top))))
+                             piles))))
+    (and to (make-move waste 1 to))))
+
 ;; A double click on the waste plays its card onto the pile it fits.
 (define (button-double-clicked slot)
   (let ((move (and (= slot waste) (waste-move))))
@@ -110,41 +128,109 @@
 (define (game-won?) (every full-run? piles))
 (define (winning-game) (game-won?))
 
-;; No forced loss: while cards remain to turn or redeal, play goes on.
-(define (game-over)
-  (and (not (game-won?)) #t))
-
 (define (get-options) '())
 (define (apply-options options) #t)
 (define (timeout) #f)
 
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; The end test and the hint search the moves, deals and redeals ahead for
+;;; a higher score. The game is over when no line of play can raise it: the
+;;; cards could then only go round and round the stock. Most deals have far
+;;; too many positions to see them all; those play on until the player
+;;; gives up.
+
+;; The most positions one look-ahead may see.
+(define search-cap 400)
+
+;; The highest score this game has reached: the hint aims above it.
+(def-save-var best-score 0)
+
+(define (search-slots) (cons stock (cons waste piles)))
+
+;; A Deal among the look-ahead's moves.
+(define (deal-move) (make-move stock 0 waste))
+(define (deal-move? move) (= (move-from move) stock))
+
+;; Every move that changes something: the waste card onto the pile it fits,
+;; a pile onto the pile whose top card its bottom card fits (a pile is one
+;; run, so only the whole of it can fit anywhere), and Deal.
+(define (search-moves)
+  (let ((tops (filter top-card piles))
+        (from-waste (waste-move)))
+    (append
+     (if from-waste (list from-waste) '())
+     (append-map (lambda (from)
+                   (let ((bottom (last (get-cards from))))
+                     (map (lambda (to) (make-move from (card-count from) to))
+                          (filter (lambda (to) (fits-down-in-suit? bottom (top-card to))) tops))))
+                 tops)
+     (if (cards-to-deal?) (list (deal-move)) '()))))
+
+(define (search-play! move)
+  (if (deal-move? move) (deal-cards!) (apply-move! move))
+  (fill-empty-pile!))
+
+;; The first move of a shortest line to a score above goal, 'exhausted when
+;; no line leads there, 'unknown when the cap came first.
+(define (score-search goal)
+  (search-progress (search-slots) search-moves search-play! valentine-score goal #f search-cap))
+
+;; The end test runs for the dealable callback and again for game-over after
+;; each move: the answer for the last position is kept.
+(define over-position #f)
+(define over-answer #f)
+
+(define (game-over)
+  (let ((position (map get-cards (search-slots))))
+    (if (not (equal? position over-position))
+        (begin (set! over-answer
+                     (and (not (game-won?))
+                          (not (eq? (score-search (valentine-score)) 'exhausted))))
+               (set! over-position position)))
+    over-answer))
+
+;; Deal is off once the game has ended.
+(define (deal-offered?) (and (cards-to-deal?) (game-over)))
+
 ;;; Hint ----------------------------------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (pile-counts slot) (iota (card-count slot) 1))
-(define (any-move? move) #t)
+;; When the look-ahead cannot see far enough: the waste card onto a pile,
+;; then a pile onto another (onto a king's run first), then Deal.
+(define (rule-of-thumb-move)
+  (let* ((moves (search-moves))
+         (onto-king? (lambda (m)
+                       (let ((cards (get-cards (move-to m))))
+                         (= (get-rank (last cards)) king)))))
+    (or (find (lambda (m) (= (move-from m) waste)) moves)
+        (find (lambda (m) (and (not (deal-move? m)) (onto-king? m))) moves)
+        (find (lambda (m) (not (deal-move? m))) moves)
+        (find deal-move? moves))))
 
-(define (onto-king-run? move)
-  (let ((cards (get-cards (move-to move))))
-    (and (pair? cards) (= (get-rank (last cards)) king))))
+;; The first step of a shortest line above the best score yet: each hint
+;; followed brings that score a move nearer or beats it, so the hints do
+;; not go round. With the best out of reach for good, a line back up from
+;; the score now; #f when no line raises the score at all.
+(define (valentine-hint-move)
+  (let* ((now (valentine-score))
+         (up (score-search (max now best-score))))
+    (cond ((pair? up) up)
+          ((eq? up 'unknown) (rule-of-thumb-move))
+          ((< now best-score) (let ((back (score-search now))) (and (pair? back) back)))
+          (else #f))))
 
-(define (waste-move)
-  (find-move (list waste) top-one piles valentine-legal? any-move?))
-
-(define (pile-name slot) "an empty pile")
+(define (valentine-slot-name slot) "an empty pile")
 
 (define (hint)
-  (let ((move (or (waste-move)
-                  (find-move piles pile-counts piles valentine-legal? onto-king-run?)
-                  (find-move piles pile-counts piles valentine-legal? any-move?))))
-    (cond (move (hint-for-move move pile-name))
-          ((and (empty-slot? waste) (not (empty-slot? stock)))
-           (hint-text "Turn a card from the stock."))
-          ((not (empty-slot? waste))
-           (hint-text "Redeal: the piles go under the stock and the waste card starts the first pile."))
-          (else (hint-text "Every pile is complete.")))))
+  (let ((move (and (not (game-won?)) (valentine-hint-move))))
+    (cond ((game-won?) (hint-text "Every pile is complete."))
+          ((not move)
+           (hint-text "No line of play can add to the runs any more: the game is over. Undo some moves or start a new game."))
+          ((not (deal-move? move)) (hint-for-move move valentine-slot-name))
+          ((empty-slot? waste) (hint-text "Turn a card from the stock."))
+          (else (hint-text "Redeal: the piles go under the stock and the waste card starts the first pile.")))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable valentine-dealable?)
+            apply-options timeout droppable deal-offered?)

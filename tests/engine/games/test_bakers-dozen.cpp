@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -127,14 +128,68 @@ TEST(BakersDozen, WinAndLoss) {
     game.double_click(16);
     EXPECT_EQ(game.state, GameState::Won);
 
+    // The five of diamonds can free the two of clubs until the five of
+    // hearts takes the only six.
     Game stuck = open("bakers-dozen", 3);
     clear_table(stuck);
-    set_piles(stuck, {{4, "3C 9D"}, {5, "4D 10C"}, {6, "QH"}, {7, "6S"}});
+    set_piles(stuck, {{0, "AC"}, {4, "2C 5D"}, {5, "6S"}, {6, "5H"}});
     stuck.start_playing();
     stuck.test_end_of_game();
     EXPECT_EQ(stuck.state, GameState::Playing);
-    ASSERT_TRUE(drop(stuck, 4, 1, 5));
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "Move the five of diamonds onto the six of spades.");
+    ASSERT_TRUE(drop(stuck, 6, 1, 5));
     EXPECT_EQ(stuck.state, GameState::Lost);
+    EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// A game goes on while some line of moves can still bring a card home, and
+// ends when cards can only go back and forth between equal places.
+TEST(BakersDozen, EndsWhenNoCardCanComeHome) {
+    const char* const no_moves = "No moves are left. Undo some moves or start a new game.";
+    struct Case {
+        const char* what;
+        const char* piles[5];
+        size_t variant;  // option index: 0 plain, 1 Spanish Patience
+        bool playing;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"the two of diamonds only goes from one three to the other",
+         {"KS 3C 2D", "9H 3D", "KD 5S", "JC 4H", "QD 8S"}, 0, false, no_moves},
+        {"the two of spades comes free once the two of diamonds and the three of clubs move",
+         {"KS 2S 3C 2D", "9H 3D", "KD 5S", "JC 4H", "QD 8S"}, 0, true,
+         "Move the two of diamonds onto the three of diamonds."},
+        {"the two of spades lies under a four with no five to go to",
+         {"KS 2S 4H", "9H 3D", "KD 6S", "JC 7H", "QD 8S"}, 0, false, no_moves},
+        {"with Spanish Patience the four can go to an empty pile",
+         {"KS 2S 4H", "9H 3D", "KD 6S", "JC 7H", ""}, 1, true, "Move the four of hearts onto an empty pile."},
+        {"without it the empty pile stays empty",
+         {"KS 2S 4H", "9H 3D", "KD 6S", "JC 7H", ""}, 0, false, no_moves},
+    };
+    for (const Case& c : cases) {
+        Game game = open("bakers-dozen", 6);
+        game.set_option(c.variant, true);
+        ASSERT_EQ(game.deal_with_seed(6), std::nullopt);
+        clear_table(game);
+        set_piles(game, {{0, "AC"}, {1, "AS"}});
+        for (size_t i = 0; i < 5; ++i) set_piles(game, {{4 + i, c.piles[i]}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state == GameState::Playing, c.playing) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+// Play by the hints ends in a win or a loss without ever coming back to a
+// position; on the second deal it used to send the two of clubs back and
+// forth between the three of clubs and the three of diamonds for ever.
+TEST(BakersDozen, PlayByTheHintsEnds) {
+    for (uint64_t seed : {2u, 3u}) {
+        Game game = open("bakers-dozen", seed);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 200);
+        EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+    }
 }
 
 TEST(BakersDozen, HintsNameLegalMoves) {

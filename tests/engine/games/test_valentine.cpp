@@ -1,13 +1,22 @@
 // Valentine: stock 0, waste 1, piles 2-5.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game_fixture.h"
+#include "hints_to_end.h"
 
 namespace {
 
 using namespace game_test;
 
 constexpr size_t kStock = 0, kWaste = 1, kPile = 2;
+
+const char* const kTurn = "Turn a card from the stock.";
+const char* const kRedeal = "Redeal: the piles go under the stock and the waste card starts the first pile.";
+const char* const kOver =
+    "No line of play can add to the runs any more: the game is over. Undo some moves or start a new game.";
 
 TEST(Valentine, DealsFourCardsAndTurnsOneAtATime) {
     Game game = open("valentine", 6);
@@ -104,6 +113,64 @@ TEST(Valentine, ScoreWinAndHints) {
     EXPECT_EQ(hints.rules.hint(hints.table), "Turn a card from the stock.");
     set_piles(hints, {{kWaste, "3S"}});
     EXPECT_EQ(hints.rules.hint(hints.table).rfind("Redeal", 0), 0u);
+}
+
+// A deal goes on while some line of turns, moves and redeals can still raise
+// the score, and ends when the cards could only go round and round.
+TEST(Valentine, EndsWhenTheScoreCanRiseNoMore) {
+    struct Case {
+        const char* what;
+        const char* stock;
+        const char* waste;
+        const char* piles[4];
+        bool playing;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"no card ever fits another and the king lies in a pile", "#2H #4S", "", {"KH", "9S", "5D", "7C"}, false,
+         kOver},
+        {"the king comes round again from the stock", "#2H #KH", "", {"4S", "9S", "5D", "7C"}, true, kTurn},
+        {"the queen of hearts is turned next and fits the king", "#2H #QH", "", {"KH", "9S", "5D", "7C"}, true,
+         kTurn},
+        {"the waste card fits the king", "#2H", "QH", {"KH", "9S", "5D", "7C"}, true,
+         "Move the queen of hearts onto the king of hearts."},
+    };
+    for (const Case& c : cases) {
+        Game game = open("valentine", 3);
+        clear_table(game);
+        set_piles(game, {{kStock, c.stock}, {kWaste, c.waste}});
+        for (size_t i = 0; i < 4; ++i) set_piles(game, {{kPile + i, c.piles[i]}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state == GameState::Playing, c.playing) << c.what;
+        EXPECT_EQ(game.dealable, c.playing) << c.what;  // Deal is off once the game has ended
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+// On the fourteenth deal no card ever fits another: dealing only turns the
+// whole deck round, and used to go on for ever. Play by the hints and play by
+// Deal alone both end it, without a position coming round again; undone, the
+// game plays on.
+TEST(Valentine, ADeadDealEnds) {
+    Game game = open("valentine", 14);
+    const game_test::HintPlay play = game_test::play_hints_to_end(game, 60, {kTurn, kRedeal});
+    EXPECT_FALSE(play.repeated) << play.last_hint;
+    EXPECT_EQ(game.state, GameState::Lost) << play.last_hint;
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), kOver);
+    game.undo();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+
+    Game dealt = open("valentine", 14);
+    std::set<std::string> seen;
+    for (int deals = 0; deals < 60 && dealt.state != GameState::Lost; ++deals) {
+        ASSERT_TRUE(seen.insert(game_test::position_key(dealt.table)).second) << "after " << deals << " deals";
+        ASSERT_TRUE(dealt.dealable);
+        dealt.deal();
+    }
+    EXPECT_EQ(dealt.state, GameState::Lost);
 }
 
 }  // namespace
