@@ -73,17 +73,20 @@
 ;; A stock order as one string, so that the saved list of orders stays cheap
 ;; to copy before every move.
 (define (order-key cards)
-  (apply string-append
-         (map (lambda (card)
-                (string-append (number->string (+ (* 4 (get-rank card)) (get-suit card))) " "))
-              cards)))
+  (apply string-append (map card-token cards)))
+
+;; Three characters a card: a code of two digits (4 to 55) and a space.
+(define (card-token card)
+  (let ((code (+ (* 4 (get-rank card)) (get-suit card))))
+    (string-append (if (< code 10) "0" "") (number->string code) " ")))
 
 ;; Gathering: the rightmost pile is picked up first and each pile to its left
 ;; laid on top; the packet turned over makes the bottom card of the old
 ;; rightmost pile the next to come.
+(define (gathered-cards) (append-map (lambda (p) (reverse (get-cards p))) (reverse piles)))
+
 (define (gather!)
-  (set-cards! stock (map make-face-down
-                         (append-map (lambda (p) (reverse (get-cards p))) (reverse piles))))
+  (set-cards! stock (map make-face-down (gathered-cards)))
   (for-each (lambda (p) (set-cards! p '())) piles)
   (set! FLIP-COUNTER (+ FLIP-COUNTER 1))
   (let ((order (order-key (get-cards stock))))
@@ -151,15 +154,94 @@
 
 (define (pile-name slot) "an empty pile")
 
+;; The hint's own choice: a move that completes a set, then any move.
+(define (rule-move)
+  (or (find-move piles group-count piles law-legal? completes-set?)
+      (find-move piles group-count piles law-legal? any-move?)))
+
+;;; Looking ahead: playing every move as soon as it shows can lead back to a
+;;; stock order seen before, which loses. The hint follows its own choices to
+;;; the end of the pass; when that gathering would repeat an order, it looks
+;;; through the other ways to play the pass (holding a move back, dealing
+;;; first) for the shortest one that puts a set out or gathers a new order.
+;;; The Deal action is the move (stock 0 stock) here.
+
+;; The most positions one search may see.
+(define search-cap 200)
+
+(define (deal-step) (make-move stock 0 stock))
+(define (deal-step? move) (= (move-from move) stock))
+
+(define (play-step! move)
+  (if (deal-step? move)
+      (deal-to-piles! stock piles)
+      (apply-move! move))
+  (remove-sets!))
+
+(define (rule-steps)
+  (let ((move (rule-move)))
+    (cond (move (list move))
+          ((empty-slot? stock) '())
+          (else (list (deal-step))))))
+
+;; Every move a player may make in the pass, and the deal.
+(define (pass-steps)
+  (append (append-map (lambda (from)
+                        (let ((cards (list-head (get-cards from) (top-group from))))
+                          (map (lambda (to) (make-move from (length cards) to))
+                               (filter (lambda (to) (and (pair? cards) (law-legal? from cards to)))
+                                       piles))))
+                      piles)
+          (if (empty-slot? stock) '() (list (deal-step)))))
+
+(define (repeats-at-gathering?)
+  (and (member (order-key (gathered-cards)) seen-orders) #t))
+
+(define (search-slots) (cons stock (append piles (list discard))))
+
+(define (search-pass steps measure)
+  (search-progress (search-slots) steps play-step! measure (measure) #f search-cap))
+
+;; The cards an order key lists.
+(define (order-size key) (quotient (string-length key) 3))
+
+;; Can this pass end on an order seen before? Only with no set put out in it
+;; and an order of as many cards seen already: a set out leaves fewer cards
+;; than any order before.
+(define (repeat-possible?)
+  (let ((n (+ (card-count stock) (total-cards piles))))
+    (any (lambda (key) (= (order-size key) n)) seen-orders)))
+
+;; Following the rules to the end of the pass gathers an order seen before.
+(define (rules-repeat?)
+  (and (repeat-possible?)
+       (pair? (search-pass rule-steps
+                      (lambda ()
+                        (if (and (empty-slot? stock) (null? (rule-steps)) (repeats-at-gathering?)) 1 0))))))
+
+;; A set out, or the stock out with a new order to gather.
+(define (pass-measure)
+  (+ (* 2 (card-count discard))
+     (if (and (empty-slot? stock) (not (repeats-at-gathering?))) 1 0)))
+
+;; The next step of the pass: a move, the deal, or #f to gather.
+(define (next-step)
+  (let ((steps (rule-steps)))
+    (cond ((null? steps) #f)
+          ((not (rules-repeat?)) (car steps))
+          ((and (empty-slot? stock) (not (repeats-at-gathering?))) #f)
+          (else (let ((other (search-pass pass-steps pass-measure)))
+                  (if (pair? other) other (car steps)))))))
+
 (define (hint)
-  (let ((move (or (find-move piles group-count piles law-legal? completes-set?)
-                  (find-move piles group-count piles law-legal? any-move?))))
-    (cond ((game-won?) (hint-text "Every set is out: the game is over."))
-          (looping (hint-text "The stock order has come round again: the game cannot be won from here."))
-          (move (hint-for-move move pile-name))
-          ((not (empty-slot? stock)) (hint-text "Deal a card onto each pile."))
-          (else
-           (hint-text "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle.")))))
+  (cond ((game-won?) (hint-text "Every set is out: the game is over."))
+        (looping (hint-text "The stock order has come round again: the game cannot be won from here."))
+        (else
+         (let ((step (next-step)))
+           (cond ((not step)
+                  (hint-text "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle."))
+                 ((deal-step? step) (hint-text "Deal a card onto each pile."))
+                 (else (hint-for-move step pile-name)))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

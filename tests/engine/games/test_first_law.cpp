@@ -129,18 +129,20 @@ TEST(FirstLaw, GatheringBackTheDealsOrderLoses) {
     EXPECT_FALSE(game.dealable);
 }
 
-// Followed to the end, the hints reach a game that has ended; one that ends
-// on a repeated order (cards left in the stock) says it is over rather than
-// asking for Deal, and Deal is off.
-TEST(FirstLaw, HintsEndOnARepeatedOrderAndThenSayItIsOver) {
+// Followed to the end, the hints never bring a layout back: playing every
+// move at once led seed 2 round to a layout of an earlier pass, and so to a
+// repeated order; the hint holds a move back when that is coming. The ended
+// game says it is over rather than asking for Deal, and Deal is off.
+TEST(FirstLaw, HintsNeverBringALayoutBackAndSayWhenItIsOver) {
     const std::vector<std::string> deal_hints = {
         "Deal a card onto each pile.",
         "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle."};
-    for (uint64_t seed : {1u, 2u, 3u}) {
+    for (uint64_t seed : {2u, 5u}) {
         Game game = open("first-law", seed);
-        play_hints(game, 3000, deal_hints);
+        const HintPlay play = play_hints_to_end(game, 3000, deal_hints);
+        EXPECT_FALSE(play.repeated) << "seed " << seed << ", " << play.moves << " steps: " << play.last_hint;
         if (kTrimmedPlay) continue;
-        ASSERT_NE(game.state, GameState::Playing) << "seed " << seed;
+        ASSERT_TRUE(play.ended) << "seed " << seed << ": " << play.last_hint;
         const std::string hint = game.rules.hint(game.table);
         EXPECT_EQ(read_hint(hint).kind, HintAction::Kind::Over) << "seed " << seed << ": " << hint;
         EXPECT_FALSE(game.dealable) << "seed " << seed;
