@@ -82,8 +82,9 @@
   (let ((rest (rest-after move)))
     (and (pair? rest) (foundation-for (car rest) foundations) #t)))
 
-;; Each of these moves adds a card home, empties a pile or joins a run of one
-;; suit, and none undoes another, so following them cannot go round.
+;; Each of these moves empties a pile, uncovers a card that goes home next
+;; or joins a run of one suit, and none undoes another: with the cards sent
+;; home first, following them cannot go round.
 (define (rule-move)
   (or (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-base?)
       (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
@@ -100,8 +101,10 @@
                (let ((moves (tableau-moves))) (and (pair? moves) (car moves)))))
           (else #f))))
 
-;; With cards in the stock the game goes on, so the hint deals when no move
-;; is worth making; with the stock out, one search answers both.
+;; While the stock has cards the game goes on, and the hint deals when no
+;; move is worth making. With the stock out, the search that finds a line
+;; also tells when none is left, so the hint says the game is over without
+;; asking the end test to search again.
 (define (hint)
   (let ((move (or (foundation-move)
                   (if (empty-slot? stock) (endgame-move) (rule-move)))))
