@@ -64,7 +64,9 @@
               #t)))
 
 (define (do-deal-next-cards) (carpet-deal))
-(define (carpet-dealable?) (not (empty-slot? stock)))
+
+;; Deal is off once the game has ended, cards in the stock or not.
+(define (carpet-dealable?) (and (not (empty-slot? stock)) (game-over)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -107,9 +109,11 @@
 (define (hole-move good?)
   (find-move (list waste) top-one (empty-slots carpet) carpet-legal? good?))
 
+;; #f ends the game: it is won, or no card can go home again, even with
+;; cards left in the stock.
 (define (game-over)
   (and (not (game-won?))
-       (or (not (empty-slot? stock)) (foundation-move) (hole-move any-move?))
+       (home-ahead?)
        #t))
 
 (define (get-options)
@@ -135,16 +139,48 @@
   (let ((card (car (move-cards move))))
     (<= (get-rank card) (+ (next-rank (get-suit card)) 2))))
 
+;;; Looking ahead -------------------------------------------------------------
+;;;
+;;; Until a card goes home the foundations want the same cards, and the
+;;; carpet only fills its holes from the waste. Dealing turns each stock card
+;;; up on the waste in turn, where it may go home; a card under the waste's
+;;; top comes up only when the cards on it go into holes, one each.
+
+;; The cards the foundations take next, as (rank suit).
+(define (wanted-cards)
+  (map (lambda (suit) (list (next-rank suit) suit))
+       (filter (lambda (suit) (<= (next-rank suit) king)) (list club diamond heart spade))))
+
+(define (wanted? card wanted)
+  (any (lambda (w) (and (= (get-rank card) (car w)) (= (get-suit card) (cadr w)))) wanted))
+
+;; How many waste cards lie on the topmost wanted card of the waste, or #f.
+(define (wanted-waste-depth wanted)
+  (position #t (map (lambda (card) (wanted? card wanted)) (get-cards waste))))
+
+(define (home-ahead?)
+  (let ((wanted (wanted-cards)))
+    (or (foundation-move)
+        (any (lambda (card) (wanted? card wanted)) (get-cards stock))
+        (let ((d (wanted-waste-depth wanted)))
+          (and d (<= d (length (empty-slots carpet))))))))
+
+;; A waste card into a hole brings a wanted card under it nearer the top.
+(define (digs-for-wanted? move)
+  (let ((d (wanted-waste-depth (wanted-cards))))
+    (and d (> d 0) (<= d (length (empty-slots carpet))))))
+
 (define (carpet-slot-name slot)
   (if (member slot carpet) "a hole in the carpet" "an empty foundation"))
 
-;; High cards go into holes only when the stock is out.
+;; A hole takes a waste card that digs out a wanted one or will soon go
+;; home; other cards would block it.
 (define (hint)
   (let ((move (or (foundation-move)
-                  (hole-move soon-playable?)
-                  (and (empty-slot? stock) (hole-move any-move?)))))
+                  (hole-move digs-for-wanted?)
+                  (hole-move soon-playable?))))
     (cond (move (hint-for-move move carpet-slot-name))
-          ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
+          ((carpet-dealable?) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

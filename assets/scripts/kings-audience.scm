@@ -126,7 +126,9 @@
               #t)))
 
 (define (do-deal-next-cards) (audience-deal))
-(define (audience-dealable?) (not (empty-slot? stock)))
+
+;; Deal is off once the game has ended, cards in the stock or not.
+(define (audience-dealable?) (and (not (empty-slot? stock)) (game-over)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -154,9 +156,29 @@
 
 (define (winning-game) (= (total-cards (chamber)) 52))
 
+;; Until a card enters the chamber the antechamber stays as it is, and
+;; dealing only brings the stock's cards one by one to the top of the waste,
+;; burying the one before. So a card can still enter exactly when one can
+;; now, or a stock card would make a move with the antechamber once it is
+;; turned up.
+(define (entry-ahead?)
+  (or (any move-target (available-slots))
+      (any stock-card-enters? (get-cards stock))))
+
+(define (stock-card-enters? card)
+  (let ((card (make-visible card)))
+    (or (any (lambda (pile) (continues? card pile)) jack-piles)
+        (let ((partner (partner-of card)))
+          (and partner
+               (any (lambda (cell) (same-card? (top-card cell) partner)) antechamber)
+               (find empty-slot? (pair-piles card))
+               #t)))))
+
+;; #f ends the game: it is won, or no card can enter the chamber again, even
+;; with cards left in the stock.
 (define (game-over)
   (and (not (winning-game))
-       (or (not (empty-slot? stock)) (any move-target (available-slots)))
+       (entry-ahead?)
        #t))
 
 (define (get-options) '())
@@ -185,7 +207,7 @@
                         (card-name (top-card (find (lambda (p) (continues? card p)) jack-piles))))))
           (jack-pair (pair-hint jack-pair))
           (royal-pair (pair-hint royal-pair))
-          ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
+          ((audience-dealable?) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

@@ -7,8 +7,6 @@
 ;;; Layout: cell p (row p / 9, column p mod 9) is slot p.
 (define cells (iota 54))
 
-;;; Position: the last move as (from to), so the hint does not undo it.
-(def-save-var last-move #f)
 
 (define (maze-layout)
   (set! cells (append-map (lambda (row) (add-pile-row 9 0 row 'normal 'tableau)) (iota 6))))
@@ -21,7 +19,6 @@
   (for-each (lambda (p) (let ((card (top-card p)))
                           (if (and card (= (get-rank card) king)) (set-cards! p '()))))
             cells)
-  (set! last-move #f)
   (maze-after-move)
   (list 9 6))
 
@@ -36,15 +33,17 @@
 (define (next-in-suit? card prev)
   (and prev (same-suit? card prev) (= (get-rank card) (+ (get-rank prev) 1))))
 
+;; May card go into a gap between the cards prev and next (#f for a gap)?
+(define (fits-between? card prev next)
+  (or (next-in-suit? card prev)
+      (and prev (= (get-rank prev) queen) (= (get-rank card) ace))
+      (and next (next-in-suit? next card))))
+
 ;; May card, taken from cell from, go into the gap g?
 (define (fits-gap? card from g)
   (and (not (eqv? g from))
        (empty-slot? g)
-       (let ((prev (card-at (before g) from))
-             (next (card-at (after g) from)))
-         (or (next-in-suit? card prev)
-             (and prev (= (get-rank prev) queen) (= (get-rank card) ace))
-             (and next (next-in-suit? next card))))))
+       (fits-between? card (card-at (before g) from) (card-at (after g) from))))
 
 (define (maze-legal? from cards to)
   (and (= (length cards) 1)
@@ -54,15 +53,18 @@
 ;; The cards around the ring, gaps left out.
 (define (ring-cards) (filter (lambda (c) c) (map top-card cells)))
 
-;; Links: cards followed, gaps skipped, by the next card of their suit.
+;; Links: cards followed, gaps skipped, by the next card of their suit. One
+;; pass round the ring, as the searches count them in every position.
 (define (link-count)
-  (let ((ring (ring-cards)))
-    (if (null? ring)
-        0
-        (let loop ((cards ring) (n 0))
-          (let ((next (if (null? (cdr cards)) (car ring) (cadr cards))))
-            (let ((n (if (next-in-suit? next (car cards)) (+ n 1) n)))
-              (if (null? (cdr cards)) n (loop (cdr cards) n))))))))
+  (let loop ((slots cells) (first #f) (prev #f) (n 0))
+    (if (null? slots)
+        (if (and first (next-in-suit? first prev)) (+ n 1) n)
+        (let ((cards (get-cards (car slots))))
+          (if (null? cards)
+              (loop (cdr slots) first prev n)
+              (let ((card (car cards)))
+                (loop (cdr slots) (or first card) card
+                      (if (next-in-suit? card prev) (+ n 1) n))))))))
 
 (define (maze-after-move)
   (let ((links (link-count)))
@@ -71,42 +73,41 @@
 
 (define (move-card! from to)
   (move-cards! from to 1)
-  (set! last-move (list from to))
   (maze-after-move)
   #t)
 
 ;;; Moves ---------------------------------------------------------------------
 
-;; Where each card lies: a vector by 13 * suit + rank.
-(define (card-places)
-  (let ((v (make-vector 56 #f)))
-    (for-each (lambda (p) (let ((card (top-card p)))
-                            (if card (vector-set! v (+ (* 13 (get-suit card)) (get-rank card)) p))))
+;; Every legal move (from to): each cell is read once, into tops (the top
+;; card of every cell) and places (where each card lies, by 13 * suit +
+;; rank); the cards that may fill a gap follow from its neighbours.
+(define (all-moves)
+  (let ((tops (list->vector (map top-card cells)))
+        (places (make-vector 56 #f)))
+    (for-each (lambda (p) (let ((card (vector-ref tops p)))
+                            (if card (vector-set! places (+ (* 13 (get-suit card)) (get-rank card)) p))))
               cells)
-    v))
+    (append-map (lambda (g) (if (vector-ref tops g) '() (moves-into g tops places))) cells)))
 
 (define (place-of places rank suit)
   (and (>= rank 1) (<= rank 12) (vector-ref places (+ (* 13 suit) rank))))
 
-;; Every legal move (from to) into gap g.
-(define (moves-into g places)
-  (let* ((prev (top-card (before g)))
-         (next (top-card (after g)))
-         (from-slots
-          (append (if prev (list (place-of places (+ (get-rank prev) 1) (get-suit prev))) '())
-                  (if next (list (place-of places (- (get-rank next) 1) (get-suit next))) '())
-                  (if (and prev (= (get-rank prev) queen))
-                      (map (lambda (suit) (place-of places ace suit)) (iota 4))
-                      '()))))
-    (filter-map-moves g from-slots)))
-
-(define (filter-map-moves g from-slots)
-  (map (lambda (from) (list from g))
-       (filter (lambda (from) (and from (fits-gap? (top-card from) from g))) from-slots)))
-
-(define (all-moves)
-  (let ((places (card-places)))
-    (append-map (lambda (g) (moves-into g places)) (empty-slots cells))))
+;; Every legal move (from g) into the gap g.
+(define (moves-into g tops places)
+  (let* ((prev (vector-ref tops (before g)))
+         (next (vector-ref tops (after g)))
+         (froms (append (if prev (list (place-of places (+ (get-rank prev) 1) (get-suit prev))) '())
+                        (if next (list (place-of places (- (get-rank next) 1) (get-suit next))) '())
+                        (if (and prev (= (get-rank prev) queen))
+                            (map (lambda (suit) (place-of places ace suit)) (iota 4))
+                            '())))
+         (beside (lambda (p from) (and (not (= p from)) (vector-ref tops p)))))
+    (map (lambda (from) (list from g))
+         (filter (lambda (from)
+                   (and from
+                        (fits-between? (vector-ref tops from) (beside (before g) from)
+                                       (beside (after g) from))))
+                 froms))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -129,9 +130,12 @@
 
 (define (winning-game) (= (link-count) 44))
 
+;; #f ends the game: it is won, or no line of moves can link another card
+;; to its successor (with no move left at all as the plainest case).
 (define (game-over)
   (and (not (winning-game))
        (pair? (all-moves))
+       (progress-possible? cells search-moves search-play! link-count search-cap)
        #t))
 
 (define (get-options) '())
@@ -157,8 +161,58 @@
          (next (card-at (after g) (car move))))
     (or (next-in-suit? card prev) (and next (next-in-suit? next card)))))
 
-(define (not-undoing? move)
-  (not (and last-move (= (car move) (cadr last-move)) (= (cadr move) (car last-move)))))
+;;; The end test and the hint share the library's bounded search. The hint
+;;; names the first move of a shortest line to one more link that never
+;;; loses one on the way; else of one that gathers the cards into fewer,
+;;; longer runs (a card moved from the end of a shorter run to a longer one),
+;;; again without losing a link. Each such line is followed to its end and
+;;; neither measure ever falls, so the hints never go round in a circle.
+
+;; The most positions the end test's search, and the hint's search for
+;; longer runs, may see; the hint looks further for a link.
+(define search-cap 80)
+(define far-cap 200)
+
+(define (search-moves) (map (lambda (m) (make-move (car m) 1 (cadr m))) (all-moves)))
+(define (search-play! move) (apply-move! move))
+
+;; Whether each card of the ring, gaps skipped, is followed by the next
+;; card of its suit.
+(define (ring-links)
+  (let ((ring (ring-cards)))
+    (if (null? ring)
+        '()
+        (map next-in-suit? (append (cdr ring) (list (car ring))) ring))))
+
+;; The lengths of the runs around the ring, as the sum of their squares:
+;; it grows as runs join, or as a card moves to a longer run. A queen ends
+;; a run, so some card starts one: the count begins after a break.
+(define (run-squares links)
+  (let* ((start (+ 1 (or (position #f links) -1)))
+         (turned (append (list-tail links start) (list-head links start))))
+    (let loop ((links turned) (len 1) (total 0))
+      (cond ((null? links) total)
+            ((car links) (loop (cdr links) (+ len 1) total))
+            (else (loop (cdr links) 1 (+ total (* len len))))))))
+
+;; The hint's finer measure: links first, then how long the runs are.
+(define (maze-measure)
+  (let ((links (ring-links)))
+    (+ (* 10000 (count-if (lambda (l) l) links)) (run-squares links))))
+
+;; The move the hint names, 'exhausted when no line adds a link any more,
+;; #f when the searches cannot tell.
+(define (searched-move)
+  (let* ((now (link-count))
+         (up (search-progress cells search-moves search-play! link-count now now far-cap)))
+    (if (pair? up)
+        up
+        (let* ((rich (maze-measure))
+               (runs (search-progress cells search-moves search-play! maze-measure rich rich
+                                      search-cap)))
+          (cond ((pair? runs) runs)
+                ((game-over) #f)
+                (else 'exhausted))))))
 
 ;; Names the gap of a move by the card before it, or else the card after it.
 (define (gap-name move)
@@ -168,15 +222,24 @@
         (string-append "the gap after " (card-name prev))
         (string-append "the gap before " (card-name (card-at (after g) (car move)))))))
 
+;; Does the move (from to) alone add a link?
+(define (adds-link? m)
+  (pair? (search-progress cells (lambda () (list (make-move (car m) 1 (cadr m)))) search-play!
+                          link-count (link-count) #f 1)))
+
+;; The card's order first, for a move that adds a link by itself: one that
+;; completes a link, one that builds in suit. Then a line the searches
+;; found. Links never fall along the hints, so they cannot go round.
 (define (hint)
-  (let* ((all (all-moves))
-         (moves (if (any not-undoing? all) (filter not-undoing? all) all))
-         (move (or (find completes-link? moves)
-                   (find builds-in-suit? moves)
-                   (and (pair? moves) (car moves)))))
-    (if move
-        (hint-move (card-name (moved-card move)) (gap-name move))
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+  (let* ((moves (all-moves))
+         (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves)))
+         (found (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))
+         (move (cond ((not (pair? found)) #f)
+                     ((= (length found) 2) found)
+                     (else (list (move-from found) (move-to found))))))
+    (cond (move (hint-move (card-name (moved-card move)) (gap-name move)))
+          ((eq? found 'exhausted) (hint-text "No moves are left. Undo some moves or start a new game."))
+          (else (hint-text "No move in sight adds a link. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -106,13 +106,53 @@ TEST(Carpet, TheLastCardHomeWinsAndAnEmptyStockWithNothingToPlayLoses) {
     for (size_t c = 6; c < 26; ++c) lost.table.slots[c].cards = cards("QH");
     lost.table.slots[6].cards = cards("2S");
     lost.start_playing();
-    lost.double_click(6);  // a hole opens, but the stock still has a card
-    EXPECT_EQ(lost.state, GameState::Playing);
-    lost.deal();
-    EXPECT_EQ(lost.state, GameState::Playing);  // the king can still fill the hole
-    EXPECT_EQ(lost.rules.hint(lost.table), "Move the king of hearts onto a hole in the carpet.");
-    ASSERT_TRUE(drop(lost, kWaste, 1, 6));
+    lost.double_click(6);  // a hole opens, but the king left in the stock cannot go home
     EXPECT_EQ(lost.state, GameState::Lost);
+    EXPECT_FALSE(lost.dealable);
+    EXPECT_EQ(lost.rules.hint(lost.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// The game ends once no card can go home again, even with cards in the
+// stock: a wanted card still comes up from the stock, or from under the
+// waste's top while holes can take the cards on it.
+TEST(Carpet, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
+    Game game = open("carpet", 1);  // random legal play of seed 1 once left this going
+    clear_table(game);
+    set_piles(game, {{kStock, "#QH #7C"},
+                     {kWaste, "10D 4S JD KC 2C 9H 5D 3C 10S 5H JS 10H 5C 8D 9D 9S 8S QS"},
+                     {2, "AC"}, {3, "AD 2D 3D 4D"}, {4, "AH 2H 3H 4H"}, {5, "AS 2S 3S"}});
+    const char* carpet[] = {"JC", "5S", "6C", "KH", "KD", "QC", "KS", "7H", "9C", "8H",
+                            "JH", "7S", "8C", "QD", "6H", "7D", "4C", "6D", "10C", "6S"};
+    for (size_t c = 0; c < 20; ++c) game.table.slots[6 + c].cards = cards(carpet[c]);
+    struct Case {
+        const char* what;
+        const char* stock;
+        const char* waste_top;  // replaces the queen of spades
+        size_t holes;
+        GameState state;
+    } cases[] = {
+        {"nothing wanted left within reach", "#QH #7C", "QS", 0, GameState::Lost},
+        {"the two of clubs in the stock", "#QH #2C", "QS", 0, GameState::Playing},
+        {"the four of spades under one card, no hole", "#QH #7C", "4S QS", 0, GameState::Lost},
+        {"the four of spades under one card, a hole", "#QH #7C", "4S QS", 1, GameState::Playing},
+    };
+    const Table start = game.table;
+    for (const Case& c : cases) {
+        game.table = start;
+        set_piles(game, {{kStock, c.stock}});
+        std::vector<Card>& waste = game.table.slots[kWaste].cards;
+        waste.pop_back();
+        for (const Card& card : cards(c.waste_top)) waste.push_back(card);
+        for (size_t h = 0; h < c.holes; ++h) game.table.slots[6 + h].cards.clear();
+        game.state = GameState::Playing;
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.what;
+        const std::string hint = game.rules.hint(game.table);
+        if (c.state == GameState::Lost)
+            EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << c.what;
+        if (c.holes > 0) EXPECT_EQ(hint, "Move the queen of spades onto a hole in the carpet.") << c.what;
+    }
 }
 
 TEST(Carpet, HintsPlayHomeThenFillWithALowCardThenDeal) {
@@ -122,7 +162,7 @@ TEST(Carpet, HintsPlayHomeThenFillWithALowCardThenDeal) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the ace of hearts.");
     set_piles(game, {{6, "9H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the three of clubs onto a hole in the carpet.");
-    set_piles(game, {{kWaste, "QC"}});
+    set_piles(game, {{kWaste, "QC"}, {kStock, "#2S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
 }
 

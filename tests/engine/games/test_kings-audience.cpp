@@ -119,7 +119,38 @@ TEST(KingsAudience, HintsFollowTheFoundationThenJackThenKingPairsThenDeal) {
     set_piles(game, {{3, "5C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the king of hearts and the queen of hearts into the chamber together.");
     set_piles(game, {{0, "5C"}});
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    set_piles(game, {{kStock, "#9C #10C #2D"}});  // the ten of clubs will come up
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
+}
+
+// Dealing only changes the waste's top card, so the game ends as soon as no
+// stock card would make a move with the antechamber; Deal is then off.
+// Random legal play of seed 1 once left the game going here.
+TEST(KingsAudience, EndsWhenNoStockCardCanEnterThoughTheStockHasCards) {
+    Game game = open("kings-audience", 1);
+    set_audience(game, {{0, "7D"}, {1, "9C"}, {2, "4D"}, {3, "8H"}, {4, "8D"}, {5, "5S"}, {6, "6S"},
+                        {7, "6D"}, {8, "9S"}, {9, "4C"}, {10, "5D"}, {11, "9D"}, {12, "3C"}, {13, "2D"},
+                        {14, "KS"}, {15, "5H"}, {18, "QD KD"}, {20, "AC JC"}, {21, "AD JD"}, {23, "AH JH"},
+                        {kStock, "#7H #4H #2C"},
+                        {kWaste, "7S 9H 2S 3H 10C 8C 2H 3S 3D QH QS 6H 5C AS 7C 6C 4S QC 8S 10D JS 10S 10H KH KC"}});
+    struct Case {
+        const char* stock;
+        GameState state;
+    } cases[] = {
+        {"#7H #4H #2C", GameState::Lost},     // no card continues a jack or pairs with a cell
+        {"#7H #10D #2C", GameState::Playing},  // the ten of diamonds continues its jack
+        {"#QS #4H #2C", GameState::Playing},   // the queen of spades pairs with the king in a cell
+    };
+    for (const Case& c : cases) {
+        set_piles(game, {{kStock, c.stock}});
+        game.state = GameState::Playing;
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.stock;
+        EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.stock;
+        EXPECT_EQ(game.rules.hint(game.table) == "Deal a new card from the stock.", c.state == GameState::Playing)
+            << c.stock;
+    }
 }
 
 TEST(KingsAudience, AFullChamberWinsAndAnEmptyStockWithNoMoveLoses) {
