@@ -60,13 +60,45 @@
       (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
         (and (pair? rest) (foundation-for (car rest) foundations) #t))))
 
+;; #f ends the game: it is won, or no line of moves, dealing included, can
+;; bring another card home, even with cards left in the stock.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (useful-tableau-move)
-           (if unlimited-redeals
-               (stock-card-playable?)
-               (or (not (empty-slot? stock)) (waste-to-tableau-move))))
+       (or (foundation-move) (wanted-card-dealt?) (home-line-ahead?))
        #t))
+
+;;; Looking ahead -------------------------------------------------------------------
+
+;; A card the foundations want next comes to the top of the waste by dealing
+;; alone: one from the stock, or from the waste while it may be turned over.
+(define (wanted-card-dealt?)
+  (let ((homes (map top-card foundations)))
+    (any (lambda (card)
+           (let ((card (make-visible card)))
+             (any (lambda (top) (foundation-fits? card top)) homes)))
+         (append (get-cards stock) (if (redeal-allowed?) (get-cards waste) '())))))
+
+;; The most positions the end test's search may see.
+(define ahead-cap 200)
+
+;; Deal is a move from the stock onto the waste in the search.
+(define (ahead-moves)
+  (append (all-moves (play-sources) top-one foundations)
+          (all-moves (list waste) top-one tableau)
+          (all-moves tableau tableau-counts tableau)
+          (if (klondike-dealable?) (list (make-move stock 1 waste)) '())))
+
+(define (ahead-play! move)
+  (cond ((not (= (move-from move) stock)) (apply-move! move))
+        ((empty-slot? stock) (turn-waste-over! waste stock))
+        (else (turn-cards! stock waste 1))))
+
+(define (home-count) (total-cards foundations))
+
+;; Every pile of the tableau plays alike, so their order does not matter.
+(define (home-line-ahead?)
+  (progress-possible? (append (list stock waste) foundations (list tableau))
+                      ahead-moves ahead-play! home-count ahead-cap))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -84,8 +116,8 @@
                              frees-buried?)
                   (waste-to-tableau-move)
                   (find-move tableau tableau-counts tableau klondike-legal? frees-buried?))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+          (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock))
            (hint-text "Deal a new card from the stock. Cards left on the waste may get buried."))
           ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))

@@ -101,12 +101,13 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and nothing useful is left.
+;; #f ends the game: it is won, or the stock is out and no line of moves
+;; can bring another card home.
 (define (game-over)
   (and (not (game-won?))
        (or (kansas-dealable?)
            (foundation-move)
-           (find-move tableau tableau-counts tableau kansas-legal? useful-move?))
+           (progress-possible? (search-slots) kansas-moves apply-move! home-count search-cap))
        #t))
 
 (define (get-options) '())
@@ -114,51 +115,110 @@
 (define (timeout) #f)
 
 ;;; Moves for hints and the end test ------------------------------------------
+;;;
+;;; The end test and the hint share the library's bounded search over the
+;;; moves between piles: the game ends when no line of them brings another
+;;; card home, and the hint names the first move of a shortest line to the
+;;; next card home, else of one that joins more cards to their successors.
+;;; Either kind of line is followed to its end, so the hints never go round
+;;; in a circle; Deal comes when neither is in sight.
+
+;; The most positions one search may see.
+(define search-cap 100)
+
+;; The columns play alike, so their order does not matter.
+(define (search-slots) (append foundations (list tableau)))
 
 (define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (tableau-counts slot) (reverse (iota (card-count slot) 1)))
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (foundation-move)
   (find-move tableau top-one foundations kansas-legal? (lambda (m) #t)))
 
-;; The card the moved cards leave on top, #f when the column empties.
-(define (uncovered move)
-  (let ((rest (rest-after move))) (and (pair? rest) (car rest))))
+(define (card-index rank suit) (+ (* 13 suit) (- rank 1)))
 
-(define (frees-home-card? move)
-  (let ((card (uncovered move))) (and card (home-for card) #t)))
+;; Every move worth a look: a column's top card home; any card, with the
+;; cards on it, onto the next higher card of its suit; and onto one empty
+;; column (they are all alike), unless it is the whole column. Each column
+;; is read once, and the column tops are looked up by card.
+(define (kansas-moves)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (tops (make-vector 52 '()))
+         (space (find (lambda (p) (null? (cdr p))) piles)))
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((i (card-index (get-rank (cadr p)) (get-suit (cadr p)))))
+                      (vector-set! tops i (cons (car p) (vector-ref tops i))))))
+              piles)
+    (append
+     (append-map (lambda (p)
+                   (let ((home (and (pair? (cdr p)) (home-for (cadr p)))))
+                     (if home (list (make-move (car p) 1 home)) '())))
+                 piles)
+     (append-map (lambda (p) (column-moves (car p) (cdr p) tops (and space (car space))))
+                 piles))))
 
-;; Was the lowest moved card already on the card it fits?
-(define (sits-well? move)
-  (let ((card (uncovered move)))
-    (and card (fits-down-in-suit? (last (move-cards move)) card))))
+(define (column-moves from cards tops space)
+  (let loop ((cards cards) (n 1) (out '()))
+    (if (null? cards)
+        out
+        (let* ((card (car cards))
+               (onto (if (< (get-rank card) king)
+                         (vector-ref tops (card-index (+ (get-rank card) 1) (get-suit card)))
+                         '()))
+               (out (append (map (lambda (to) (make-move from n to)) onto) out))
+               (out (if (and space (pair? (cdr cards))) (cons (make-move from n space) out) out)))
+          (loop (cdr cards) (+ n 1) out)))))
 
-(define (onto-card? move) (not (empty-slot? (move-to move))))
+(define (home-count) (total-cards foundations))
 
-;; A move is useful when it uncovers a card the moved ones did not belong on,
-;; empties a column onto a card, or frees a card for a foundation.
-(define (useful-move? move)
-  (or (frees-home-card? move)
-      (and (not (sits-well? move))
-           (or (onto-card? move) (uncovered move)))))
+;; Cards in the columns that lie on the next higher card of their suit.
+(define (joined-count)
+  (sum (map (lambda (slot)
+              (let loop ((cards (get-cards slot)) (n 0))
+                (if (or (null? cards) (null? (cdr cards)))
+                    n
+                    (loop (cdr cards)
+                          (if (fits-down-in-suit? (car cards) (cadr cards)) (+ n 1) n)))))
+            tableau)))
+
+;; The hint's finer measure: cards home first, then cards joined.
+(define (kansas-measure) (+ (* 1000 (home-count)) (joined-count)))
+
+;; A card moved with the cards on it is named in a hint; when the same card
+;; lies deeper in the same column too, the name would fit both. The hint's
+;; searches leave such moves out, so that every step of a line they find
+;; can be named.
+(define (named-clearly? move)
+  (let ((card (last (move-cards move))))
+    (not (member card (list-tail (get-cards (move-from move)) (move-count move))))))
+
+(define (hint-moves) (filter named-clearly? (kansas-moves)))
+
+(define (hint-search moves measure goal floor cap)
+  (let ((found (search-progress (search-slots) moves apply-move! measure goal floor cap)))
+    (and (pair? found) found)))
+
+;; The first step of a shortest line to the next card home; else of one
+;; that joins more cards, through positions no worse; with the stock out,
+;; a line home looking further, at last one that needs a card named
+;; unclearly.
+(define (kansas-hint-move)
+  (let ((rich (kansas-measure))
+        (home (home-count)))
+    (or (hint-search hint-moves home-count home #f search-cap)
+        (hint-search hint-moves kansas-measure rich rich search-cap)
+        (and (not (kansas-dealable?))
+             (or (hint-search hint-moves home-count home #f (* 2 search-cap))
+                 (hint-search kansas-moves home-count home #f search-cap))))))
 
 (define (kansas-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty column"))
 
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (find-move tableau tableau-counts tableau kansas-legal?
-                             (lambda (m) (and (onto-card? m) (frees-home-card? m))))
-                  (find-move tableau tableau-counts tableau kansas-legal?
-                             (lambda (m) (and (onto-card? m) (not (sits-well? m)))))
-                  (find-move tableau tableau-counts (empty-slots tableau) kansas-legal?
-                             frees-home-card?)))
-        (late-move (lambda ()
-                     (find-move tableau tableau-counts tableau kansas-legal? useful-move?))))
+  (let ((move (kansas-hint-move)))
     (cond (move (hint-for-move move kansas-slot-name))
           ((kansas-dealable?) (hint-text "Deal a card onto every column."))
-          ((late-move) (hint-for-move (late-move) kansas-slot-name))
+          ((game-over) (hint-text "No move in sight brings a card home. Undo some moves or start a new game."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

@@ -49,12 +49,42 @@
           ((not (tableau-fits? moved (car rest))) #t)
           (else (and (foundation-for (car rest) foundations) #t)))))
 
-;; The game goes on while the stock has cards or something useful is left.
+;; #f ends the game: it is won, or no line of moves, dealing included, can
+;; bring another card home, even with cards left in the stock.
 (define (game-over)
   (and (not (game-won?))
-       (or (not (empty-slot? stock))
-           (foundation-move) (waste-to-tableau-move) (useful-tableau-move))
+       (or (foundation-move) (wanted-card-in-stock?) (home-line-ahead?))
        #t))
+
+;;; Looking ahead -------------------------------------------------------------------
+
+;; Dealing alone brings a card the foundations want next to the waste's top.
+(define (wanted-card-in-stock?)
+  (let ((homes (map top-card foundations)))
+    (any (lambda (card) (any (lambda (top) (foundation-fits? (make-visible card) top)) homes))
+         (get-cards stock))))
+
+;; The most positions the end test's search may see.
+(define ahead-cap 200)
+
+;; The moves that may lead a card home, Deal among them as a move of the
+;; stock's top card onto the waste.
+(define (ahead-moves)
+  (append (all-moves (play-sources) top-one foundations)
+          (search-moves)
+          (if (empty-slot? stock) '() (list (make-move stock 1 waste)))))
+
+(define (ahead-play! move)
+  (if (= (move-from move) stock)
+      (turn-cards! stock waste 1)
+      (apply-move! move)))
+
+(define (home-count) (total-cards foundations))
+
+;; An empty pile takes any card, so the piles of the tableau play alike.
+(define (home-line-ahead?)
+  (progress-possible? (append (list stock waste) foundations (list tableau))
+                      ahead-moves ahead-play! home-count ahead-cap))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -75,8 +105,8 @@
                   (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-low?)
                   (waste-to-tableau-move)
                   (useful-tableau-move))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+          (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 

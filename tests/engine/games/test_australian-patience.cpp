@@ -122,4 +122,33 @@ TEST(AustralianPatience, HintsNameLegalMoves) {
     EXPECT_GT(moves, 20);
 }
 
+// The game ends once no line of moves, dealing included, can bring another
+// card home, even with cards in the stock; Deal is then off and the hint
+// says so. Random legal play of seed 1 once left this position going.
+TEST(AustralianPatience, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
+    Game game = open("australian-patience", 1);
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+    set_piles(game, {{1, "7S 9H 2S 3H 8C 2H 4C AC 3S 3D 9D QD QH QS 6H KS 5C"},
+                     {2, "AD"}, {3, "AS"}, {5, "AH"},
+                     {6, "7D 6D 5D KD"}, {7, "8D 5S JD 10D 8S"}, {8, "9S JC 10C 9C 4D 8H 7H"},
+                     {9, "3C 2D JH 5H 4H 2C"}, {10, "KH 10H"}, {11, "6S KC"}, {12, "10S JS"}});
+    struct Case {
+        const char* stock;
+        GameState state;
+    } cases[] = {
+        {"#QC #4S #6C #7C", GameState::Lost},
+        {"#QC #2S #6C #7C", GameState::Playing},  // the two of spades comes up
+    };
+    for (const Case& c : cases) {
+        set_piles(game, {{0, c.stock}});
+        game.state = GameState::Playing;
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.stock;
+        EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.stock;
+        if (c.state == GameState::Lost)
+            EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.")
+                << c.stock;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,12 @@
 // Kansas: stock 0, up foundations 1-4, down foundations 5-8, columns 9-16.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game_fixture.h"
+#include "hint_play.h"
+#include "hint_walk.h"
 
 namespace {
 
@@ -126,7 +131,13 @@ TEST(Kansas, HintsLossAndWin) {
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
     game.undo();
-    set_piles(game, {{kColumn, "9C 8C"}, {kColumn + 1, "10C"}});  // the nine may join the ten
+    // The nine may join the ten, but that brings no card home: still lost.
+    set_piles(game, {{kColumn, "9C 8C"}, {kColumn + 1, "10C"}});
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    game.undo();
+    // Under the nine lies the two of hearts the foundation wants.
+    set_piles(game, {{kColumn, "2H 9C 8C"}, {kColumn + 1, "10C"}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto the ten of clubs.");
@@ -143,6 +154,37 @@ TEST(Kansas, HintsLossAndWin) {
     game.double_click(kColumn + 5);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// Following the hints never comes back to a position: seed 1 once sent the
+// four of hearts to an empty column and back (its 34th and 35th hints), seed
+// 2 a run between the two jacks of clubs (its 79th and 80th).
+TEST(Kansas, FollowingTheHintsNeverComesBack) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {1};
+    const int steps = 20;
+#else
+    const uint64_t seeds[] = {1, 2};
+    const int steps = 90;
+#endif
+    for (uint64_t seed : seeds) {
+        Game game = open("kansas", seed);
+        game.start_playing();
+        std::set<std::string> seen;
+        for (int step = 0; step < steps && game.state == GameState::Playing; ++step) {
+            ASSERT_TRUE(seen.insert(game_test::position_key(game.table)).second)
+                << "seed " << seed << ": position came round again at step " << step;
+            const std::string hint = game.rules.hint(game.table);
+            if (hint == "Deal a card onto every column.") {
+                ASSERT_TRUE(game.dealable);
+                game.deal();
+            } else if (hint.rfind("Move ", 0) == 0) {
+                ASSERT_TRUE(game_test::play_move_hint(game, hint)) << "seed " << seed << ": " << hint;
+            } else {
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

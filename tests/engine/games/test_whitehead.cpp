@@ -66,7 +66,7 @@ TEST(Whitehead, WhereCardsMayGo) {
 TEST(Whitehead, HintPrefersSuitedBuildsAndTheLastCardWins) {
     Game game = open("whitehead", 9);
     clear(game);
-    set_piles(game, {{kStock, "#2C"}, {kTableau, "5C 9D"}, {kTableau + 1, "10D"}, {kTableau + 2, "10H"}});
+    set_piles(game, {{kStock, "#AC"}, {kTableau, "5C 9D"}, {kTableau + 1, "10D"}, {kTableau + 2, "10H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of diamonds onto the ten of diamonds.");
     set_piles(game, {{kTableau + 1, "10S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of diamonds onto the ten of hearts.");
@@ -109,6 +109,36 @@ TEST(Whitehead, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 150, "Deal a new card from the stock.");
     }
     EXPECT_GT(moves, 20);
+}
+
+// The game ends once no line of moves, dealing included, can bring another
+// card home, even with cards in the stock; Deal is then off and the hint
+// says the game is over.
+TEST(Whitehead, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
+    struct Case {
+        const char* what;
+        const char* stock;
+        const char* buried;  // the first pile
+        const char* other;   // the second pile
+        GameState state;
+    } cases[] = {
+        {"no ace anywhere within reach", "#2C #7H", "AS 9D", "10S", GameState::Lost},
+        {"an ace in the stock", "#AC #7H", "AS 9D", "10S", GameState::Playing},
+        {"the nine can move off the ace", "#2C #7H", "AS 9D", "10H", GameState::Playing},
+        {"a stock card takes the nine off the ace", "#2C #10D", "AS 9D", "10S", GameState::Playing},
+    };
+    for (const Case& c : cases) {
+        Game game = open("whitehead", 9);
+        clear(game);
+        set_piles(game, {{kStock, c.stock}, {kWaste, "KC"}, {kTableau, c.buried}, {kTableau + 1, c.other}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.what;
+        if (c.state == GameState::Lost)
+            EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.")
+                << c.what;
+    }
 }
 
 }  // namespace
