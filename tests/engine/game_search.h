@@ -217,12 +217,10 @@ struct Step {
 };
 
 // Every action worth trying on the position: each drag the board lets start
-// (from any face-up card or the top card) onto every other pile, asking the
-// target with droppable when the game has it; clicks and double-clicks on
-// every pile; Deal when it is on.
+// (from any face-up card or the top card) onto every other pile; clicks and
+// double-clicks on every pile; Deal when it is on.
 inline std::vector<Action> candidate_actions(Game& game) {
     std::vector<Action> out;
-    const bool ask = game.rules.host().features & kFeatureDroppable;
     const size_t slots = game.table.slots.size();
     for (size_t from = 0; from < slots; ++from) {
         const size_t size = game.table.slots[from].cards.size();
@@ -230,9 +228,7 @@ inline std::vector<Action> candidate_actions(Game& game) {
             if (index + 1 < size && !game.table.slots[from].cards[index].face_up) continue;
             if (!game.drag_valid(from, index)) continue;
             for (size_t to = 0; to < slots; ++to) {
-                if (to == from) continue;
-                if (ask && !can_drop(game, from, size - index, to)) continue;
-                out.push_back(Action{Action::Kind::Drag, from, size - index, to});
+                if (to != from) out.push_back(Action{Action::Kind::Drag, from, size - index, to});
             }
         }
     }
@@ -246,14 +242,17 @@ inline std::vector<Action> candidate_actions(Game& game) {
 
 // Tries the candidates in their order and hands each action that changes the
 // position to `take(step)`, until take returns false; the game is left as it
-// was found.
+// was found. A drag's target is asked with droppable first when the game has
+// it, as the board does.
 template <class Take>
 void for_each_step(Game& game, const std::vector<Action>& candidates, Take take) {
     const Snapshot root = capture(game);
     const std::string key = key_of(root);
     const GameState state = game.state;
     const bool dealable = game.dealable;
+    const bool ask = game.rules.host().features & kFeatureDroppable;
     for (const Action& a : candidates) {
+        if (ask && a.kind == Action::Kind::Drag && !can_drop(game, a.from, a.count, a.to)) continue;
         if (!try_action(game, a, root)) continue;
         Step step{a, capture(game), {}, winning(game) ? GameState::Won : GameState::Playing};
         step.key = key_of(step.after);

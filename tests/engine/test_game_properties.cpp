@@ -42,15 +42,17 @@ struct Plays {
 };
 
 #ifdef VORNELLE_SANITIZE
-// The checked build is many times slower: one deal each, short plays, small searches.
+// The checked build is some thirty times slower, and a hint or end test that
+// searches ahead costs seconds there: one deal each, the first few steps, tiny
+// searches; only the hint check follows hints.
 const Plays kHonestPlays{{1}, {}};
-const Plays kLossPlays{{1}, {1}};
-const Plays kDeadPlays{{1}, {1}};
-const Plays kDealPlays{{1}, {1}};
-constexpr int kHintSteps = 40;
-constexpr int kRandomSteps = 30;
-constexpr size_t kNodeCap = 20;
-constexpr size_t kWinNodeCap = 10;
+const Plays kLossPlays{{}, {1}};
+const Plays kDeadPlays{{}, {1}};
+const Plays kDealPlays{{}, {1}};
+constexpr int kHintSteps = 3;
+constexpr int kRandomSteps = 4;
+constexpr size_t kNodeCap = 4;
+constexpr size_t kWinNodeCap = 2;
 #else
 const Plays kHonestPlays{{1, 2}, {}};
 const Plays kLossPlays{{3}, {1, 2}};
