@@ -162,13 +162,13 @@
 ;; When the search could not see far enough: a move by rules of thumb, of
 ;; those for which (ok? move) holds.
 (define (rule-of-thumb-move ok?)
-  (let ((useful? (lambda (m) (and (ok? m) (not (pointless? m)) (not-shuffling? m)))))
+  (let ((useful? (lambda (m) (and (not (pointless? m)) (not-shuffling? m) (ok? m)))))
     (or (find-move (digging-sources) top-one tableau legal? useful?)
         (find-move tableau top-one tableau legal?
-                   (lambda (m) (and (useful? m) (buries-nothing? m))))
+                   (lambda (m) (and (buries-nothing? m) (useful? m))))
         (find-move tableau top-one tableau legal? useful?)
         (find-move tableau top-one tableau legal?
-                   (lambda (m) (and (ok? m) (not (pointless? m))))))))
+                   (lambda (m) (and (not (pointless? m)) (ok? m)))))))
 
 ;; The first step of a shortest line that puts a card home: following such
 ;; hints brings the next card home one step nearer each time, so they never
@@ -183,8 +183,8 @@
 
 ;; The most positions one look-ahead may see; the hint's second look, for
 ;; a better order when no card home is in sight, sees fewer.
-(define search-cap 600)
-(define climb-cap 200)
+(define search-cap 400)
+(define climb-cap 120)
 
 ;; Every single-card move that changes something: a card home, onto a pile
 ;; it builds on, or, where empty piles may be filled, into the first empty
