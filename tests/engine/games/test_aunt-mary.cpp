@@ -410,7 +410,7 @@ std::set<std::array<size_t, 3>> model_moves(const State& s) {
 // does.) The figures are noted as the test's "deals" property.
 TEST(AuntMary, SearchSettlesTheFirstTenDeals) {
 #ifdef VORNELLE_SANITIZE
-    const std::vector<uint64_t> seeds{2};  // the checked build is many times slower
+    const std::vector<uint64_t> seeds{3, 14};  // quick to settle: the checked build is many times slower
 #else
     const std::vector<uint64_t> seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 #endif
@@ -435,15 +435,18 @@ TEST(AuntMary, SearchSettlesTheFirstTenDeals) {
 // the moves it could make in each position are exactly the drags the game
 // accepts there, and it may deal exactly when the game lets it.
 TEST(AuntMary, TheSolverKnowsTheGamesMoves) {
-    Game game = open("aunt-mary", 2);
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seed = 14;  // won after a short search: the checked build is many times slower
+    const size_t most_steps = 15;
+#else
+    const uint64_t seed = 2;
+    const size_t most_steps = 1000;
+#endif
+    Game game = open("aunt-mary", seed);
     solver::State s = solver::read(game.table);
     const solver::Result r = solver::solve(s, 100000);
     ASSERT_TRUE(r.won);
-#ifdef VORNELLE_SANITIZE
-    const size_t steps = std::min<size_t>(r.line.size(), 15);  // the checked build is many times slower
-#else
-    const size_t steps = r.line.size();
-#endif
+    const size_t steps = std::min(r.line.size(), most_steps);
     solver::Replay replay;
     for (size_t i = 0; i < steps; ++i) {
         ASSERT_EQ(solver::model_moves(s), solver::game_moves(game)) << "before move " << i << "\n" << solver::show(s);
