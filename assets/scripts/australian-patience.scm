@@ -64,41 +64,8 @@
 ;; bring another card home, even with cards left in the stock.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (wanted-card-dealt?) (home-line-ahead?))
+       (home-ahead?)
        #t))
-
-;;; Looking ahead -------------------------------------------------------------------
-
-;; A card the foundations want next comes to the top of the waste by dealing
-;; alone: one from the stock, or from the waste while it may be turned over.
-(define (wanted-card-dealt?)
-  (let ((homes (map top-card foundations)))
-    (any (lambda (card)
-           (let ((card (make-visible card)))
-             (any (lambda (top) (foundation-fits? card top)) homes)))
-         (append (get-cards stock) (if (redeal-allowed?) (get-cards waste) '())))))
-
-;; The most positions the end test's search may see.
-(define ahead-cap 200)
-
-;; Deal is a move from the stock onto the waste in the search.
-(define (ahead-moves)
-  (append (all-moves (play-sources) top-one foundations)
-          (all-moves (list waste) top-one tableau)
-          (all-moves tableau tableau-counts tableau)
-          (if (klondike-dealable?) (list (make-move stock 1 waste)) '())))
-
-(define (ahead-play! move)
-  (cond ((not (= (move-from move) stock)) (apply-move! move))
-        ((empty-slot? stock) (turn-waste-over! waste stock))
-        (else (turn-cards! stock waste 1))))
-
-(define (home-count) (total-cards foundations))
-
-;; Every pile of the tableau plays alike, so their order does not matter.
-(define (home-line-ahead?)
-  (progress-possible? (append (list stock waste) foundations (list tableau))
-                      ahead-moves ahead-play! home-count ahead-cap))
 
 ;;; Hint ----------------------------------------------------------------------------
 

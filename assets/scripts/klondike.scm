@@ -337,6 +337,53 @@
                                 (line-measure) #f search-cap)))
     (and (pair? found) found)))
 
+;;; Looking ahead through the stock ---------------------------------------------
+;;;
+;;; For games of this family that end once no line of moves, Deal among them,
+;;; can bring another card home, even with cards left in the stock (Whitehead,
+;;; Australian Patience): their end test asks home-ahead?.
+
+;; A card the foundations want next comes to the top of the waste by dealing
+;; alone: one from the stock, or from the waste while it may be turned over.
+(define (wanted-card-dealt?)
+  (let ((homes (map top-card foundations)))
+    (any (lambda (card)
+           (let ((card (make-visible card)))
+             (any (lambda (top) (foundation-fits? card top)) homes)))
+         (append (get-cards stock) (if (redeal-allowed?) (get-cards waste) '())))))
+
+;; The most positions the look-ahead may see.
+(define ahead-cap 200)
+
+;; Deal is a move of the stock's top card onto the waste in the search.
+(define (ahead-moves)
+  (append (all-moves (play-sources) top-one foundations)
+          (search-moves)
+          (if (klondike-dealable?) (list (make-move stock 1 waste)) '())))
+
+(define (ahead-play! move)
+  (cond ((not (= (move-from move) stock)) (search-play! move))
+        ((empty-slot? stock) (turn-waste-over! waste stock))
+        (else (turn-cards! stock waste (deal-size)))))
+
+;; The Deal button and the end test ask in the same position after every
+;; move: the last answer is kept with the position it was for.
+(define ahead-position #f)
+(define ahead-answer #f)
+
+;; The piles of the tableau count as alike: their order does not matter.
+(define (home-ahead?)
+  (or (foundation-move)
+      (wanted-card-dealt?)
+      (let ((position (map get-cards (iota SLOT-COUNT))))
+        (if (not (equal? position ahead-position))
+            (begin (set! ahead-answer
+                         (progress-possible? (append (list stock waste) foundations (list tableau))
+                                             ahead-moves ahead-play!
+                                             (lambda () (total-cards foundations)) ahead-cap))
+                   (set! ahead-position position)))
+        ahead-answer)))
+
 ;;; Hint ----------------------------------------------------------------------
 
 (define (klondike-slot-name slot)

@@ -53,38 +53,8 @@
 ;; bring another card home, even with cards left in the stock.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (wanted-card-in-stock?) (home-line-ahead?))
+       (home-ahead?)
        #t))
-
-;;; Looking ahead -------------------------------------------------------------------
-
-;; Dealing alone brings a card the foundations want next to the waste's top.
-(define (wanted-card-in-stock?)
-  (let ((homes (map top-card foundations)))
-    (any (lambda (card) (any (lambda (top) (foundation-fits? (make-visible card) top)) homes))
-         (get-cards stock))))
-
-;; The most positions the end test's search may see.
-(define ahead-cap 200)
-
-;; The moves that may lead a card home, Deal among them as a move of the
-;; stock's top card onto the waste.
-(define (ahead-moves)
-  (append (all-moves (play-sources) top-one foundations)
-          (search-moves)
-          (if (empty-slot? stock) '() (list (make-move stock 1 waste)))))
-
-(define (ahead-play! move)
-  (if (= (move-from move) stock)
-      (turn-cards! stock waste 1)
-      (apply-move! move)))
-
-(define (home-count) (total-cards foundations))
-
-;; An empty pile takes any card, so the piles of the tableau play alike.
-(define (home-line-ahead?)
-  (progress-possible? (append (list stock waste) foundations (list tableau))
-                      ahead-moves ahead-play! home-count ahead-cap))
 
 ;;; Hint ----------------------------------------------------------------------------
 

@@ -130,7 +130,10 @@ TEST(Whitehead, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
     for (const Case& c : cases) {
         Game game = open("whitehead", 9);
         clear(game);
-        set_piles(game, {{kStock, c.stock}, {kWaste, "KC"}, {kTableau, c.buried}, {kTableau + 1, c.other}});
+        // Every pile holds a card that nothing builds on, so none empties.
+        set_piles(game, {{kStock, c.stock}, {kWaste, "KC"}, {kTableau, c.buried}, {kTableau + 1, c.other},
+                         {kTableau + 2, "5C"}, {kTableau + 3, "7D"}, {kTableau + 4, "JH"},
+                         {kTableau + 5, "3S"}, {kTableau + 6, "KD"}});
         game.start_playing();
         game.test_end_of_game();
         EXPECT_EQ(game.state, c.state) << c.what;
