@@ -40,20 +40,29 @@ inline bool play_move_hint(Game& game, const std::string& hint) {
     const std::string what = hint.substr(prefix.size(), at - prefix.size());
     const std::string where = hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size());
     const size_t slots = game.table.slots.size();
-    for (size_t from = 0; from < slots; ++from) {
-        const std::vector<Card>& cards = game.table.slots[from].cards;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            if (!cards[i].face_up || !names_card(game, what, cards[i], from, " from ")) continue;
-            const size_t n = cards.size() - i;
-            for (size_t to = 0; to < slots; ++to) {
-                const std::vector<Card>& target = game.table.slots[to].cards;
-                const bool named = target.empty() ? where.rfind("an empty ", 0) == 0
-                                                  : names_card(game, where, target.back(), to, " on ");
-                if (to == from || !named || !can_drop(game, from, n, to)) continue;
-                return drop(game, from, n, to);
+    // "an empty free cell" goes first to an empty slot the script names a free
+    // cell, so that the drop lands where the hint meant when several kinds of
+    // empty slot would take the card; then to any empty slot.
+    const std::string kind = where.rfind("an empty ", 0) == 0 ? where.substr(9) : std::string();
+    auto of_kind = [&](size_t to) {
+        const std::string name = pile_name(game, to);
+        return name.size() >= kind.size() && name.compare(name.size() - kind.size(), kind.size(), kind) == 0;
+    };
+    for (const bool strict : {true, false})
+        for (size_t from = 0; from < slots; ++from) {
+            const std::vector<Card>& cards = game.table.slots[from].cards;
+            for (size_t i = 0; i < cards.size(); ++i) {
+                if (!cards[i].face_up || !names_card(game, what, cards[i], from, " from ")) continue;
+                const size_t n = cards.size() - i;
+                for (size_t to = 0; to < slots; ++to) {
+                    const std::vector<Card>& target = game.table.slots[to].cards;
+                    const bool named = target.empty() ? !kind.empty() && (!strict || of_kind(to))
+                                                      : names_card(game, where, target.back(), to, " on ");
+                    if (to == from || !named || !can_drop(game, from, n, to)) continue;
+                    return drop(game, from, n, to);
+                }
             }
         }
-    }
     return false;
 }
 
