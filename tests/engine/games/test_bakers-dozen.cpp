@@ -184,7 +184,12 @@ TEST(BakersDozen, EndsWhenNoCardCanComeHome) {
 // position; on the second deal it used to send the two of clubs back and
 // forth between the three of clubs and the three of diamonds for ever.
 TEST(BakersDozen, PlayByTheHintsEnds) {
-    for (uint64_t seed : {2u, 3u}) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {2};  // the checked build is many times slower
+#else
+    const uint64_t seeds[] = {2, 3};
+#endif
+    for (uint64_t seed : seeds) {
         Game game = open("bakers-dozen", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 200);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
