@@ -71,6 +71,7 @@
 ;;;   Hints        rank-name suit-name card-name hint-text hint-move
 ;;;                hint-for-move card-label pile-name
 ;;;   Search       search-progress progress-possible? progress-hint-move climbing-hint-move
+;;;                search-avoid avoiding position-code table-position fresh-move
 ;;;   Lists        count-if position sum
 ;;;
 ;;; A game's own position variables are declared at top level with
@@ -534,6 +535,15 @@
 (define table-set-cards! set-cards!)
 (define search-position #f)
 
+;; Point get-cards and set-cards! at search-position, and back at the table.
+(define (use-search-position!)
+  (set! get-cards (lambda (slot) (vector-ref search-position slot)))
+  (set! set-cards! (lambda (slot cards) (vector-set! search-position slot cards))))
+(define (use-table!)
+  (set! get-cards table-get-cards)
+  (set! set-cards! table-set-cards!)
+  (set! search-position #f))
+
 (define (copy-position position) (list->vector (vector->list position)))
 (define (position-key position slots)
   (map (lambda (slot)
@@ -557,8 +567,7 @@
         (count 0)
         (best #f)                       ; the best first move that already gains
         (best-measure goal))
-    (set! get-cards (lambda (slot) (vector-ref search-position slot)))
-    (set! set-cards! (lambda (slot cards) (vector-set! search-position slot cards)))
+    (use-search-position!)
     (hash-set! seen (position-key start slots) #t)
     (let ((result
            (let expand ((queue (list (cons start #f))) (later '()))
@@ -578,7 +587,9 @@
                          (let ((next search-position)
                                (line (or first (car candidates)))
                                (key (position-key search-position slots)))
-                           (if (hash-ref seen key #f)
+                           (if (or (hash-ref seen key #f)
+                                   (and search-avoid (not first) (search-avoid next)
+                                        (hash-set! seen key #t)))
                                (try (cdr candidates) later)
                                (let ((m (measure)))
                                  (hash-set! seen key #t)
@@ -593,10 +604,66 @@
                                        ((and floor (< m floor)) (try (cdr candidates) later))
                                        (else (try (cdr candidates)
                                                   (cons (cons next line) later))))))))))))))))
-      (set! get-cards table-get-cards)
-      (set! set-cards! table-set-cards!)
-      (set! search-position #f)
+      (use-table!)
       result)))
+
+;; Positions a hint must not lead back to. While search-avoid is a procedure
+;; (avoid? position), a line whose first move leads to a position it accepts
+;; is not taken: a game that remembers the positions it has been in sets it
+;; for its hint (see avoiding), so following the hints never comes back.
+(define search-avoid #f)
+
+;; A short string that tells positions apart as position-key does, for a
+;; game to keep the positions it has been in without keeping their cards:
+;; one letter per card, a dot after each pile, "-" before a face-down card.
+(define code-letters "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+(define (card-letter card)
+  (let* ((i (+ (* 4 (get-rank card)) (get-suit card)))
+         (letter (substring code-letters i (+ i 1))))
+    (if (face-up? card) letter (string-append "-" letter))))
+(define (cards-letters cards) (append (map card-letter cards) '(".")))
+(define (position-code position slots)
+  (apply string-append
+         (append-map (lambda (slot part)
+                       (if (pair? slot) (append-map cards-letters part) (cards-letters part)))
+                     slots (position-key position slots))))
+
+;; The position on the table, as the search keeps its own.
+(define (table-position) (list->vector (map table-get-cards (iota SLOT-COUNT))))
+
+;; Runs (thunk) with the search kept away from the positions whose codes
+;; (by slots) are in codes.
+(define (avoiding codes slots thunk)
+  (set! search-avoid (lambda (position) (member (position-code position slots) codes)))
+  (let ((result (thunk)))
+    (set! search-avoid #f)
+    result))
+
+;; Plays move on a copy of the table, as the search does, and returns what
+;; (look position) says of the position it leads to.
+(define (look-after-move play! move look)
+  (set! search-position (table-position))
+  (use-search-position!)
+  (play! move)
+  (let ((result (look search-position)))
+    (use-table!)
+    result))
+
+(define (leads-back? play! move)
+  (and search-avoid (look-after-move play! move (lambda (p) (and (search-avoid p) #t)))))
+
+;; Of the legal moves that do not lead back, one that leaves measure
+;; highest; #f when every move leads back.
+(define (fresh-move moves play! measure)
+  (let loop ((left (moves)) (best #f) (best-measure #f))
+    (if (null? left)
+        best
+        (let ((m (look-after-move play! (car left)
+                                  (lambda (p) (and (not (and search-avoid (search-avoid p)))
+                                                   (measure))))))
+          (if (and m (or (not best) (> m best-measure)))
+              (loop (cdr left) (car left) m)
+              (loop (cdr left) best best-measure))))))
 
 ;; May some line of moves still raise measure? True too when the search ran
 ;; out of room before it could tell.
@@ -646,7 +713,10 @@
 ;; the cap cuts a later search short, so the hints cannot go round in a
 ;; circle. Only when neither is in sight, a line home that may lower order
 ;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
-;; #f when no card can go home again.
+;; #f when no card can go home again. While search-avoid is set, no hint
+;; leads back to a position it turns away, so then the hints cannot go
+;; round even when the cap cuts a line short: the rule of thumb gives way to
+;; the best move by order that does not lead back.
 ;; The game defines search-cap, the positions one search may see.
 (define (climbing-hint-move slots moves play! order home search rule-of-thumb)
   (let ((found (search)))
@@ -660,4 +730,7 @@
               (let ((climb (up now)))
                 (cond ((pair? climb) climb)
                       ((pair? found) found)
-                      (else (rule-of-thumb)))))))))
+                      (else (let ((move (rule-of-thumb)))
+                              (if (and move (not (leads-back? play! move)))
+                                  move
+                                  (and search-avoid (fresh-move moves play! order))))))))))))

@@ -19,6 +19,7 @@
 (define (new-game)
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
+  (set! visited '())
   (freecell-layout)
   (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
             (iota 6))
@@ -81,24 +82,6 @@
   (+ (* 1000 (home-count))
      (* 10 (sum (map (lambda (p) (settled-count (get-cards p))) tableau)))
      (if kings-only 0 (* 5 (length (empty-slots tableau))))))
-
-;; The move the hint names, or #f. First the first step of a shortest line
-;; to the next card home: each hint followed brings that card a move nearer,
-;; whatever it does to the finer order, so the hints never come back to a
-;; position. When the cap hides every line home, the first step of a line
-;; that raises freecell-order without ever lowering it, which cannot go
-;; round either; when that too is out of sight the hint says it sees no
-;; move rather than guess one that might lead back. (A line that keeps the
-;; order up is not preferred to a shorter line home: taking one and then
-;; the other could go round.)
-(define (freecell-hint-move)
-  (let ((found (freecell-search)))
-    (if (eq? found 'unknown)
-        (let* ((now (freecell-order))
-               (climb (search-progress (search-slots) freecell-moves freecell-play!
-                                       freecell-order now now search-cap)))
-          (and (pair? climb) climb))
-        (and (pair? found) found))))
 
 (define (card-key-of card) (card-key (get-rank card) (get-suit card)))
 

@@ -28,6 +28,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! visited '())
   (set! DECK (shuffle-deck (make-standard-deck)))
   (freecell-layout)
   (deal-round-robin tableau)
@@ -88,6 +89,7 @@
 (define (freecell-after-move)
   (auto-play! (append cells tableau) foundations safe-to-play?)
   (set-score! (total-cards foundations))
+  (remember-position!)
   (freecell-status))
 
 (define (freecell-status)
@@ -189,8 +191,8 @@
 ;;; bounded breadth-first search over legal moves (search-progress in the
 ;;; library). The game is over when no line of moves sends another card home.
 ;;; The hint names the first move of a shortest line that does: each hint
-;;; followed brings that card a move nearer, and cards never leave the
-;;; foundations, so the hints never come back to a position.
+;;; followed brings that card a move nearer. The hint never leads back to a
+;;; position the game has been in, so following the hints cannot go round.
 
 ;; The most positions one look-ahead may see.
 (define search-cap 2500)
@@ -275,8 +277,20 @@
 ;; ever lowering it, which cannot go round in a circle either; rules of thumb
 ;; only when that too is out of sight.
 (define (freecell-hint-move)
-  (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
-                      (home-count) freecell-search freecell-rule-of-thumb))
+  (avoiding visited (code-slots)
+            (lambda ()
+              (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
+                                  (home-count) freecell-search freecell-rule-of-thumb))))
+
+;; The positions this game has been in, newest first, as position codes: the
+;; hint never leads back to one. Being saved with the position, undo forgets
+;; the positions it takes back. The cells are all alike, and so are the
+;; piles, so their order does not tell positions apart: a hint that names
+;; "an empty pile" leads to the same code whichever empty pile takes it.
+(def-save-var visited '())
+(define (code-slots) (cons cells (cons tableau foundations)))
+(define (remember-position!)
+  (set! visited (cons (position-code (table-position) (code-slots)) visited)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

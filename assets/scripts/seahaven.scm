@@ -20,6 +20,7 @@
 (define (new-game)
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
+  (set! visited '())
   (freecell-layout)
   (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
             (iota 5))

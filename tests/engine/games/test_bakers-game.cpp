@@ -203,6 +203,28 @@ TEST(BakersGame, FollowingTheHintsNeverComesBackToAPosition) {
     }
 }
 
+// Seed 7 came back to a position after 14 hinted moves, when the look-ahead
+// could see neither a card home nor a line up the finer order: the hint now
+// never leads to a position the game has been in. The first hinted moves are
+// played from their texts, which costs no search.
+TEST(BakersGame, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
+    Game game = open("bakers-game", 7);
+    game.start_playing();
+    for (const char* hint : {
+        "Move the queen of clubs onto the king of clubs.",
+        "Move the king of hearts onto an empty free cell.",
+        "Move the two of spades onto an empty free cell.",
+        "Move the ten of diamonds onto an empty free cell.",
+        "Move the three of spades onto the two of spades.",
+        "Move the queen of diamonds onto an empty free cell.",
+        "Move the queen of spades onto an empty free cell.",
+        "Move the ten of diamonds onto the jack of diamonds."})
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    const game_test::HintRun run = game_test::follow_hints(game, 7);
+    EXPECT_FALSE(run.repeated) << "after " << run.moves << " moves: " << run.last_hint;
+    EXPECT_FALSE(run.refused) << "after " << run.moves << " moves: " << run.last_hint;
+}
+
 TEST(BakersGame, HintsNameLegalMoves) {
     int moves = 0;
     for (uint64_t seed : {1u, 2u, 3u}) {

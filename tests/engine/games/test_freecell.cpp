@@ -67,4 +67,40 @@ TEST(FreeCell, FollowingTheHintsNeverComesBackToAPosition) {
     game_test::expect_hints_end_the_game(game, 200);
 }
 
+// Seed 3 came back to a position after 27 hinted moves, when the look-ahead
+// could see neither a card home nor a line up the finer order: the hint now
+// never leads to a position the game has been in. The first hinted moves are
+// played from their texts, which costs no search.
+TEST(FreeCell, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
+    Game game = open("freecell", 3);
+    game.start_playing();
+    for (const char* hint : {
+        "Move the two of diamonds onto an empty free cell.",
+        "Move the jack of spades onto the queen of diamonds.",
+        "Move the nine of clubs onto an empty free cell.",
+        "Move the ten of spades onto the jack of hearts.",
+        "Move the ten of diamonds onto the jack of spades.",
+        "Move the three of spades onto the two of spades.",
+        "Move the eight of hearts onto an empty free cell.",
+        "Move the six of spades onto the seven of diamonds.",
+        "Move the ten of clubs onto an empty free cell.",
+        "Move the three of clubs onto the two of clubs.",
+        "Move the nine of hearts onto the ten of spades.",
+        "Move the eight of spades onto the nine of hearts.",
+        "Move the four of spades onto the three of spades.",
+        "Move the nine of clubs onto the ten of diamonds.",
+        "Move the eight of hearts onto the nine of clubs.",
+        "Move the seven of clubs onto the eight of hearts.",
+        "Move the queen of hearts onto the king of clubs.",
+        "Move the jack of hearts onto the queen of spades.",
+        "Move the four of hearts onto an empty free cell.",
+        "Move the five of hearts onto the six of spades.",
+        "Move the seven of hearts onto the eight of spades.",
+        "Move the six of hearts onto the seven of clubs."})
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    const game_test::HintRun run = game_test::follow_hints(game, 6);
+    EXPECT_FALSE(run.repeated) << "after " << run.moves << " moves: " << run.last_hint;
+    EXPECT_FALSE(run.refused) << "after " << run.moves << " moves: " << run.last_hint;
+}
+
 }  // namespace
