@@ -76,12 +76,15 @@
                  (settled-count (cdr cards))))))
 
 ;; The finer measure the hint climbs when no card home is in sight: cards
-;; home, then settled cards, then (when any card may fill one) empty piles.
+;; home, then settled cards, then (when any card may fill one) empty piles,
+;; then free cells: a line that keeps a cell free is worth more than one that
+;; fills the last.
 ;; A king put into an empty pile settles it, so it counts as a gain.
 (define (freecell-order)
   (+ (* 1000 (home-count))
      (* 10 (sum (map (lambda (p) (settled-count (get-cards p))) tableau)))
-     (if kings-only 0 (* 5 (length (empty-slots tableau))))))
+     (if kings-only 0 (* 5 (length (empty-slots tableau))))
+     (length (empty-slots cells))))
 
 (define (card-key-of card) (card-key (get-rank card) (get-suit card)))
 

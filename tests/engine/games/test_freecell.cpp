@@ -67,6 +67,29 @@ TEST(FreeCell, FollowingTheHintsNeverComesBackToAPosition) {
     game_test::expect_hints_end_the_game(game, 200);
 }
 
+// Undo takes back what the game remembers of the positions it has been in:
+// after a hinted move that sends no card home is undone, the hint names that
+// move again.
+TEST(FreeCell, AfterUndoTheHintMayNameTheUndoneMoveAgain) {
+    Game game = open("freecell", 1);
+    game.start_playing();
+    auto home = [&game] {
+        size_t n = 0;
+        for (size_t f = 4; f < 8; ++f) n += game.table.slots[f].cards.size();
+        return n;
+    };
+    for (int step = 0; step < 10; ++step) {
+        const std::string hint = game.rules.hint(game.table);
+        const size_t before = home();
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+        if (home() != before) continue;
+        game.undo();
+        EXPECT_EQ(game.rules.hint(game.table), hint);
+        return;
+    }
+    FAIL() << "every hinted move sent a card home";
+}
+
 // Seed 3 came back to a position after 27 hinted moves, when the look-ahead
 // could see neither a card home nor a line up the finer order: the hint now
 // never leads to a position the game has been in. The first hinted moves are

@@ -136,14 +136,18 @@ TEST(Seahaven, APositionWhereEveryMoveLeadsToALossEnds) {
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 
     // With the six of spades just under the top card, the eight into the
-    // cell lets it go home: the same table is alive.
+    // cell lets it go home: the same table is alive, and the hints send the
+    // six home within three moves (the nine of clubs onto the ten first
+    // keeps the cell free a move longer).
     Game alive = open("seahaven", 6);
     alive.table = game.table;
     set_piles(alive, {{11, "7S 9S 6S 8S"}});
     alive.start_playing();
     alive.test_end_of_game();
     EXPECT_EQ(alive.state, GameState::Playing);
-    EXPECT_EQ(alive.rules.hint(alive.table), "Move the eight of spades onto an empty free cell.");
+    for (int step = 0; step < 3 && alive.table.slots[7].cards.size() == 5; ++step)
+        ASSERT_TRUE(game_test::play_move_hint(alive, alive.rules.hint(alive.table)));
+    EXPECT_EQ(alive.table.slots[7].cards.size(), 6u);
 }
 
 // Seeds 3 and 5 once sent a king between a free cell and an empty pile for
