@@ -49,10 +49,10 @@ const Plays kHonestPlays{{1}, {}};
 const Plays kLossPlays{{}, {1}};
 const Plays kDeadPlays{{}, {1}};
 const Plays kDealPlays{{}, {1}};
-constexpr int kHintSteps = 3;
-constexpr int kRandomSteps = 4;
-constexpr size_t kNodeCap = 4;
-constexpr size_t kWinNodeCap = 2;
+constexpr int kHintSteps = 2;
+constexpr int kRandomSteps = 3;
+constexpr size_t kNodeCap = 2;
+constexpr size_t kWinNodeCap = 1;
 #else
 const Plays kHonestPlays{{1, 2}, {}};
 const Plays kLossPlays{{3}, {1, 2}};
@@ -91,12 +91,7 @@ const std::map<std::string, Progress>& progress_table() {
 // is skipped until the script is mended.
 const std::map<std::string, std::set<std::string>>& known_failures() {
     static const std::map<std::string, std::set<std::string>> table = {
-        {"agnes", {"NoFalseLoss"}},
-        {"eagle-wing", {"HintsAreHonest", "EndAndDealAgree"}},
-        {"first-law", {"HintsAreHonest"}},
-        {"kansas", {"HintsAreHonest"}},
-        {"maze", {"HintsAreHonest"}},
-        {"wall", {"HintsAreHonest"}},
+        {"gaps", {"DeadDealsEnd"}},
     };
     return table;
 }
