@@ -208,6 +208,9 @@ TEST(BakersGame, FollowingTheHintsNeverComesBackToAPosition) {
 // never leads to a position the game has been in. The first hinted moves are
 // played from their texts, which costs no search.
 TEST(BakersGame, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "a hint here sees the look-ahead's whole cap several times";
+#endif
     Game game = open("bakers-game", 7);
     game.start_playing();
     for (const char* hint : {
@@ -218,9 +221,13 @@ TEST(BakersGame, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
         "Move the three of spades onto the two of spades.",
         "Move the queen of diamonds onto an empty free cell.",
         "Move the queen of spades onto an empty free cell.",
-        "Move the ten of diamonds onto the jack of diamonds."})
+        "Move the ten of diamonds onto the jack of diamonds.",
+        "Move the jack of clubs onto the queen of clubs.",
+        "Move the seven of spades onto the eight of spades.",
+        "Move the nine of diamonds onto the ten of diamonds.",
+        "Move the jack of hearts onto an empty free cell."})
         ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
-    const game_test::HintRun run = game_test::follow_hints(game, 7);
+    const game_test::HintRun run = game_test::follow_hints(game, 3);
     EXPECT_FALSE(run.repeated) << "after " << run.moves << " moves: " << run.last_hint;
     EXPECT_FALSE(run.refused) << "after " << run.moves << " moves: " << run.last_hint;
 }

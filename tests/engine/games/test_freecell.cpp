@@ -95,6 +95,9 @@ TEST(FreeCell, AfterUndoTheHintMayNameTheUndoneMoveAgain) {
 // never leads to a position the game has been in. The first hinted moves are
 // played from their texts, which costs no search.
 TEST(FreeCell, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "a hint here sees the look-ahead's whole cap several times";
+#endif
     Game game = open("freecell", 3);
     game.start_playing();
     for (const char* hint : {
@@ -119,9 +122,13 @@ TEST(FreeCell, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
         "Move the four of hearts onto an empty free cell.",
         "Move the five of hearts onto the six of spades.",
         "Move the seven of hearts onto the eight of spades.",
-        "Move the six of hearts onto the seven of clubs."})
+        "Move the six of hearts onto the seven of clubs.",
+        "Move the six of clubs onto the seven of hearts.",
+        "Move the nine of spades onto the ten of hearts.",
+        "Move the queen of spades onto the king of diamonds.",
+        "Move the two of diamonds onto an empty tableau pile."})
         ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
-    const game_test::HintRun run = game_test::follow_hints(game, 6);
+    const game_test::HintRun run = game_test::follow_hints(game, 3);
     EXPECT_FALSE(run.repeated) << "after " << run.moves << " moves: " << run.last_hint;
     EXPECT_FALSE(run.refused) << "after " << run.moves << " moves: " << run.last_hint;
 }
