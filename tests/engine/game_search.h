@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -333,7 +334,31 @@ struct SearchResult {
     Answer answer = Answer::Unknown;
     std::vector<Action> path;  // to the first position that does better
     size_t nodes = 0;          // positions expanded
+    // With answer No: some line of play comes back to a position, so the game
+    // could go on for ever without getting anywhere. Without one, every line
+    // runs out of moves after a few steps.
+    bool circular = false;
 };
+
+// Whether the graph of positions (edges[i]: the positions reachable from i in
+// one action) has a cycle: a topological order exists only without one.
+inline bool has_cycle(const std::vector<std::vector<int>>& edges) {
+    std::vector<int> incoming(edges.size(), 0);
+    for (const std::vector<int>& out : edges)
+        for (int to : out) ++incoming[static_cast<size_t>(to)];
+    std::vector<int> ready;
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (incoming[i] == 0) ready.push_back(static_cast<int>(i));
+    size_t ordered = 0;
+    while (!ready.empty()) {
+        const int at = ready.back();
+        ready.pop_back();
+        ++ordered;
+        for (int to : edges[static_cast<size_t>(at)])
+            if (--incoming[static_cast<size_t>(to)] == 0) ready.push_back(to);
+    }
+    return ordered < edges.size();
+}
 
 // Breadth first over legal actions from the current position, positions
 // deduplicated, at most `node_cap` positions expanded: can some sequence of
@@ -352,7 +377,8 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
     const Snapshot root = capture(game);
 
     std::vector<Node> nodes{{root, -1, {}}};
-    std::unordered_set<std::string> seen{key_of(root)};
+    std::unordered_map<std::string, int> seen{{key_of(root), 0}};
+    std::vector<std::vector<int>> edges(1);
     std::deque<int> queue{0};
     SearchResult result;
     auto path_to = [&](int i, const Action& last) {
@@ -383,12 +409,16 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
                 result.path = path_to(at, step.action);
                 break;
             }
-            if (!seen.insert(step.key).second) continue;
+            const auto [known, added] = seen.emplace(step.key, static_cast<int>(nodes.size()));
+            edges[static_cast<size_t>(at)].push_back(known->second);
+            if (!added) continue;
             nodes.push_back(Node{std::move(step.after), at, step.action});
+            edges.emplace_back();
             queue.push_back(static_cast<int>(nodes.size() - 1));
         }
     }
     if (result.answer != Answer::Yes) result.answer = capped ? Answer::Unknown : Answer::No;
+    if (result.answer == Answer::No) result.circular = has_cycle(edges);
 
     put_back(game, root, dealable);
     game.undo_stack = undo;
