@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything and runs every test: once in a
 # normal build, then the interpreter, engine and sound tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer (without the whole-deal
+# hint walks, see below).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,4 +22,8 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNELLE_SANITIZE=ON -DVORNELLE_UI=OFF
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+# The whole-deal hint walks (each plays a deal or more by its hints) ran in
+# the normal build above; in the checked build they cost 40% of its time for
+# paths the other tests already take, so they are left out there.
+hint_walks='PlayByTheHints|FollowingTheHints|HintsNameLegalMoves|ASolvedDealIsWon|TheHintSaysNoMoves|HintsDoNotLeadBack'
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -E "$hint_walks"
