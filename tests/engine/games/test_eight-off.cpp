@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "hint_follow.h"
 #include "hint_play.h"
+#include "lookahead_moves.h"
 #include "hints_to_end.h"
 
 namespace {
@@ -150,32 +151,15 @@ TEST(EightOff, WinAndLoss) {
 
 // A move by where it goes: the slot, or any empty free cell (-1) or any empty
 // pile (-2), since those are all alike.
-using MoveKey = std::tuple<size_t, size_t, long>;
+using lookahead::MoveKey;
 
 long target_class(Game& game, size_t to) {
     if (!game.table.slots[to].cards.empty()) return static_cast<long>(to);
     return to >= 4 && to < 12 ? -1 : to >= 12 ? -2 : static_cast<long>(to);
 }
 
-// The moves the look-ahead tries, as the script lists them.
-std::set<MoveKey> search_moves(Game& game) {
-    std::set<MoveKey> out;
-    std::optional<scheme::Value> moves = game.rules.call_named(game.table, "freecell-moves");
-    EXPECT_TRUE(moves.has_value());
-    if (!moves) return out;
-    for (const scheme::Value& m : moves->to_vec().value_or(std::vector<scheme::Value>{})) {
-        const std::vector<scheme::Value> parts = m.to_vec().value_or(std::vector<scheme::Value>{});
-        if (parts.size() != 3) {
-            ADD_FAILURE() << "not a move: " << m.repr();
-            continue;
-        }
-        const size_t from = static_cast<size_t>(parts[0].as_int()), n = static_cast<size_t>(parts[1].as_int()),
-                     to = static_cast<size_t>(parts[2].as_int());
-        EXPECT_TRUE(can_drop(game, from, n, to)) << "the look-ahead tries " << m.repr() << ", which the drag refuses";
-        out.insert({from, n, target_class(game, to)});
-    }
-    return out;
-}
+// The moves the look-ahead tries; each must be a drag the board takes.
+std::set<MoveKey> search_moves(Game& game) { return lookahead::script_moves(game, "freecell-moves", target_class); }
 
 // Every drag the board accepts that changes the position, up to which empty
 // cell or pile it goes to. Putting a whole pile into another empty pile

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "hints_to_end.h"
 #include "hint_play.h"
+#include "lookahead_moves.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(StreetsAndAlleys, WinAndLoss) {
 
 // A move by where it goes: the slot, or any empty foundation (-1) or any
 // empty pile (-2), since those are all alike.
-using MoveKey = std::tuple<size_t, size_t, long>;
+using lookahead::MoveKey;
 
 long target_class(Game& game, size_t to) {
     if (!game.table.slots[to].cards.empty()) return static_cast<long>(to);
@@ -131,24 +132,7 @@ long target_class(Game& game, size_t to) {
 }
 
 // The moves the look-ahead tries; each must be a drag the board takes.
-std::set<MoveKey> search_moves(Game& game) {
-    std::set<MoveKey> out;
-    std::optional<scheme::Value> moves = game.rules.call_named(game.table, "castle-moves");
-    EXPECT_TRUE(moves.has_value());
-    if (!moves) return out;
-    for (const scheme::Value& m : moves->to_vec().value_or(std::vector<scheme::Value>{})) {
-        const std::vector<scheme::Value> parts = m.to_vec().value_or(std::vector<scheme::Value>{});
-        if (parts.size() != 3) {
-            ADD_FAILURE() << "not a move: " << m.repr();
-            continue;
-        }
-        const size_t from = static_cast<size_t>(parts[0].as_int()), n = static_cast<size_t>(parts[1].as_int()),
-                     to = static_cast<size_t>(parts[2].as_int());
-        EXPECT_TRUE(can_drop(game, from, n, to)) << "the look-ahead tries " << m.repr() << ", which the drag refuses";
-        out.insert({from, n, target_class(game, to)});
-    }
-    return out;
-}
+std::set<MoveKey> search_moves(Game& game) { return lookahead::script_moves(game, "castle-moves", target_class); }
 
 // Every drag the board takes that changes the position; a whole pile put
 // into another empty pile changes nothing.
