@@ -230,16 +230,21 @@ void play(State& s, const Move& m) {
         s.piles[m.to].insert(s.piles[m.to].end(), moved.begin(), moved.end());
 }
 
+// A card's code in a key: 1 to 125. The piles end with a code no card has:
+// the queen of spades face up is '|'.
+char code(const Card& c) { return static_cast<char>(c.rank + 16 * c.suit + (c.face_up ? 64 : 0)); }
+constexpr char kPileEnd = 127;
+
 std::string key(const State& s) {
     std::vector<std::string> piles;
     for (const auto& pile : s.piles) {
         std::string p;
-        for (const Card& c : pile) p += static_cast<char>(c.rank + 16 * c.suit + (c.face_up ? 64 : 0));
+        for (const Card& c : pile) p += code(c);
         piles.push_back(p);
     }
     std::sort(piles.begin(), piles.end());  // piles that differ only in their order play alike
     std::string k;
-    for (const std::string& p : piles) k += p + '|';
+    for (const std::string& p : piles) k += p + kPileEnd;
     for (const Card& c : s.talon) k += static_cast<char>(c.rank + 16 * c.suit);
     k += static_cast<char>(s.dealt);
     k += s.turned ? 'T' : 'F';
@@ -402,6 +407,23 @@ std::set<std::array<size_t, 3>> model_moves(const State& s) {
 }
 
 }  // namespace solver
+
+// Two positions the search must not take for one: the same cards, but the
+// queen of spades covers the king of diamonds in one and holds the jack of
+// hearts in the other.
+TEST(AuntMary, TheSearchTellsPositionsApart) {
+    auto position = [](const std::vector<std::string>& piles) {
+        solver::State s;
+        for (size_t i = 0; i < piles.size(); ++i) s.piles[i] = game_test::cards(piles[i]);
+        s.talon = game_test::cards("2H 3H");
+        return s;
+    };
+    const solver::State covered = position({"", "#2C", "#3C", "#4C", "KD QS", "JH"});
+    const solver::State holding = position({"", "#2C", "#3C", "#4C", "KD", "QS JH"});
+    EXPECT_NE(solver::key(covered), solver::key(holding));
+    // Piles in another order are the same position.
+    EXPECT_EQ(solver::key(holding), solver::key(position({"KD", "", "#4C", "QS JH", "#3C", "#2C"})));
+}
 
 // The search settles each of the first ten deals within its bound, wins at
 // least one of them, and every list of moves it finds, played through the
