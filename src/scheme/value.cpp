@@ -164,7 +164,8 @@ struct PoolReaper {
     }
 };
 
-int pool_index(size_t size) {
+// Unused where AddressSanitizer takes over the allocations.
+[[maybe_unused]] int pool_index(size_t size) {
     if (size == pools.size[0]) return 0;
     if (size == pools.size[1]) return 1;
     return -1;

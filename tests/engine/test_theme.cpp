@@ -135,7 +135,9 @@ TEST(Render, SomePicturesFirstAndTheRestLaterMatchTheWholeSheet) {
         ASSERT_EQ(some.cards.size(), 65u);
         for (size_t i = 0; i < 65; ++i) {
             EXPECT_EQ(some.cards[i].isNull(), !wanted[i]) << i;
-            if (wanted[i]) EXPECT_EQ(some.cards[i], whole.cards[i]) << i;
+            if (wanted[i]) {
+                EXPECT_EQ(some.cards[i], whole.cards[i]) << i;
+            }
         }
         EXPECT_EQ(some.slot, whole.slot);
         theme->render_rest(some);

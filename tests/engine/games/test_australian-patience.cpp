@@ -145,9 +145,10 @@ TEST(AustralianPatience, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
         game.test_end_of_game();
         EXPECT_EQ(game.state, c.state) << c.stock;
         EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.stock;
-        if (c.state == GameState::Lost)
+        if (c.state == GameState::Lost) {
             EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.")
                 << c.stock;
+        }
     }
 }
 

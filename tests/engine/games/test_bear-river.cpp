@@ -157,7 +157,9 @@ TEST(BearRiver, PlayByTheHintsEnds) {
         Game game = open("bear-river", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
     }
 }
 

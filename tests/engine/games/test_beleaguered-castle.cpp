@@ -199,7 +199,9 @@ TEST(BeleagueredCastle, PlayByTheHintsEnds) {
         Game game = open("beleaguered-castle", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
     }
 }
 

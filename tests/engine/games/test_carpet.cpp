@@ -149,9 +149,12 @@ TEST(Carpet, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
         EXPECT_EQ(game.state, c.state) << c.what;
         EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.what;
         const std::string hint = game.rules.hint(game.table);
-        if (c.state == GameState::Lost)
+        if (c.state == GameState::Lost) {
             EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << c.what;
-        if (c.holes > 0) EXPECT_EQ(hint, "Move the queen of spades onto a hole in the carpet.") << c.what;
+        }
+        if (c.holes > 0) {
+            EXPECT_EQ(hint, "Move the queen of spades onto a hole in the carpet.") << c.what;
+        }
     }
 }
 

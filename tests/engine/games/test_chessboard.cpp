@@ -89,7 +89,9 @@ TEST(Chessboard, FortressRulesOption) {
     ASSERT_EQ(game.deal_with_seed(3), std::nullopt);
     EXPECT_EQ(game.table.message.substr(game.table.message.find("Base")), "Base: Ace");
     for (size_t f = 0; f < 4; ++f)
-        if (!game.table.slots[f].cards.empty()) EXPECT_EQ(game.table.slots[f].cards.front().rank, 1);
+        if (!game.table.slots[f].cards.empty()) {
+            EXPECT_EQ(game.table.slots[f].cards.front().rank, 1);
+        }
     clear_table(game);
     set_piles(game, {{4, "KH"}, {5, "5C AH"}, {6, "9S"}, {7, "10S 8S"}, {8, "QD"}});
     EXPECT_FALSE(can_drop(game, 5, 1, 4));  // no ace on a king
@@ -143,7 +145,9 @@ TEST(Chessboard, PlayByTheHintsEnds) {
         Game game = open("chessboard", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
     }
 }
 

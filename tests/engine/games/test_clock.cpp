@@ -86,7 +86,9 @@ TEST(Clock, AutoPlayRunsTheWholeGameByItself) {
     // Every face-up card lies in the pile of its rank.
     for (size_t i = 0; i < 13; ++i)
         for (const Card& c : game.table.slots[i].cards)
-            if (c.face_up) EXPECT_EQ(c.rank, i + 1);
+            if (c.face_up) {
+                EXPECT_EQ(c.rank, i + 1);
+            }
 }
 
 }  // namespace

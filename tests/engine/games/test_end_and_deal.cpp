@@ -56,8 +56,9 @@ TEST_P(EndAndDeal, AnEndedGameOffersNoDeal) {
         const std::string hint = game.rules.hint(game.table);
         EXPECT_FALSE(game.dealable) << c.id << " seed " << seed;
         EXPECT_FALSE(asks_to_deal(hint)) << c.id << " seed " << seed << ": " << hint;
-        if (c.ends_only_on_an_empty_stock)
+        if (c.ends_only_on_an_empty_stock) {
             EXPECT_TRUE(game.table.slots[c.stock].cards.empty()) << c.id << " seed " << seed;
+        }
     }
 }
 

@@ -29,7 +29,9 @@ TEST(Fortress, TenPilesAndAcesGoUpByThemselves) {
             EXPECT_GE(pile.cards.size() + home, dealt);
             for (const Card& c : pile.cards) EXPECT_TRUE(c.face_up);
             // No free ace is left on top of a pile.
-            if (!pile.cards.empty()) EXPECT_NE(pile.cards.back().rank, 1);
+            if (!pile.cards.empty()) {
+                EXPECT_NE(pile.cards.back().rank, 1);
+            }
             empty += pile.cards.empty();
         }
         EXPECT_EQ(game.table.message, "Empty piles: " + std::to_string(empty));
@@ -123,7 +125,9 @@ TEST(Fortress, PlayByTheHintsEnds) {
         Game game = open("fortress", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
     }
 }
 

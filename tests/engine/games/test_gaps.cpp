@@ -86,7 +86,9 @@ TEST(Gaps, AGapTakesTheNextCardOfItsLeftNeighborOrATwoAtTheLeftEnd) {
     for (const Case& c : cases) EXPECT_EQ(can_drop(game, c.from, 1, c.to), c.allowed) << c.what;
     // Nothing fits the gap after the gap.
     for (size_t from = 0; from < 52; ++from)
-        if (!game.table.slots[from].cards.empty()) EXPECT_FALSE(can_drop(game, from, 1, 42)) << from;
+        if (!game.table.slots[from].cards.empty()) {
+            EXPECT_FALSE(can_drop(game, from, 1, 42)) << from;
+        }
 
     EXPECT_EQ(game.rules.hint(game.table), "Move the four of hearts onto the gap after the three of hearts.");
     game.start_playing();

@@ -28,7 +28,9 @@ TEST(GayGordons, DealLetsTheJacksPair) {
             most = std::max(most, jacks);
         }
         EXPECT_LT(most, 3) << seed;
-        if (game.table.slots[kReserve].cards.back().rank == 11) EXPECT_LT(most, 2) << seed;
+        if (game.table.slots[kReserve].cards.back().rank == 11) {
+            EXPECT_LT(most, 2) << seed;
+        }
     }
 }
 

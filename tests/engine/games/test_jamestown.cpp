@@ -24,8 +24,9 @@ TEST(Jamestown, DealAndTheStock) {
         game.deal();
     }
     EXPECT_EQ(game.table.slots[kStock].cards.size(), 2u);
-    if (game.rules.hint(game.table).rfind("Deal", 0) == 0)
+    if (game.rules.hint(game.table).rfind("Deal", 0) == 0) {
         EXPECT_EQ(game.rules.hint(game.table), "Deal the last two cards into the reserve.");
+    }
     ASSERT_TRUE(game.click(kStock));
     EXPECT_EQ(game.table.slots[kReserve].cards.size(), 1u);
     EXPECT_EQ(game.table.slots[kReserve + 1].cards.size(), 1u);

@@ -12,7 +12,8 @@ namespace {
 using game_test::open;
 using game_test::set_piles;
 
-size_t cards_home(const Game& game) {
+// The checked build plays too few steps to use it.
+[[maybe_unused]] size_t cards_home(const Game& game) {
     size_t n = 0;
     for (size_t f = 2; f < 6; ++f) n += game.table.slots[f].cards.size();
     return n;

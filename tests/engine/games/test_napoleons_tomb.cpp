@@ -86,7 +86,9 @@ TEST(NapoleonsTomb, ThreePassesThroughTheStock) {
     while (game.dealable && deals < 500) {
         game.deal();
         ++deals;
-        if (deals == 49) EXPECT_EQ(game.table.message, "Stock left: 48   Redeals left: 1");
+        if (deals == 49) {
+            EXPECT_EQ(game.table.message, "Stock left: 48   Redeals left: 1");
+        }
     }
     EXPECT_EQ(deals, 3 * 48 + 2);
     EXPECT_EQ(game.table.message, "Stock left: 0   Redeals left: 0");

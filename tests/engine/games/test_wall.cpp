@@ -18,14 +18,6 @@ size_t slot_of(const Game& game, const std::string& name) {
     return game.table.slots.size();
 }
 
-// "Move X onto Y." split into X and Y; empty strings for another sentence.
-std::pair<std::string, std::string> move_hint(const std::string& hint) {
-    const std::string prefix = "Move ", middle = " onto ";
-    size_t at = hint.find(middle);
-    if (hint.rfind(prefix, 0) != 0 || at == std::string::npos || hint.back() != '.') return {};
-    return {hint.substr(prefix.size(), at - prefix.size()), hint.substr(at + middle.size(), hint.size() - 1 - at - middle.size())};
-}
-
 constexpr size_t kStock = 30, kWaste = 31, kDiscard = 32;
 
 TEST(Wall, ThirtyBricksInFourCoursesAndTwentyTwoInTheStock) {

@@ -138,9 +138,10 @@ TEST(Whitehead, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
         game.test_end_of_game();
         EXPECT_EQ(game.state, c.state) << c.what;
         EXPECT_EQ(game.dealable, c.state == GameState::Playing) << c.what;
-        if (c.state == GameState::Lost)
+        if (c.state == GameState::Lost) {
             EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.")
                 << c.what;
+        }
     }
 }
 
