@@ -6,6 +6,7 @@
 #include <array>
 #include <set>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -185,6 +186,9 @@ bool safe_home(const State& s, const Card& c) {
     return true;
 }
 
+// The Deal action turns a card or, once, the waste over.
+bool can_deal(const State& s) { return s.dealt < s.talon.size() || (!s.turned && !s.talon.empty()); }
+
 // Face-up cards on top of the pile that move together.
 size_t run_length(const std::vector<Card>& pile) {
     size_t n = 0;
@@ -235,14 +239,15 @@ void play(State& s, const Move& m) {
 char code(const Card& c) { return static_cast<char>(c.rank + 16 * c.suit + (c.face_up ? 64 : 0)); }
 constexpr char kPileEnd = 127;
 
-std::string key(const State& s) {
+// With `same_order`, piles in another order are other positions.
+std::string key(const State& s, bool same_order = false) {
     std::vector<std::string> piles;
     for (const auto& pile : s.piles) {
         std::string p;
         for (const Card& c : pile) p += code(c);
         piles.push_back(p);
     }
-    std::sort(piles.begin(), piles.end());  // piles that differ only in their order play alike
+    if (!same_order) std::sort(piles.begin(), piles.end());  // piles that differ only in their order play alike
     std::string k;
     for (const std::string& p : piles) k += p + kPileEnd;
     for (const Card& c : s.talon) k += static_cast<char>(c.rank + 16 * c.suit);
@@ -296,7 +301,7 @@ std::vector<Move> moves(const State& s, bool every = false) {
             }
         }
     }
-    if (s.dealt < s.talon.size() || (!s.turned && !s.talon.empty())) deal.push_back(Move{true, 0, 0, 0});
+    if (can_deal(s)) deal.push_back(Move{true, 0, 0, 0});
     std::vector<Move> all = home;
     all.insert(all.end(), reveal.begin(), reveal.end());
     all.insert(all.end(), other.begin(), other.end());
@@ -312,16 +317,18 @@ struct Result {
 };
 
 // Depth first from the deal, at most `cap` positions. The path is kept on a
-// stack of its own: a line of moves may be long.
-Result solve(const State& start, size_t cap) {
+// stack of its own: a line of moves may be long. `plain` tries every legal
+// move and tells piles in another order apart: no shortcut, to check those
+// the search takes.
+Result solve(const State& start, size_t cap, bool plain = false) {
     struct Frame {
         State state;
         std::vector<Move> moves;
         size_t next = 0;
     };
     Result r;
-    std::unordered_set<std::string> seen{key(start)};
-    std::vector<Frame> path{{start, moves(start), 0}};
+    std::unordered_set<std::string> seen{key(start, plain)};
+    std::vector<Frame> path{{start, moves(start, plain), 0}};
     while (!path.empty()) {
         Frame& top = path.back();
         if (top.state.cards_home() == 52) {
@@ -335,9 +342,9 @@ Result solve(const State& start, size_t cap) {
         }
         State next = top.state;
         play(next, top.moves[top.next++]);
-        if (!seen.insert(key(next)).second) continue;
+        if (!seen.insert(key(next, plain)).second) continue;
         if (++r.positions > cap) return r;
-        std::vector<Move> next_moves = moves(next);
+        std::vector<Move> next_moves = moves(next, plain);
         path.push_back(Frame{std::move(next), std::move(next_moves), 0});
     }
     r.exhausted = true;
@@ -381,10 +388,12 @@ std::set<std::array<size_t, 3>> game_moves(Game& game) {
     for (size_t from = 1; from < 12; ++from) {
         if (from >= 2 && from < 6) continue;  // cards on the foundations stay there
         const size_t size = game.table.slots[from].cards.size();
-        for (size_t n = 1; n <= size; ++n)
+        for (size_t n = 1; n <= size; ++n) {
+            if (!game.drag_valid(from, size - n)) continue;  // asked once here, not for every target
             for (size_t to = 2; to < 12; ++to)
                 if (to != from && can_drop(game, from, n, to))
                     out.insert({from == 1 ? kWasteSource : from - 6, n, to < 6 ? kHome : to - 6});
+        }
     }
     return out;
 }
@@ -472,11 +481,101 @@ TEST(AuntMary, TheSolverKnowsTheGamesMoves) {
     solver::Replay replay;
     for (size_t i = 0; i < steps; ++i) {
         ASSERT_EQ(solver::model_moves(s), solver::game_moves(game)) << "before move " << i << "\n" << solver::show(s);
-        const bool can_deal = s.dealt < s.talon.size() || (!s.turned && !s.talon.empty());
-        ASSERT_EQ(can_deal, game.dealable) << "before move " << i;
+        ASSERT_EQ(solver::can_deal(s), game.dealable) << "before move " << i;
         solver::play(s, r.line[i]);
         ASSERT_TRUE(replay.step(game, r.line[i])) << "move " << i;
     }
+}
+
+// The shortcuts the search takes (a card that nothing can need any more
+// goes home at once, a whole pile does not move into an empty one, one empty
+// pile stands for all, piles in another order are one position) lose no win:
+// on deals where they save most, the search without them comes to the same
+// verdict. In the small position the five of hearts could go home but must
+// first hold the four of clubs, so that the three of clubs can go home.
+TEST(AuntMary, TheSearchShortcutsLoseNoWin) {
+    solver::State held;
+    held.home = {2, 13, 4, 13};  // clubs, diamonds, hearts, spades
+    const char* const piles[] = {"3C 4C", "KC 5H", "KH 6H 6C 5C", "QC 7H 8C 7C", "QH 8H 10C 9C", "JH 10H 9H JC"};
+    for (size_t i = 0; i < solver::kPiles; ++i) held.piles[i] = game_test::cards(piles[i]);
+    EXPECT_TRUE(solver::solve(held, 1000).won);
+    EXPECT_TRUE(solver::solve(held, 1000, true).won);
+
+#ifdef VORNELLE_SANITIZE
+    const std::vector<uint64_t> seeds{3, 14, 28};  // small: the checked build is many times slower
+#else
+    const std::vector<uint64_t> seeds{1, 3, 7, 8, 14, 15, 21, 24, 28};
+#endif
+    for (uint64_t seed : seeds) {
+        Game game = open("aunt-mary", seed);
+        const solver::State start = solver::read(game.table);
+        const solver::Result pruned = solver::solve(start, 100000);
+        const solver::Result plain = solver::solve(start, 100000, true);
+        ASSERT_TRUE(pruned.won || pruned.exhausted) << "seed " << seed;
+        ASSERT_TRUE(plain.won || plain.exhausted) << "seed " << seed;
+        EXPECT_EQ(pruned.won, plain.won) << "seed " << seed << ": " << pruned.positions << " and " << plain.positions
+                                         << " positions";
+    }
+}
+
+// Random legal play: in every position on the way the solver's moves are
+// exactly the drags the game accepts and it may deal exactly when the game
+// lets it. Walks start from the deal, and on deals the search wins also from
+// points along the winning line, where piles have emptied and the waste has
+// been turned over; the test checks that the walks saw such positions.
+TEST(AuntMary, TheSolverKnowsTheGamesMovesInRandomPlay) {
+#ifdef VORNELLE_SANITIZE
+    const std::vector<uint64_t> seeds{3};  // a short walk from the deal: the checked build is many times slower
+    const int most_steps = 12;
+    const bool along_line = false;
+#else
+    const std::vector<uint64_t> seeds{1, 3, 5, 14, 16, 21};
+    const int most_steps = 30;
+    const bool along_line = true;
+#endif
+    struct {
+        int empty_pile = 0, second_pass = 0, waste_emptied = 0, stock_out = 0;
+    } seen;
+    auto walk = [&](uint64_t seed, const std::vector<solver::Move>& line, size_t line_steps) {
+        Game game = open("aunt-mary", seed);
+        game.start_playing();
+        solver::State s = solver::read(game.table);
+        solver::Replay replay;
+        for (size_t i = 0; i < line_steps; ++i) {
+            ASSERT_TRUE(replay.step(game, line[i])) << "seed " << seed << " move " << i;
+            solver::play(s, line[i]);
+        }
+        std::mt19937_64 rng(seed * 1000 + line_steps);
+        for (int step = 0; step < most_steps && game.state == GameState::Playing; ++step) {
+            const std::string where = "seed " + std::to_string(seed) + " after " + std::to_string(line_steps) +
+                                      " moves of the line and " + std::to_string(step) + " more\n" + solver::show(s);
+            ASSERT_EQ(solver::model_moves(s), solver::game_moves(game)) << where;
+            ASSERT_EQ(solver::can_deal(s), game.dealable) << where;
+            seen.empty_pile += std::any_of(s.piles.begin(), s.piles.end(), [](const auto& p) { return p.empty(); });
+            seen.second_pass += s.turned;
+            seen.waste_emptied += s.dealt == 0 && (s.turned || s.talon.size() < 16);
+            seen.stock_out += s.dealt == s.talon.size();
+
+            // Deal a fifth of the time while it can, else any legal move.
+            const std::vector<solver::Move> all = solver::moves(s, true);
+            if (all.empty()) break;
+            const bool deal = all.back().deal && rng() % 5 == 0;
+            const solver::Move m = deal ? all.back() : all[rng() % all.size()];
+            ASSERT_TRUE(replay.step(game, m)) << where;
+            solver::play(s, m);
+        }
+    };
+    for (uint64_t seed : seeds) {
+        const solver::Result r = solver::solve(solver::read(open("aunt-mary", seed).table), 100000);
+        walk(seed, r.line, 0);
+        if (r.won && along_line) walk(seed, r.line, r.line.size() * 3 / 4);
+    }
+#ifndef VORNELLE_SANITIZE  // the checked build's short walk reaches none of these
+    EXPECT_GT(seen.empty_pile, 0);
+    EXPECT_GT(seen.second_pass, 0);
+    EXPECT_GT(seen.waste_emptied, 0);
+    EXPECT_GT(seen.stock_out, 0);
+#endif
 }
 
 }  // namespace
