@@ -10,6 +10,11 @@
 ;;; Options: kept across deals, not saved with the position.
 (define kings-only #f)      ; only a King or a King's run fills an empty pile
 
+;;; The most cards the foundations have held in this deal: once the stock is
+;;; out the hint aims above it, so a card taken back for a line is not just
+;;; sent home again.
+(def-save-var best-home 0)
+
 (define (klondike-layout)
   (set! stock (add-pile 0 0 'normal 'stock))
   (set! waste -1)           ; no waste: no slot has this id
@@ -19,6 +24,7 @@
 (define (new-game)
   (clear-table)
   (set! returned-card #f)
+  (set! best-home 0)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
   (for-each (lambda (pile) (deal-face-down! pile 2) (deal-face-up! pile 1)) tableau)
@@ -57,14 +63,19 @@
           ((not (tableau-fits? moved (car rest))) #t)
           (else (and (foundation-for (car rest) foundations) #t)))))
 
-;; The game goes on while the stock has cards or something useful is left.
+(define base-after-move klondike-after-move)
+(define (klondike-after-move)
+  (base-after-move)
+  (set! best-home (max best-home (total-cards foundations))))
+
+;; The game goes on while the stock has cards, a card can go home, or the
+;; hint has a move (see The end below).
 (define (game-over)
   (and (not (game-won?))
-       (or (not (empty-slot? stock)) (foundation-move) (useful-tableau-move) (line-move))
+       (or (not (empty-slot? stock))
+           (foundation-move)
+           (endgame-move))
        #t))
-
-;; Without a waste, the stock has a card to give while it has any.
-(define (stock-card-playable?) (not (empty-slot? stock)))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -79,6 +90,153 @@
       (useful-tableau-move)))
 
 (define (deal-hint-text) "Deal a new card onto every pile.")
+
+;; While the stock has cards, the rules of thumb above and then Deal: each
+;; of them sends a card home, turns one up, empties a pile, takes cards off
+;; one they do not fit or frees a card to go home, and no later one undoes
+;; them. With the stock out, the search that ends the game picks the move.
+(define (hint)
+  (let ((move (if (empty-slot? stock) (endgame-move) (klondike-hint-move))))
+    (cond (move (hint-for-move move klondike-slot-name))
+          ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
+          (else (hint-text no-moves-text)))))
+
+;;; The end -------------------------------------------------------------------------
+;;;
+;;; With the stock out only the cards on the table are left to play: the game
+;;; goes on while the hint has a move, and the hint offers only the first
+;;; step of a line that puts one more card home, cards taken back from the
+;;; foundations among its moves, or, where the search runs out of room
+;;; before it finds one, a step up a finer measure. Moves that only shift
+;;; cards between equal places do neither, so a deal left with them ends.
+
+;; The most positions one search may see.
+(define endgame-cap 120)
+
+;; Piles of the tableau play alike: their order does not tell positions
+;; apart, so a pile moved whole to an empty one leads nowhere new.
+(define (endgame-slots) (append foundations (list tableau)))
+
+(define (home-count) (total-cards foundations))
+
+;; Twice the cards home, and one more while a card on top of a pile can go
+;; home next: a line is seen to reach one more card home a move sooner.
+(define (home-ahead)
+  (+ (* 2 (home-count))
+     (if (any (lambda (pile)
+                (let ((card (top-card pile)))
+                  (and card (face-up? card) (foundation-for card foundations))))
+              tableau)
+         1
+         0)))
+
+(define (endgame-play! move)
+  (apply-move! move)
+  (flip-top-card! (move-from move)))
+
+;;; Every legal move, but of moves that lead to the same position with the
+;;; piles in another order, only one: cards go to the first empty pile
+;;; only, and a pile never moves whole to an empty one. A run can go onto a
+;;; card in one way at most, found from the ranks.
+
+;; The move, in a list, when ok; else the empty list.
+(define (move-if ok from count to) (if ok (list (make-move from count to)) '()))
+
+(define (endgame-moves)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (space (find (lambda (pile) (null? (cdr pile))) piles))
+         (built (filter (lambda (pile) (pair? (cdr pile))) piles)))
+    (append (append-map home-moves built)
+            (append-map (lambda (home) (take-back-moves home built space)) foundations)
+            (append-map (lambda (pile) (pile-moves pile built space)) built))))
+
+(define (home-moves pile)
+  (let ((home (and (face-up? (cadr pile)) (foundation-for (cadr pile) foundations))))
+    (move-if home (car pile) 1 home)))
+
+;; The top card of a foundation onto every pile it fits.
+(define (take-back-moves home built space)
+  (let ((card (top-card home)))
+    (if card
+        (append (append-map (lambda (pile) (move-if (tableau-fits? card (cadr pile)) home 1 (car pile)))
+                            built)
+                (move-if (and space (tableau-fits? card #f)) home 1 (and space (car space))))
+        '())))
+
+;; Part or all of the pile's run onto a pile whose top takes it and, while
+;; some cards stay behind, to the first empty pile.
+(define (pile-moves pile built space)
+  (let* ((from (car pile))
+         (cards (cdr pile))
+         (counts (tableau-counts from))
+         (n (length counts))
+         (low (get-rank (car cards))))
+    (append
+     (append-map (lambda (target)
+                   (let ((count (- (get-rank (cadr target)) low)))
+                     (move-if (and (not (= (car target) from)) (<= 1 count n)
+                                   (tableau-fits? (list-ref cards (- count 1)) (cadr target)))
+                              from count (car target))))
+                 built)
+     (if space
+         (append-map (lambda (count)
+                       (move-if (and (< count (length cards))
+                                     (tableau-fits? (list-ref cards (- count 1)) #f))
+                                from count (car space)))
+                     counts)
+         '()))))
+
+;; Face-up cards lying on a face-up card they do not fit.
+(define (misfits cards)
+  (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
+      0
+      (+ (if (fits-down-alternate? (car cards) (cadr cards)) 0 1) (misfits (cdr cards)))))
+
+;; The finer measure: cards home first, then cards turned up, cards taken
+;; off ones they do not fit (even into an empty pile) and piles emptied.
+(define (endgame-measure)
+  (+ (* 1000 (home-count))
+     (* -50 (sum (map face-down-count tableau)))
+     (* -30 (sum (map (lambda (pile) (misfits (get-cards pile))) tableau)))
+     (* 20 (length (empty-slots tableau)))))
+
+(define (search-line measure goal floor)
+  (let ((found (search-progress (endgame-slots) endgame-moves endgame-play! measure goal floor
+                                endgame-cap)))
+    (and (pair? found) found)))
+
+;; The hint's move once the stock is out, #f when the game is over: the
+;; first step of a shortest line to more cards home than the foundations
+;; have held so far, so that each step brings it nearer and a card taken
+;; back on the way does not lower the aim. When the player has taken cards
+;; back, or the search ran out of room, a step up the finer measure, which
+;; cannot go round either; last a line to one more card home that takes
+;; none back, then any line the search found.
+(define (find-endgame-move)
+  (let* ((now (* 2 (home-count)))
+         (best (* 2 best-home))
+         (found (search-progress (endgame-slots) endgame-moves endgame-play! home-ahead
+                                 now #f endgame-cap)))
+    (cond ((eq? found 'exhausted) #f)
+          ((and (pair? found) (>= now best)) found)
+          (else (or (and (> best now) (search-line home-ahead best #f))
+                    (search-line endgame-measure (endgame-measure) (endgame-measure))
+                    (and (pair? found) (or (search-line home-ahead now now) found)))))))
+
+;; The end test, the Deal button and the hint ask in turn, and undo asks
+;; again in the position before: the last few answers are kept with their
+;; positions.
+(define endgame-cache '())
+
+(define (endgame-move)
+  (let* ((position (cons (list kings-only best-home) (map get-cards (iota SLOT-COUNT))))
+         (known (assoc position endgame-cache)))
+    (if known
+        (cdr known)
+        (let ((move (and (not (game-won?)) (find-endgame-move))))
+          (set! endgame-cache (cons (cons position move)
+                                    (list-head endgame-cache (min 3 (length endgame-cache)))))
+          move))))
 
 ;;; Options -------------------------------------------------------------------------
 

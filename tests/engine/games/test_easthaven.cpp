@@ -2,8 +2,13 @@
 // action gives every pile a card.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "game.h"
 #include "game_fixture.h"
+#include "game_search.h"
 #include "hint_play.h"
 #include "klondike_family.h"
 
@@ -129,6 +134,117 @@ TEST(Easthaven, HintsThenWinOrLoss) {
 TEST(Easthaven, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
     klondike_family::check_return_line("easthaven", {{1, 2, 3, 4}, {5, 6, 7, 8, 9, 10, 11}},
                                        klondike_family::Line::FaceDown, "Move the six of diamonds onto the seven of clubs.");
+}
+
+// With the stock out, the eight of clubs can come back from its foundation
+// for the lone seven of diamonds to join it, which empties a pile, and go
+// home again once the seven leaves it: the empty pile frees no card, so
+// once the eight is home the game is over. The hints send it home and
+// end the game there.
+TEST(Easthaven, ACardTakenBackAndSentHomeAgainEndsTheGame) {
+    Game game = open("easthaven", 3);
+    clear(game);
+    set_piles(game, {{kFoundation, "AC 2C 3C 4C 5C 6C 7C"},
+                     {kFoundation + 1, "AD 2D 3D 4D 5D"},
+                     {kFoundation + 2, "AH"},
+                     {kFoundation + 3, "AS"},
+                     {kTableau, "9H 8C 7D"},
+                     {kTableau + 2, "#6D KS KD"},
+                     {kTableau + 3, "#2H KC KH"},
+                     {kTableau + 4, "#9C QH QD"},
+                     {kTableau + 5, "10D"},
+                     {kTableau + 6, "3S"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    for (const char* hint : {"Move the seven of diamonds onto an empty tableau pile.",
+                             "Move the eight of clubs onto the seven of clubs."}) {
+        ASSERT_EQ(game.rules.hint(game.table), hint);
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    }
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_FALSE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+size_t cards_home(const Game& game) {
+    size_t n = 0;
+    for (size_t f = kFoundation; f < kFoundation + 4; ++f) n += game.table.slots[f].cards.size();
+    return n;
+}
+
+// Where deals 18, 32, 41 and 56 came to, played by their hints, once the
+// stock was out; from there the hints went round: a card sent home, taken
+// back for a lone card to join it and sent home again when the lone card
+// left. Following the hints from each now never comes back to a position
+// and ends the game, with more cards home where a short line brings one:
+// deal 41 needs five moves, the three of clubs taken back among them, which
+// is further than the search looks.
+TEST(Easthaven, HintsWithTheStockOutNeverGoRound) {
+    struct Case {
+        klondike_family::Piles piles;
+        bool more_home;
+    };
+    const std::vector<Case> cases = {
+        {{{1, "AD 2D 3D"},
+         {2, "AC 2C 3C 4C 5C 6C 7C"},
+         {3, "AH 2H 3H 4H 5H"},
+         {4, "AS 2S 3S 4S"},
+         {5, "KC"},
+         {6, "KD QS JD 10C 9H 8C 7D"},
+         {7, "QH 5D"},
+         {8, "KS QD JC 10D 9S 8D"},
+         {9, "4D 10H 9C 8H 7S 6D"},
+         {11, "#10S #QC KH JS 6H 5S 9D 8S 7H 6S JH"}}, true},
+        {{{1, "AC 2C 3C 4C 5C"},
+         {2, "AD 2D 3D 4D 5D 6D"},
+         {3, "AH"},
+         {4, "AS 2S 3S"},
+         {5, "KH QS"},
+         {6, "10C 9H 8S 7D 6C 5H 4S 3H"},
+         {8, "JH KD QC"},
+         {9, "4H"},
+         {10, "#2H KS QD JC 10H 9C"},
+         {11, "JD 10S 9D 8C 7H 6S KC QH 8H 7S 6H 5S JS 10D 9S 8D 7C"}}, true},
+        {{{1, "AS 2S 3S 4S 5S"},
+         {2, "AD 2D 3D 4D"},
+         {3, "AC 2C 3C"},
+         {5, "KH QS JH 10S 9H 8C 7D 6C 5H"},
+         {6, "KC QD JC 10H"},
+         {7, "KS QH JS 10D 9S 8D 7C 6H 5C 4H"},
+         {8, "7S 6D"},
+         {9, "2H"},
+         {10, "#8H #AH KD QC JD 10C 9D"},
+         {11, "#9C #4C 8S 7H 6S 5D 3H"}}, false},
+        {{{1, "AC 2C 3C 4C 5C 6C 7C 8C 9C"},
+         {2, "AS 2S 3S 4S 5S 6S"},
+         {3, "AD 2D 3D 4D 5D"},
+         {4, "AH 2H 3H 4H 5H"},
+         {5, "KC"},
+         {6, "KD QS JH 10S 9D 8S 7D"},
+         {7, "7H"},
+         {9, "KH QC JD 10C 9H"},
+         {10, "#QD KS QH JC 10D 9S 8D"},
+         {11, "8H 7S 6D 6H JS 10H"}}, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Game game = open("easthaven", 1);
+        clear(game);
+        set_piles(game, cases[i].piles);
+        ASSERT_EQ(game_test::total_cards(game.table), 52u) << i;
+        const size_t home = cards_home(game);
+        game.start_playing();
+        game.test_end_of_game();
+        std::set<std::string> seen;
+        for (int step = 0; step < 80 && game.state == GameState::Playing; ++step) {
+            ASSERT_TRUE(seen.insert(game_test::search_key(game)).second)
+                << "position " << i << " came round again after " << step << " hints";
+            const std::string hint = game.rules.hint(game.table);
+            ASSERT_TRUE(game_test::play_move_hint(game, hint)) << "position " << i << ", step " << step << ": " << hint;
+        }
+        EXPECT_NE(game.state, GameState::Playing) << i;
+        EXPECT_GE(cards_home(game), home + (cases[i].more_home ? 1 : 0)) << i;
+    }
 }
 
 // Following the hints: every hint names a legal move, and a hint without a
