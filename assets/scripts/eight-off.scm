@@ -152,6 +152,69 @@
     (append (append-map from-cell (filter (lambda (c) (pair? (get-cards c))) cells))
             (append-map from-pile filled))))
 
+;;; The hint ------------------------------------------------------------------
+
+;; The move the hint names, or #f when the game is over: FreeCell's climbing
+;; hint, with the look-ahead of this script.
+(define (freecell-hint-move)
+  (avoiding visited (code-slots)
+            (lambda ()
+              (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
+                                  (home-count) hint-search freecell-rule-of-thumb))))
+
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (home-search)
+  (search-progress (search-slots) freecell-moves freecell-play! home-count
+                   (home-count) #f search-cap))
+
+;; #f ends the game: it is won, or no line of moves can send another card
+;; home.
+(define (game-over)
+  (and (not (game-won?))
+       (not (eq? (home-search) 'exhausted))))
+
+;; The climbing hint takes a line home that may lower the finer order only
+;; when no line that keeps it is in sight. When such a line starts by putting
+;; a card into a cell while the cells run short (no more than half of them
+;; and one free), a card into a cell that lets a card or a run settle on the
+;; card it uncovers goes first: a line home in a hurry often buries again
+;; the cards it frees for want of the cell, while settled cards make room.
+;; That move never leads back to a position the game has been in either.
+(define (hint-search)
+  (let ((found (home-search)))
+    (or (and (pair? found) (memv (move-to found) cells)
+             (<= (* 2 (length (empty-slots cells))) (+ (cell-count) 2))
+             (settling-cell-move))
+        found)))
+
+;; A top card into the first empty cell such that a card or a run from
+;; elsewhere fits on the card it uncovers; #f when there is none.
+(define (settling-cell-move)
+  (let ((cell (find empty-slot? cells)))
+    (and cell
+         (let ((from (find (lambda (p)
+                             (let ((cards (get-cards p)))
+                               (and (pair? cards) (pair? (cdr cards))
+                                    (not (fits-down-in-suit? (car cards) (cadr cards)))
+                                    (settles-on? (cadr cards) p)
+                                    (not (leads-back? freecell-play! (make-move p 1 cell))))))
+                           tableau)))
+           (and from (make-move from 1 cell))))))
+
+;; Could a card in a cell, or the lowest card of another pile's run, be put
+;; on card (lying in pile) once a cell is spent?
+(define (settles-on? card pile)
+  (let ((free (- (length (empty-slots cells)) 1)))
+    (or (any (lambda (c) (let ((top (top-card c))) (and top (fits-down-in-suit? top card)))) cells)
+        (any (lambda (p)
+               (and (not (= p pile)) (pair? (get-cards p))
+                    (let* ((cards (get-cards p))
+                           (run (run-length cards fits-down-in-suit?)))
+                      (and (<= run (+ free 1))
+                           (fits-down-in-suit? (list-ref cards (- run 1)) card)))))
+             tableau))))
+
 (define (get-options)
   (list (check-option "Any card may fill an empty pile" (not kings-only))))
 

@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 #include "hint_follow.h"
 #include "hint_play.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -160,6 +161,22 @@ TEST(Seahaven, FollowingTheHintsNeverComesBackToAPosition) {
         Game game = open("seahaven", seed);
         game_test::expect_hints_end_the_game(game, 120);
     }
+}
+
+// Seed 6 can be won, but after four hinted moves the hints once put the
+// eight of diamonds into a cell to send the ace of clubs home, the five of
+// spades after it for the ace of diamonds, and no card could go home again.
+// The card that frees the jack of clubs for the run of clubs goes into the
+// cell first, and the hints win the deal.
+TEST(Seahaven, TheHintsKeepSeedSixAlive) {
+    Game game = open("seahaven", 6);
+    game.start_playing();
+    for (int step = 0; step < 4; ++step)
+        ASSERT_TRUE(game_test::play_move_hint(game, game.rules.hint(game.table))) << "step " << step;
+    EXPECT_NE(game.rules.hint(game.table), "Move the eight of diamonds onto an empty free cell.");
+    if (game_test::kTrimmedPlay) return;
+    game_test::expect_hints_end_the_game(game, 150);
+    EXPECT_EQ(game.state, GameState::Won);
 }
 
 TEST(Seahaven, HintsNameLegalMoves) {
