@@ -530,7 +530,11 @@
 ;; at least floor (#f: through any). It returns the first move of a shortest
 ;; line to one (of single moves, the one that gains most), 'exhausted when no
 ;; such position can be reached, or 'unknown when cap positions were seen
-;; before either was settled.
+;; before either was settled. search-progress-line, with the same arguments,
+;; returns the whole line, first move first, instead of its first move. Given
+;; one more argument, a lower goal, it also leaves in search-near-line the
+;; line search-progress-line would return for that goal (as long as the cap
+;; allows), or #f: one search then answers both.
 (define table-get-cards get-cards)
 (define table-set-cards! set-cards!)
 (define search-position #f)
@@ -562,21 +566,32 @@
        (or (null? a) (< (card-code (car a)) (card-code (car b))))))
 
 (define (search-progress slots moves play! measure goal floor cap)
+  (let ((found (search-progress-line slots moves play! measure goal floor cap)))
+    (if (pair? found) (car found) found)))
+
+;; Each position waiting in the queue carries the line that led to it, last
+;; move first.
+(define search-near-line #f)
+
+(define (search-progress-line slots moves play! measure goal floor cap . near)
   (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
         (seen (make-hash-table))
         (count 0)
-        (best #f)                       ; the best first move that already gains
-        (best-measure goal))
+        (best #f)                       ; the best one-move line that already gains
+        (best-measure goal)
+        (near-goal (if (pair? near) (car near) #f))
+        (near-deep #f))                 ; a longer line found to above near-goal
+    (set! search-near-line #f)
     (use-search-position!)
     (hash-set! seen (position-key start slots) #t)
     (let ((result
-           (let expand ((queue (list (cons start #f))) (later '()))
+           (let expand ((queue (list (cons start '()))) (later '()))
              (cond
-              (best best)               ; a one-move gain: the biggest of them
+              (best (reverse best))     ; a one-move gain: the biggest of them
               ((null? queue)
                (if (null? later) 'exhausted (expand (reverse later) '())))
               (else
-               (let ((position (caar queue)) (first (cdar queue)))
+               (let ((position (caar queue)) (before (cdar queue)))
                  (set! search-position position)
                  (let try ((candidates (moves)) (later later))
                    (if (null? candidates)
@@ -585,25 +600,89 @@
                          (set! search-position (copy-position position))
                          (play! (car candidates))
                          (let ((next search-position)
-                               (line (or first (car candidates)))
+                               (line (cons (car candidates) before))
                                (key (position-key search-position slots)))
                            (if (or (hash-ref seen key #f)
-                                   (and search-avoid (not first) (search-avoid next)
+                                   (and search-avoid (null? before) (search-avoid next)
                                         (hash-set! seen key #t)))
                                (try (cdr candidates) later)
                                (let ((m (measure)))
                                  (hash-set! seen key #t)
                                  (set! count (+ count 1))
-                                 (cond ((and (> m goal) first) line)
+                                 (if (and near-goal (> m near-goal) (not near-deep))
+                                     (if (pair? before)
+                                         (set! near-deep line)
+                                         (begin (set! search-near-line line)
+                                                (set! near-goal m))))
+                                 (cond ((and (> m goal) (pair? before)) (reverse line))
                                        ((> m best-measure)
                                         (set! best line)
                                         (set! best-measure m)
                                         (try (cdr candidates) later))
                                        ((> m goal) (try (cdr candidates) later))
-                                       ((>= count cap) (or best 'unknown))
+                                       ((>= count cap) (if best (reverse best) 'unknown))
                                        ((and floor (< m floor)) (try (cdr candidates) later))
                                        (else (try (cdr candidates)
                                                   (cons (cons next line) later))))))))))))))))
+      (use-table!)
+      (set! search-near-line
+            (let ((line (or search-near-line near-deep))) (and line (reverse line))))
+      result)))
+
+;; The same search in another order, for a question that any line answers
+;; (may a card still go home?) when the shortest may lie too deep for the cap:
+;; (search-progress-guided slots moves play! measure goal floor estimate cap)
+;; looks first at the positions (estimate) calls nearest to a gain, a whole
+;; number from 0 up, and returns the first line it finds to a measure above
+;; goal through positions no lower than floor (#f: any), 'exhausted or
+;; 'unknown as search-progress does. Lines found need not be the shortest.
+;; Here cap bounds the moves tried, old positions included: where most moves
+;; lead back to positions seen, trying them is most of the work.
+(define guided-levels 64)
+
+(define (search-progress-guided slots moves play! measure goal floor estimate cap)
+  (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
+        (seen (make-hash-table))
+        (count 0)
+        (levels (make-vector guided-levels '()))
+        (low 0))                        ; no level below it holds a position
+    (define (level) (max 0 (min (- guided-levels 1) (estimate))))
+    (define (push! position line)
+      (let ((at (level)))
+        (vector-set! levels at (cons (cons position line) (vector-ref levels at)))
+        (if (< at low) (set! low at))))
+    (use-search-position!)
+    (hash-set! seen (position-key start slots) #t)
+    (set! search-position start)
+    (push! start '())
+    (let ((result
+           (let next ()
+             (let skip () (if (and (< low guided-levels) (null? (vector-ref levels low)))
+                              (begin (set! low (+ low 1)) (skip))))
+             (if (= low guided-levels)
+                 'exhausted
+                 (let ((entry (car (vector-ref levels low))))
+                   (vector-set! levels low (cdr (vector-ref levels low)))
+                   (set! search-position (car entry))
+                   (let try ((candidates (moves)))
+                     (if (null? candidates)
+                         (next)
+                         (begin
+                           (set! search-position (copy-position (car entry)))
+                           (play! (car candidates))
+                           (set! count (+ count 1))
+                           (let ((line (cons (car candidates) (cdr entry)))
+                                 (key (position-key search-position slots)))
+                             (cond ((hash-ref seen key #f)
+                                    (if (>= count cap) 'unknown (try (cdr candidates))))
+                                   (else
+                                    (hash-set! seen key #t)
+                                    (let ((m (measure)))
+                                      (cond ((> m goal) (reverse line))
+                                            ((>= count cap) 'unknown)
+                                            ((and floor (< m floor)) (try (cdr candidates)))
+                                            (else (push! search-position line)
+                                                  (try (cdr candidates))))))))))))))))
       (use-table!)
       result)))
 

@@ -21,13 +21,13 @@
 ;; steps, so they do not count then.
 (define (run-limit from to)
   (let ((free (length (empty-slots cells)))
-        (spaces (if kings-only
-                    0
-                    (count-if (lambda (p) (and (empty-slot? p)
-                                               (not (eqv? p from))
-                                               (not (eqv? p to))))
-                              tableau))))
-    (* (+ free 1) (expt 2 spaces))))
+        (spaces (open-piles (count-if (lambda (p) (and (empty-slot? p)
+                                                       (not (eqv? p from))
+                                                       (not (eqv? p to))))
+                                      tableau))))
+    (unit-limit free spaces)))
+
+(define (open-piles n) (if kings-only 0 n))
 
 (define (pile-takes? from cards to)
   (and (let ((top (top-card to)))
@@ -57,6 +57,9 @@
              (else #f))
        (freecell-movable? from cards)))
 
+;; The options change what the look-ahead may do.
+(define (look-ahead-rules) (list kings-only allow-take-back))
+
 ;; A card goes home by itself when no card left in play could want to be
 ;; built on it: an ace or a two, or a card at most one above every other
 ;; suit's foundation. Cards that may come back from the foundations are left
@@ -75,13 +78,16 @@
 ;;; Moves for hints and the end test ------------------------------------------
 
 (define (tableau-counts slot)
-  (reverse (iota (run-length (get-cards slot) fits-down-in-suit?) 1)))
+  (reverse (iota (run-length (get-cards slot) builds-on?) 1)))
 
 (define (whole-run? move)
   (= (move-count move)
-     (run-length (get-cards (move-from move)) fits-down-in-suit?)))
+     (run-length (get-cards (move-from move)) builds-on?)))
 
-(define (builds-on? card onto) (fits-down-in-suit? card onto))
+;; One rank lower in the same suit, read straight from the cards: the
+;; look-ahead asks this of every two neighbouring cards.
+(define (builds-on? card onto)
+  (and (= (car onto) (+ (car card) 1)) (= (cadr card) (cadr onto))))
 
 ;; Putting the only card (or run) of a pile into another empty pile changes
 ;; nothing worth having.

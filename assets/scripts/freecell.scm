@@ -45,7 +45,14 @@
   (let ((free (length (empty-slots cells)))
         (empty (length (filter (lambda (p) (not (or (eqv? p to) (eqv? p from))))
                                (empty-slots tableau)))))
-    (* (+ free 1) (expt 2 empty))))
+    (unit-limit free (open-piles empty))))
+
+;; How many cards may move as a unit through free empty cells and spaces
+;; empty piles.
+(define (unit-limit free spaces) (* (+ free 1) (expt 2 spaces)))
+
+;; Of n empty piles, how many take any card: here all of them.
+(define (open-piles n) n)
 
 (define (tableau-accepts? from slot cards)
   (and (alternating-run? cards)
@@ -129,7 +136,7 @@
 ;; home (see Looking ahead).
 (define (game-over)
   (and (not (game-won?))
-       (not (eq? (freecell-search) 'exhausted))))
+       (not (eq? (home-outlook) 'exhausted))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -140,7 +147,7 @@
 (define (top-one slot) (if (empty-slot? slot) '() '(1)))
 
 (define (tableau-counts slot)
-  (reverse (iota (run-length (get-cards slot) fits-down-alternate?) 1)))
+  (reverse (iota (run-length (get-cards slot) builds-on?) 1)))
 
 (define (any-move? move) #t)
 
@@ -156,7 +163,7 @@
 ;; The move takes a whole run, so it does not just shift cards back and forth.
 (define (whole-run? move)
   (= (move-count move)
-     (run-length (get-cards (move-from move)) fits-down-alternate?)))
+     (run-length (get-cards (move-from move)) builds-on?)))
 
 (define (freecell-slot-name slot)
   (cond ((member slot cells) "an empty free cell")
@@ -193,15 +200,34 @@
 ;;; The hint names the first move of a shortest line that does: each hint
 ;;; followed brings that card a move nearer. The hint never leads back to a
 ;;; position the game has been in, so following the hints cannot go round.
+;;;
+;;; A search costs the most when nothing comes home within its cap, and the
+;;; end test runs after every move, so neither searches more than it must:
+;;; the end test first asks whether a card can go home after the cards above
+;;; it go one each into the empty cells and piles, which settles most
+;;; positions at once; the last search is kept for its position, which the
+;;; hint asked next looks at again; and the hint keeps the rest of the line
+;;; it named, so the next hints along it need no search at all.
 
-;; The most positions one look-ahead may see.
+;; The most positions one look-ahead may see (a game built on this one may
+;; set it lower). A hint searches at most three times, so it looks at fewer,
+;; and the end test, which any line home answers and which looks first where
+;; a card is nearest home, tries a bounded number of moves.
 (define search-cap 2500)
+(define hint-cap-limit 2500)
+(define (hint-cap) (min search-cap hint-cap-limit))
+(define (end-test-cap) (min (* 3 search-cap) 800))
 
 (define (home-count) (total-cards foundations))
 (define (search-slots) (append cells foundations tableau))
 
-;; May card lie on onto in the tableau?
-(define (builds-on? card onto) (fits-down-alternate? card onto))
+;; May card lie on onto in the tableau: one rank lower, the other colour?
+;; The look-ahead asks this of every two neighbouring cards, so it reads the
+;; ranks first, where most pairs fail, and makes few calls.
+(define (builds-on? card onto)
+  (and (= (car onto) (+ (car card) 1))
+       (not (eq? (red-suit? (cadr card)) (red-suit? (cadr onto))))))
+(define (red-suit? suit) (or (= suit diamond) (= suit heart)))
 
 (define (move-if-legal from cards to)
   (if (freecell-legal? from cards to) (list (make-move from (length cards) to)) '()))
@@ -209,35 +235,61 @@
 ;; The moves the look-ahead tries: a card home; a card or run onto a pile it
 ;; fits, or into the first empty pile; a top card into the first empty cell.
 ;; Empty piles are all alike, and so are empty cells, so one of each stands
-;; for all.
+;; for all. The search asks for them at every position it sees, so what does
+;; not change from pile to pile is worked out once: where each suit goes
+;; home, which piles have a top card of each rank, and how long a run may
+;; move. Every move given is a legal drag.
 (define (freecell-moves)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (tops (map (lambda (p) (cons p (top-card p))) filled))
-         (space (find empty-slot? tableau))
-         (cell (find empty-slot? cells)))
-    (append-map
-     (lambda (from)
-       (let* ((cards (get-cards from))
-              (home (foundation-for (car cards) foundations))
-              (in-cell (member from cells)))
-         (append
-          (if home (list (make-move from 1 home)) '())
-          (append-map
-           (lambda (n)
-             (let* ((run (list-head cards n))
-                    (bottom (last run)))
-               (append
-                (append-map (lambda (top)
-                              (if (builds-on? bottom (cdr top))
-                                  (move-if-legal from run (car top))
-                                  '()))
-                            tops)
-                (if (and space (or in-cell (< n (length cards))))
-                    (move-if-legal from run space)
-                    '()))))
-           (if in-cell '(1) (tableau-counts from)))
-          (if (and cell (not in-cell)) (move-if-legal from (list (car cards)) cell) '()))))
-     (append (filter (lambda (c) (not (empty-slot? c))) cells) filled))))
+  (let* ((filled (filter (lambda (p) (pair? (get-cards p))) tableau))
+         (free (length (empty-slots cells)))
+         (empty (- (length tableau) (length filled)))
+         (room (list (home-finder) (piles-by-top-rank filled)
+                     (unit-limit free (open-piles empty))
+                     (and (> empty 0) (unit-limit free (open-piles (- empty 1))))
+                     (find empty-slot? tableau) (find empty-slot? cells))))
+    (append-map (lambda (from) (moves-from from room))
+                (append (filter (lambda (c) (pair? (get-cards c))) cells) filled))))
+
+;; The piles of filled by the rank of their top card, in pile order.
+(define (piles-by-top-rank filled)
+  (let ((piles (make-vector 15 '())))
+    (for-each (lambda (p)
+                (let ((rank (get-rank (top-card p))))
+                  (vector-set! piles rank (cons p (vector-ref piles rank)))))
+              (reverse filled))
+    piles))
+
+;; The moves from one slot, given room: (home-for by-rank onto-limit
+;; space-limit space cell). Longer parts of the run come first, each onto the
+;; piles it fits, then into the empty pile.
+(define (moves-from from room)
+  (let* ((cards (get-cards from))
+         (in-cell (memv from cells))
+         (home ((car room) (car cards)))
+         (space (list-ref room 4))
+         (cell (list-ref room 5)))
+    (append
+     (if home (list (make-move from 1 home)) '())
+     (let loop ((n (if in-cell 1 (run-length cards builds-on?))) (out '()))
+       (if (= n 0)
+           (reverse out)
+           (let ((bottom (list-ref cards (- n 1))))
+             (loop (- n 1)
+                   (append
+                    (if (and space (or in-cell (< n (length cards)))
+                             (<= n (list-ref room 3)) (empty-pile-accepts? bottom))
+                        (list (make-move from n space))
+                        '())
+                    (if (<= n (list-ref room 2))
+                        (reverse (map (lambda (to) (make-move from n to))
+                                      (filter (lambda (to) (builds-on? bottom (top-card to)))
+                                              (vector-ref (cadr room) (+ (get-rank bottom) 1)))))
+                        '())
+                    out)))))
+     (if (and cell (not in-cell)) (list (make-move from 1 cell)) '()))))
+
+;; May card head what goes into an empty pile? Any card may here.
+(define (empty-pile-accepts? card) #t)
 
 (define (card-order a b)
   (< (+ (* 4 (get-rank a)) (get-suit a)) (+ (* 4 (get-rank b)) (get-suit b))))
@@ -253,17 +305,11 @@
             (begin (set-cards! (car slots) (if (pair? held) (list (car held)) '()))
                    (loop (cdr slots) (if (pair? held) (cdr held) '())))))))
 
-;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
-(define (freecell-search)
-  (search-progress (search-slots) freecell-moves freecell-play! home-count
-                   (home-count) #f search-cap))
-
 ;; How many cards of the pile (top first) lie on a card they build on.
 (define (built-pairs cards)
-  (if (or (null? cards) (null? (cdr cards)))
+  (if (null? cards)
       0
-      (+ (if (builds-on? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+      (length (delete #f (map builds-on? cards (cdr cards))))))
 
 ;; A finer measure for when the next card home is out of sight: cards home
 ;; first, then cards built on their piles, then empty piles.
@@ -272,15 +318,224 @@
      (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
      (* 5 (length (empty-slots tableau)))))
 
-;; The move the hint names, or #f when the game is over. When the search
-;; cannot see a card home, a shortest line that raises freecell-order without
-;; ever lowering it, which cannot go round in a circle either; rules of thumb
-;; only when that too is out of sight.
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (freecell-search-line)
+  (search-progress-line (search-slots) freecell-moves freecell-play! home-count
+                        (home-count) #f (hint-cap)))
+
+;; The rules the look-ahead plays by, besides the position: a result kept
+;; under other rules (an option changed since) is not used.
+(define (look-ahead-rules) '())
+
+;; What is known of the position on the table: 'exhausted when no line of
+;; moves sends another card home; else #t on a line the hint follows home,
+;; 'near when a card goes home after the cards above it go into the empty
+;; cells and piles, or what freecell-search-line says. The search never
+;; avoids positions here, even when a hint asks: the end test keeps what it
+;; finds.
+(define (home-outlook)
+  (cond ((on-home-line?) #t)
+        ((home-within-reach?) 'near)
+        (else (let ((avoid search-avoid))
+                (set! search-avoid #f)
+                (let ((known (remembered-search)))
+                  (set! search-avoid avoid)
+                  known)))))
+
+;; The last search's position (with the rules) and its result. Any line
+;; home answers the end test, so this search looks first where the cards
+;; bound home lie nearest the top, and finds deep lines soon.
+(define last-search (cons #f #f))
+(define (remembered-search)
+  (let ((key (cons (look-ahead-rules) (position-key (table-position) (search-slots)))))
+    (if (not (equal? key (car last-search)))
+        (set! last-search
+              (cons key (search-progress-guided (search-slots) freecell-moves freecell-play!
+                                                home-count (home-count) #f home-distance
+                                                (end-test-cap)))))
+    (cdr last-search)))
+
+;; How near the position is to a card home: three for each card above the
+;; card bound home that lies nearest the top, and one for each filled cell.
+(define (home-distance)
+  (let ((slots (append cells tableau)))
+    (+ (* 3 (apply min 17 (map (lambda (card) (cards-above card slots)) (next-cards-home))))
+       (- (length cells) (length (empty-slots cells))))))
+
+;; The card each suit needs next on the foundations, face up as in play.
+(define (next-cards-home)
+  (let ((need (car (foundation-needs))))
+    (map (lambda (suit) (list (vector-ref need suit) suit #t)) '(0 1 2 3))))
+
+;; How many cards lie above card in slots; 17 when it is in none of them.
+(define (cards-above card slots)
+  (let loop ((slots slots))
+    (if (null? slots)
+        17
+        (let ((below (member card (get-cards (car slots)))))
+          (if below
+              (- (length (get-cards (car slots))) (length below))
+              (loop (cdr slots)))))))
+
+;; How many cards lie above the first of cards that could go home (a number
+;; past any pile's length when none could).
+(define (cards-to-home cards home-for)
+  (let loop ((cards cards) (n 0))
+    (cond ((null? cards) 52)
+          ((home-for (car cards)) n)
+          (else (loop (cdr cards) (+ n 1))))))
+
+;; Can a card go home at once, or once the cards above it go, one by one,
+;; onto other piles they fit or into the empty cells and piles? Then the game
+;; is not over, whatever else holds.
+(define (home-within-reach?)
+  (let ((home-for (home-finder))
+        (free (length (empty-slots cells)))
+        (spaces (open-piles (length (empty-slots tableau)))))
+    (any (lambda (slot)
+           (let ((above (cards-above-home (get-cards slot) home-for)))
+             (and above
+                  (can-clear? above free spaces
+                              (map top-card (filter (lambda (p) (and (not (= p slot))
+                                                                     (pair? (get-cards p))))
+                                                    tableau))))))
+         (append cells tableau))))
+
+;; The cards above the first card of cards that could go home, top first;
+;; #f when none could.
+(define (cards-above-home cards home-for)
+  (let ((n (cards-to-home cards home-for)))
+    (and (< n 52) (list-head cards n))))
+
+;; Can cards (top first) go one by one onto the top cards tops they build on,
+;; or else into free empty cells, or else into spaces empty piles? A card
+;; moved onto a top card or into a pile becomes a top card itself.
+(define (can-clear? cards free spaces tops)
+  (or (null? cards)
+      (let ((card (car cards)))
+        (cond ((any (lambda (top) (builds-on? card top)) tops)
+               (can-clear? (cdr cards) free spaces
+                           (cons card (delete (find (lambda (top) (builds-on? card top)) tops) tops))))
+              ((> free 0) (can-clear? (cdr cards) (- free 1) spaces tops))
+              ((> spaces 0) (can-clear? (cdr cards) free (- spaces 1) (cons card tops)))
+              (else #f)))))
+
+;; A procedure giving the foundation a card may go onto, or #f, for the
+;; position as it is now: the next rank each suit needs is read once.
+(define (home-finder)
+  (let* ((needs (foundation-needs)) (need (car needs)) (pile (cdr needs)))
+    (lambda (card)
+      (and (= (get-rank card) (vector-ref need (get-suit card)))
+           (vector-ref pile (get-suit card))))))
+
+;; Two vectors by suit: the rank each suit needs next on the foundations, and
+;; the foundation it goes onto (the first empty one for an ace).
+(define (foundation-needs)
+  (let ((need (make-vector 4 ace))
+        (pile (make-vector 4 (find empty-slot? foundations))))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top
+                      (begin (vector-set! need (get-suit top) (+ (get-rank top) 1))
+                             (vector-set! pile (get-suit top) f)))))
+              foundations)
+    (cons need pile)))
+
+;; The move the hint names, or #f when the game is over. Along a line named
+;; before, its next move. Else the first move of a shortest line home that
+;; never lowers freecell-order; then of a shortest line that raises it
+;; without ever lowering it, which cannot go round in a circle either; then
+;; of any line home; rules of thumb only when all are out of sight.
 (define (freecell-hint-move)
-  (avoiding visited (code-slots)
-            (lambda ()
-              (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
-                                  (home-count) freecell-search freecell-rule-of-thumb))))
+  (let ((outlook (home-outlook)))
+    (and (not (eq? outlook 'exhausted))
+         (avoiding visited (code-slots)
+                   (lambda () (or (planned-move) (fresh-hint-move)))))))
+
+(define (fresh-hint-move)
+  (let* ((now (freecell-order))
+         (home-line (search-progress-line (search-slots) freecell-moves freecell-play!
+                                          freecell-order (+ (* 1000 (home-count)) 999) now
+                                          (hint-cap) now))
+         (climb search-near-line))
+    (cond ((pair? home-line) (follow-line! home-line #t))
+          ((pair? climb) (car climb))
+          (else (let ((found (line-home)))
+                  (if (pair? found)
+                      (follow-line! found #t)
+                      (let ((move (freecell-rule-of-thumb)))
+                        (if (and move (not (leads-back? freecell-play! move)))
+                            move
+                            (fresh-move freecell-moves freecell-play! freecell-order)))))))))
+
+;; A shortest line home whose first move does not lead back.
+(define (line-home) (freecell-search-line))
+
+;;; The line the hint follows: for each position along it, its key, the move
+;;; made there, the card that move takes and the lowest freecell-order of the
+;;; positions the rest of the line goes through. The look-ahead keeps the
+;;; cells in an order of its own, so a position is known by a key that leaves
+;;; out their order, and a move from a cell is made from whichever cell holds
+;;; its card.
+(define plan '())
+(define plan-home #f)        ; the line ends with a card home
+(define plan-rules #f)       ; the rules it was found under
+
+(define (plan-key position) (position-key position (cons cells (append foundations tableau))))
+
+;; Keeps the line, played out from the table, and returns its first move.
+(define (follow-line! line home)
+  (set! search-position (table-position))
+  (use-search-position!)
+  (let loop ((moves line) (steps '()))
+    (if (pair? moves)
+        (let ((key (plan-key search-position))
+              (card (car (get-cards (move-from (car moves))))))
+          (freecell-play! (car moves))
+          (loop (cdr moves) (cons (list key (car moves) card (freecell-order)) steps)))
+        (begin (use-table!)
+               (set! plan (lowest-ahead steps)))))
+  (set! plan-home home)
+  (set! plan-rules (look-ahead-rules))
+  (car line))
+
+;; steps, last first, put first first, each with the lowest order of its own
+;; position after the move and of every later one.
+(define (lowest-ahead steps)
+  (let loop ((steps steps) (low #f) (out '()))
+    (if (null? steps)
+        out
+        (let* ((step (car steps))
+               (low (if low (min low (cadddr step)) (cadddr step))))
+          (loop (cdr steps) low
+                (cons (list (car step) (cadr step) (caddr step) low) out))))))
+
+;; The step of the kept line for the position on the table, or #f.
+(define (plan-step)
+  (and (pair? plan)
+       (equal? plan-rules (look-ahead-rules))
+       (assoc (plan-key (table-position)) plan)))
+
+(define (on-home-line?) (and plan-home (plan-step) #t))
+
+;; The kept line's move for the table, while the rest of the line never
+;; lowers freecell-order below the table's (a fresh search would keep to that
+;; floor) and the move does not lead back.
+(define (planned-move)
+  (let* ((step (plan-step))
+         (move (and step (>= (cadddr step) (freecell-order))
+                    (table-move (cadr step) (caddr step)))))
+    (and move (not (leads-back? freecell-play! move)) move)))
+
+;; A move of the look-ahead made on the table: from the cell that holds card,
+;; into the first empty cell.
+(define (table-move move card)
+  (let ((from (if (memv (move-from move) cells)
+                  (find (lambda (c) (equal? (top-card c) card)) cells)
+                  (move-from move)))
+        (to (if (memv (move-to move) cells) (find empty-slot? cells) (move-to move))))
+    (and from to (make-move from (move-count move) to))))
 
 ;; The positions this game has been in, newest first, as position codes: the
 ;; hint never leads back to one. Being saved with the position, undo forgets
