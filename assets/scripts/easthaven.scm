@@ -122,13 +122,15 @@
 ;; Twice the cards home, and one more while a card on top of a pile can go
 ;; home next: a line is seen to reach one more card home a move sooner.
 (define (home-ahead)
-  (+ (* 2 (home-count))
-     (if (any (lambda (pile)
-                (let ((card (top-card pile)))
-                  (and card (face-up? card) (foundation-for card foundations))))
-              tableau)
-         1
-         0)))
+  (let ((homes (map top-card foundations)))
+    (+ (* 2 (home-count))
+       (if (any (lambda (pile)
+                  (let ((card (top-card pile)))
+                    (and card (face-up? card)
+                         (any (lambda (top) (foundation-fits? card top)) homes))))
+                tableau)
+           1
+           0))))
 
 (define (endgame-play! move)
   (apply-move! move)
@@ -200,9 +202,8 @@
      (* -30 (sum (map (lambda (pile) (misfits (get-cards pile))) tableau)))
      (* 20 (length (empty-slots tableau)))))
 
-(define (search-line measure goal floor)
-  (let ((found (search-progress (endgame-slots) endgame-moves endgame-play! measure goal floor
-                                endgame-cap)))
+(define (search-line measure goal floor cap)
+  (let ((found (search-progress (endgame-slots) endgame-moves endgame-play! measure goal floor cap)))
     (and (pair? found) found)))
 
 ;; The hint's move once the stock is out, #f when the game is over: the
@@ -210,8 +211,8 @@
 ;; have held so far, so that each step brings it nearer and a card taken
 ;; back on the way does not lower the aim. When the player has taken cards
 ;; back, or the search ran out of room, a step up the finer measure, which
-;; cannot go round either; last a line to one more card home that takes
-;; none back, then any line the search found.
+;; cannot go round either: a rule of thumb (each raises it), or a shorter
+;; search for a line that does; last any line to one more card home.
 (define (find-endgame-move)
   (let* ((now (* 2 (home-count)))
          (best (* 2 best-home))
@@ -219,9 +220,11 @@
                                  now #f endgame-cap)))
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (>= now best)) found)
-          (else (or (and (> best now) (search-line home-ahead best #f))
-                    (search-line endgame-measure (endgame-measure) (endgame-measure))
-                    (and (pair? found) (or (search-line home-ahead now now) found)))))))
+          (else (or (and (> best now) (search-line home-ahead best #f endgame-cap))
+                    (klondike-hint-move)
+                    (let ((rich (endgame-measure)))
+                      (search-line endgame-measure rich rich (quotient endgame-cap 2)))
+                    (and (pair? found) found))))))
 
 ;; The end test, the Deal button and the hint ask in turn, and undo asks
 ;; again in the position before: the last few answers are kept with their
