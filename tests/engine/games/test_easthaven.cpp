@@ -227,7 +227,12 @@ TEST(Easthaven, HintsWithTheStockOutNeverGoRound) {
          {10, "#QD KS QH JC 10D 9S 8D"},
          {11, "8H 7S 6D 6H JS 10H"}}, true},
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
+#ifdef VORNELLE_SANITIZE
+    const size_t played = 1;  // the checked build is many times slower
+#else
+    const size_t played = cases.size();
+#endif
+    for (size_t i = 0; i < played; ++i) {
         Game game = open("easthaven", 1);
         clear(game);
         set_piles(game, cases[i].piles);
