@@ -194,6 +194,26 @@ TEST(BakersGame, TheLastCardHomeWinsAndAStuckTableLoses) {
     EXPECT_EQ(stuck.rules.hint(stuck.table), "No moves are left. Undo some moves or start a new game.");
 }
 
+// The two of spades lies under the six, the cells are full and four piles
+// are empty. Any card may fill an empty pile, so the six can go there and
+// the two home; with kings only in empty piles nothing can move at all, and
+// the game is over at once.
+TEST(BakersGame, EmptyPilesThatTakeOnlyKingsCannotHoldACardDugOut) {
+    for (const bool kings_only : {false, true}) {
+        SCOPED_TRACE(kings_only);
+        Game game = open("bakers-game", 8);
+        game.set_option(0, kings_only);
+        ASSERT_EQ(game.deal_with_seed(8), std::nullopt);
+        clear_table(game);
+        set_piles(game, {{0, "9H"}, {1, "9D"}, {2, "9C"}, {3, "QS"}, {4, "AC 2C 3C 4C 5C 6C 7C"},
+                         {5, "AD 2D 3D 4D 5D 6D 7D"}, {6, "AH 2H 3H 4H 5H 6H 7H"}, {7, "AS"},
+                         {8, "2S 6S"}, {9, "8C JS"}, {10, "8D 3S"}, {11, "8H 8S"}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, kings_only ? GameState::Lost : GameState::Playing);
+    }
+}
+
 // Seed 3 once sent one card back and forth for ever.
 TEST(BakersGame, FollowingTheHintsNeverComesBackToAPosition) {
     for (uint64_t seed : {3u, 1u}) {

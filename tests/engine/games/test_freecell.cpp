@@ -60,6 +60,48 @@ TEST(FreeCell, FillingTheLastCellWithTheWrongCardEndsTheGame) {
     EXPECT_GT(home(), 31u);
 }
 
+// The two of spades lies under the six of clubs; the cells are full and no
+// pile is empty, so no card can simply be put aside. Four moves still bring
+// it home: the three of diamonds onto the four of clubs, the seven of hearts
+// from its cell onto the eight of spades it uncovers, the six of clubs onto
+// the seven; then the two goes home by itself. The game goes on, and the
+// hints take that line.
+void lay_out_four_move_line(Game& game) {
+    clear_table(game);
+    set_piles(game, {{0, "7H"}, {1, "KD"}, {2, "KC"}, {3, "KS"}, {4, "AC"}, {5, "AD"}, {6, "AH"}, {7, "AS"},
+                     {8, "2S 6C"}, {9, "8S 3D"}, {10, "4C"}, {11, "10H"}, {12, "10D"}, {13, "9H"},
+                     {14, "QH"}, {15, "QD"}});
+}
+
+TEST(FreeCell, ALineHomeTooDeepForTheQuickCheckKeepsTheGameGoing) {
+    Game game = open("freecell", 1);
+    lay_out_four_move_line(game);
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the three of diamonds onto the four of clubs.");
+}
+
+// The hint keeps the rest of the line it named. The cells are alike, so the
+// seven of hearts may lie in any of them when its move comes: the hint names
+// it wherever it is. Here it is moved to another cell between two hints.
+TEST(FreeCell, TheHintFollowsItsLineWhereverTheCellsHoldTheirCards) {
+    Game game = open("freecell", 1);
+    lay_out_four_move_line(game);
+    game.start_playing();
+    ASSERT_TRUE(game_test::play_move_hint(game, game.rules.hint(game.table)));
+    std::swap(game.table.slots[0].cards, game.table.slots[2].cards);
+    // The two of spades then goes home by itself.
+    const char* const rest[] = {"Move the seven of hearts onto the eight of spades.",
+                                "Move the six of clubs onto the seven of hearts."};
+    for (const char* expected : rest) {
+        const std::string hint = game.rules.hint(game.table);
+        EXPECT_EQ(hint, expected);
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    }
+    EXPECT_EQ(game.table.slots[7].cards, game_test::cards("AS 2S"));
+}
+
 // Seed 1 once sent the eight of clubs between a free cell and the nine of
 // hearts for ever after seven hinted moves.
 TEST(FreeCell, FollowingTheHintsNeverComesBackToAPosition) {
