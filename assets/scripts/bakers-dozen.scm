@@ -238,10 +238,18 @@
   (append foundations (if (empty-piles-filled?) (list tableau) tableau)))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test after a
+;; move and the hint that follows ask in the same position, so the last
+;; answer is kept with the piles (and the rules) it was for.
+(define last-search (cons #f #f))
 (define (bakers-search)
-  (search-progress (search-slots) bakers-moves apply-move! home-count
-                   (home-count) #f search-cap))
+  (let ((key (cons variant (map get-cards tableau))))
+    (if (equal? key (car last-search))
+        (cdr last-search)
+        (let ((found (search-progress (search-slots) bakers-moves apply-move! home-count
+                                      (home-count) #f search-cap)))
+          (set! last-search (cons key found))
+          found))))
 
 ;; How many cards lie on the next card each foundation wants.
 (define (cards-on-wanted)

@@ -163,8 +163,19 @@
                                   (home-count) hint-search freecell-rule-of-thumb))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test after a
+;; move and the hint that follows ask in the same position, so the last
+;; answer is kept with the cells and piles (and the rules) it was for.
+(define last-search (cons #f #f))
 (define (home-search)
+  (let ((key (cons kings-only (map get-cards (append cells tableau)))))
+    (if (equal? key (car last-search))
+        (cdr last-search)
+        (let ((found (search-home)))
+          (set! last-search (cons key found))
+          found))))
+
+(define (search-home)
   (search-progress (search-slots) freecell-moves freecell-play! home-count
                    (home-count) #f search-cap))
 
@@ -182,11 +193,21 @@
 ;; the cards it frees for want of the cell, while settled cards make room.
 ;; That move never leads back to a position the game has been in either.
 (define (hint-search)
-  (let ((found (home-search)))
+  (let ((found (home-search-avoiding)))
     (or (and (pair? found) (memv (move-to found) cells)
              (<= (* 2 (length (empty-slots cells))) (+ (cell-count) 2))
              (settling-cell-move))
         found)))
+
+;; home-search while the hint keeps away from positions already seen. The
+;; end test's answer stands when its line does not start by leading back:
+;; only lines through such a first move are turned away.
+(define (home-search-avoiding)
+  (let ((found (home-search)))
+    (if (or (eq? found 'exhausted)
+            (and (pair? found) (not (leads-back? freecell-play! found))))
+        found
+        (search-home))))
 
 ;; A top card into the first empty cell such that a card or a run from
 ;; elsewhere fits on the card it uncovers; #f when there is none.

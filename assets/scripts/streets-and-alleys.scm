@@ -96,10 +96,18 @@
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The foundations hold just
-;; the cards not in the piles, so the piles alone tell positions apart.
+;; the cards not in the piles, so the piles alone tell positions apart. The
+;; end test after a move and the hint that follows ask in the same position,
+;; so the last answer is kept with the piles it was for.
+(define last-search (cons #f #f))
 (define (castle-search)
-  (search-progress tableau castle-moves streets-play! home-count
-                   (home-count) #f search-cap))
+  (let ((piles (map get-cards tableau)))
+    (if (equal? piles (car last-search))
+        (cdr last-search)
+        (let ((found (search-progress tableau castle-moves streets-play! home-count
+                                      (home-count) #f search-cap)))
+          (set! last-search (cons piles found))
+          found))))
 
 ;; Plays a move in the look-ahead. Piles that hold the same cards in another
 ;; order play alike, so the piles are kept in the order of their bottom
