@@ -154,13 +154,32 @@
 
 ;;; The hint ------------------------------------------------------------------
 
-;; The move the hint names, or #f when the game is over: FreeCell's climbing
-;; hint, with the look-ahead of this script.
+;; The move the hint names, or #f when the game is over: the library's
+;; climbing hint, with the look-ahead of this script. The line home that
+;; never lowers the order and the climb are found in one search: the climb
+;; is the first position above the order now that the same search meets.
 (define (freecell-hint-move)
   (avoiding visited (code-slots)
             (lambda ()
-              (climbing-hint-move (search-slots) freecell-moves freecell-play! freecell-order
-                                  (home-count) hint-search freecell-rule-of-thumb))))
+              (let ((found (hint-search)))
+                (and (not (eq? found 'exhausted))
+                     (let* ((now (freecell-order))
+                            (home-line (search-progress-line
+                                        (search-slots) freecell-moves freecell-play! freecell-order
+                                        (+ (* 1000 (home-count)) 999) now search-cap now))
+                            (climb search-near-line))
+                       (cond ((pair? home-line) (car home-line))
+                             ((pair? climb) (car climb))
+                             ((pair? found) found)
+                             (else (rule-of-thumb-or-fresh-move)))))))))
+
+;; When the look-ahead sees no line: the rule of thumb, unless it leads back,
+;; else the best move by order that does not.
+(define (rule-of-thumb-or-fresh-move)
+  (let ((move (freecell-rule-of-thumb)))
+    (if (and move (not (leads-back? freecell-play! move)))
+        move
+        (fresh-move freecell-moves freecell-play! freecell-order))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a
