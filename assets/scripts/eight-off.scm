@@ -161,7 +161,7 @@
 (define (freecell-hint-move)
   (avoiding visited (code-slots)
             (lambda ()
-              (let ((found (hint-search)))
+              (let ((found (home-search-avoiding)))
                 (and (not (eq? found 'exhausted))
                      (let* ((now (freecell-order))
                             (home-line (search-progress-line
@@ -170,7 +170,7 @@
                             (climb search-near-line))
                        (cond ((pair? home-line) (car home-line))
                              ((pair? climb) (car climb))
-                             ((pair? found) found)
+                             ((pair? found) (or (settling-instead found) found))
                              (else (rule-of-thumb-or-fresh-move)))))))))
 
 ;; When the look-ahead sees no line: the rule of thumb, unless it leads back,
@@ -204,19 +204,55 @@
   (and (not (game-won?))
        (not (eq? (home-search) 'exhausted))))
 
-;; The climbing hint takes a line home that may lower the finer order only
-;; when no line that keeps it is in sight. When such a line starts by putting
-;; a card into a cell while the cells run short (no more than half of them
-;; and one free), a card into a cell that lets a card or a run settle on the
-;; card it uncovers goes first: a line home in a hurry often buries again
-;; the cards it frees for want of the cell, while settled cards make room.
-;; That move never leads back to a position the game has been in either.
-(define (hint-search)
-  (let ((found (home-search-avoiding)))
-    (or (and (pair? found) (memv (move-to found) cells)
-             (<= (* 2 (length (empty-slots cells))) (+ (cell-count) 2))
-             (settling-cell-move))
-        found)))
+;; The hint takes a line home that may lower the finer order only when no
+;; line that keeps it is in sight. When such a line starts by putting a card
+;; into a cell while the cells run short (two at most left after it), and a
+;; look past that move finds no way to win from there, a card into a cell
+;; that lets a card or a run settle on the card it uncovers goes first: a
+;; line home in a hurry can bury again the cards it frees for want of the
+;; cell, while settled cards make room. That move never leads back to a
+;; position the game has been in either.
+(define (settling-instead found)
+  (and (memv (move-to found) cells)
+       (<= (length (empty-slots cells)) 3)
+       (let ((move (settling-cell-move)))
+         (and move (doomed-after? found) move))))
+
+;; The most positions the look past a move may see.
+(define doom-cap 220)
+
+;; Plays a move, then every card that can go home: in suit, no card ever
+;; needs to lie on one that could go home.
+(define (play-home! move)
+  (freecell-play! move)
+  (if (auto-play! (append cells tableau) foundations (lambda (card) #t))
+      (fill-cells! (append-map get-cards cells))))
+
+;; After move and the cards it sends home, can no line of moves win? #f too
+;; when the look cannot tell within doom-cap positions. Piles holding the
+;; same cards in another order play alike here, so they count once.
+(define (doomed-after? move)
+  (let ((after (look-after-move play-home! move copy-position)))
+    (eq? (searching-from after
+                         (lambda ()
+                           (search-progress (append cells (list tableau)) freecell-moves play-home!
+                                            home-count 51 #f doom-cap)))
+         'exhausted)))
+
+;; Runs (thunk) with the library's searches starting from position instead
+;; of the table, and turning no position away.
+(define (searching-from position thunk)
+  (let ((table-cards table-get-cards)
+        (avoid search-avoid))
+    (set! table-get-cards (lambda (slot) (vector-ref position slot)))
+    (set! search-avoid #f)
+    (use-table!)
+    (let ((result (thunk)))
+      (set! table-get-cards table-cards)
+      (set! search-avoid avoid)
+      (use-table!)
+      result)))
+
 
 ;; home-search while the hint keeps away from positions already seen. The
 ;; end test's answer stands when its line does not start by leading back:
