@@ -202,21 +202,20 @@
 ;;; position the game has been in, so following the hints cannot go round.
 ;;;
 ;;; A search costs the most when nothing comes home within its cap, and the
-;;; end test runs after every move, so neither searches more than it must:
-;;; the end test first asks whether a card can go home after the cards above
-;;; it go one each into the empty cells and piles, which settles most
-;;; positions at once; the last search is kept for its position, which the
-;;; hint asked next looks at again; and the hint keeps the rest of the line
-;;; it named, so the next hints along it need no search at all.
+;;; end test runs after every move, so neither searches more than it must.
+;;; The end test first asks whether a card can go home once the cards above
+;;; it go onto other piles or into empty cells and piles, which settles most
+;;; positions at once; else it searches where the cards bound home lie
+;;; nearest the top, which finds deep lines soon, and keeps the answer for
+;;; its position, which the hint asked next looks at again. The hint keeps
+;;; the rest of the line home it named, so the next hints along it need no
+;;; search; and one search finds both the line home and the climb.
 
-;; The most positions one look-ahead may see (a game built on this one may
-;; set it lower). A hint searches at most three times, so it looks at fewer,
-;; and the end test, which any line home answers and which looks first where
-;; a card is nearest home, tries a bounded number of moves.
-(define search-cap 2500)
-(define hint-cap-limit 2500)
-(define (hint-cap) (min search-cap hint-cap-limit))
-(define (end-test-cap) (min (* 3 search-cap) 800))
+;; The most positions one search of the hint may see (a game built on this
+;; one may set it lower), and the most moves the end test's search tries: it
+;; runs after every move, and any line home answers it.
+(define search-cap 600)
+(define end-test-cap 500)
 
 (define (home-count) (total-cards foundations))
 (define (search-slots) (append cells foundations tableau))
@@ -322,7 +321,7 @@
 ;; there is none, 'unknown when the cap came first.
 (define (freecell-search-line)
   (search-progress-line (search-slots) freecell-moves freecell-play! home-count
-                        (home-count) #f (hint-cap)))
+                        (home-count) #f search-cap))
 
 ;; The rules the look-ahead plays by, besides the position: a result kept
 ;; under other rules (an option changed since) is not used.
@@ -353,7 +352,7 @@
         (set! last-search
               (cons key (search-progress-guided (search-slots) freecell-moves freecell-play!
                                                 home-count (home-count) #f home-distance
-                                                (end-test-cap)))))
+                                                end-test-cap))))
     (cdr last-search)))
 
 ;; How near the position is to a card home: three for each card above the
@@ -457,7 +456,7 @@
   (let* ((now (freecell-order))
          (home-line (search-progress-line (search-slots) freecell-moves freecell-play!
                                           freecell-order (+ (* 1000 (home-count)) 999) now
-                                          (hint-cap) now))
+                                          search-cap now))
          (climb search-near-line))
     (cond ((pair? home-line) (follow-line! home-line #t))
           ((pair? climb) (car climb))
