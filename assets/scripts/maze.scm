@@ -20,6 +20,8 @@
                           (if (and card (= (get-rank card) king)) (set-cards! p '()))))
             cells)
   (maze-after-move)
+  (set! visited '())
+  (remember-position!)
   (list 9 6))
 
 ;;; Rules -----------------------------------------------------------------------
@@ -74,6 +76,7 @@
 (define (move-card! from to)
   (move-cards! from to 1)
   (maze-after-move)
+  (remember-position!)
   #t)
 
 ;;; Moves ---------------------------------------------------------------------
@@ -165,13 +168,14 @@
 ;;; names the first move of a shortest line to one more link that never
 ;;; loses one on the way; else of one that gathers the cards into fewer,
 ;;; longer runs (a card moved from the end of a shorter run to a longer one),
-;;; again without losing a link. Each such line is followed to its end and
-;;; neither measure ever falls, so the hints never go round in a circle.
+;;; again without losing a link. Beyond the searches' sight it moves on to a
+;;; position the game has not been in. The game remembers every position it
+;;; has been in, and no hint leads back to one while another move is left.
 
 ;; The most positions the end test's search, and the hint's search for
 ;; longer runs, may see; the hint looks further for a link.
-(define search-cap 80)
-(define far-cap 200)
+(define search-cap 50)
+(define far-cap 100)
 
 (define (search-moves) (map (lambda (m) (make-move (car m) 1 (cadr m))) (all-moves)))
 (define (search-play! move) (apply-move! move))
@@ -200,8 +204,9 @@
   (let ((links (ring-links)))
     (+ (* 10000 (count-if (lambda (l) l) links)) (run-squares links))))
 
-;; The move the hint names, 'exhausted when no line adds a link any more,
-;; #f when the searches cannot tell.
+;; The first move of a line the searches found: to one more link, else to
+;; longer runs, never losing a link on the way. Else what the search for a
+;; link said: 'exhausted or 'unknown.
 (define (searched-move)
   (let* ((now (link-count))
          (up (search-progress cells search-moves search-play! link-count now now far-cap)))
@@ -210,9 +215,7 @@
         (let* ((rich (maze-measure))
                (runs (search-progress cells search-moves search-play! maze-measure rich rich
                                       search-cap)))
-          (cond ((pair? runs) runs)
-                ((game-over) #f)
-                (else 'exhausted))))))
+          (if (pair? runs) runs up)))))
 
 ;; Names the gap of a move by the card before it, or else the card after it.
 (define (gap-name move)
@@ -227,17 +230,64 @@
   (pair? (search-progress cells (lambda () (list (make-move (car m) 1 (cadr m)))) search-play!
                           link-count (link-count) #f 1)))
 
+;; The positions this game has been in, newest first, as position codes:
+;; no hint leads back to one. Being saved with the position, undo forgets
+;; the positions it takes back.
+(def-save-var visited '())
+(define (remember-position!)
+  (set! visited (cons (position-code (table-position) cells) visited)))
+
+(define (as-move m) (make-move (car m) 1 (cadr m)))
+(define (as-pair move) (list (move-from move) (move-to move)))
+
 ;; The card's order first, for a move that adds a link by itself: one that
 ;; completes a link, one that builds in suit. Then a line the searches
-;; found. Links never fall along the hints, so they cannot go round.
+;; found. When they see none, the game may be over (no line at all adds a
+;; link, leading back or not); else the move to a position this game has
+;; not been in that is best by the finer measure. No hint leads back to a
+;; position the game has been in while another move is left, so the hints
+;; do not go round.
+(define (hint-move-pair)
+  (let ((found (avoiding visited cells
+                         (lambda ()
+                           (let* ((moves (all-moves))
+                                  (gaining (lambda (good?)
+                                             (find (lambda (m) (and (good? m) (adds-link? m)
+                                                                    (not (leads-back? search-play! (as-move m)))))
+                                                   moves))))
+                             (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
+    (cond ((pair? found) (if (= (length found) 2) found (as-pair found)))
+          ((and (eq? found 'exhausted) (not (game-over))) 'exhausted)
+          (else (let ((move (or (avoiding visited cells
+                                          (lambda () (fresh-move search-moves search-play! wander-measure)))
+                                (least-recent-move))))
+                  (and move (as-pair move)))))))
+
+;; The order of the moves the hint makes when no search sees a gain: the
+;; finer measure, then how many moves the position leaves, so that the gaps
+;; keep apart where they can reach more cards.
+(define (wander-measure)
+  (+ (* 64 (maze-measure)) (min 63 (length (all-moves)))))
+
+;; When every move leads back to a position the game has been in: the move
+;; to the one it left longest ago (codes newest first, a position counting
+;; from its last visit). Going always to the least recent one, the hints
+;; leave such a dead end and reach the positions beyond it; they never
+;; settle into a circle.
+(define (least-recent-move)
+  (let loop ((moves (search-moves)) (best #f) (age -1))
+    (if (null? moves)
+        best
+        (let* ((code (look-after-move search-play! (car moves)
+                                      (lambda (p) (position-code p cells))))
+               (i (- (length visited) (length (or (member code visited) '())))))
+          (if (> i age)
+              (loop (cdr moves) (car moves) i)
+              (loop (cdr moves) best age))))))
+
 (define (hint)
-  (let* ((moves (all-moves))
-         (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves)))
-         (found (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))
-         (move (cond ((not (pair? found)) #f)
-                     ((= (length found) 2) found)
-                     (else (list (move-from found) (move-to found))))))
-    (cond (move (hint-move (card-name (moved-card move)) (gap-name move)))
+  (let ((found (hint-move-pair)))
+    (cond ((pair? found) (hint-move (card-name (moved-card found)) (gap-name found)))
           ((eq? found 'exhausted) (hint-text "No moves are left. Undo some moves or start a new game."))
           (else (hint-text "No move in sight adds a link. Undo some moves or start a new game.")))))
 

@@ -123,9 +123,44 @@ TEST(Maze, TheHintCompletesALinkThenBuildsInSuitAndSaysWhenNoLinkCanBeAdded) {
     EXPECT_EQ(game.state, GameState::Lost);
 }
 
-// Plays deals by their hints: each names a legal move, no position comes
-// round again (seed 2 once went back and forth from its 64th move), and a
-// hint without a move comes when no link is in sight.
+// Where the hint says to drop its card: the gap after or before the card it
+// names; the table's slot count when the hint names no move.
+size_t hinted_gap(const Game& game, const std::string& where) {
+    const std::string after = "the gap after ", before = "the gap before ";
+    if (where.rfind(after, 0) == 0) return (slot_of(game, where.substr(after.size())) + 1) % 54;
+    if (where.rfind(before, 0) == 0) return (slot_of(game, where.substr(before.size())) + 53) % 54;
+    return game.table.slots.size();
+}
+
+// Follows the hints for at most `steps` moves: each must name a legal move
+// and no position may come round again. Returns the moves made.
+int follow_hints(Game& game, int steps) {
+    game.start_playing();
+    std::set<std::string> seen;
+    int moves = 0;
+    for (; moves < steps && game.state == GameState::Playing; ++moves) {
+        std::string position;
+        for (const Slot& slot : game.table.slots)
+            position += slot.cards.empty() ? std::string("--") : card_name(slot.cards.back());
+        EXPECT_TRUE(seen.insert(position).second) << "position came round again after " << moves << " moves";
+        if (!seen.count(position) || seen.size() != static_cast<size_t>(moves) + 1) break;
+        const std::string hint = game.rules.hint(game.table);
+        auto [what, where] = move_hint(hint);
+        if (what.empty()) {
+            ADD_FAILURE() << "after " << moves << " moves the game is in play and the hint says: " << hint;
+            break;
+        }
+        if (!drop(game, slot_of(game, what), 1, hinted_gap(game, where))) {
+            ADD_FAILURE() << "after " << moves << " moves the hint names no legal move: " << hint;
+            break;
+        }
+    }
+    EXPECT_EQ(total_cards(game.table), 48u);
+    return moves;
+}
+
+// Plays a deal by its hints: each names a legal move and no position comes
+// round again (seed 2 once went back and forth from its 64th move).
 TEST(Maze, FollowingTheHintsPlaysLegalMovesAndNeverComesBack) {
 #ifdef VORNELLE_SANITIZE
     const int steps = 15;
@@ -133,25 +168,49 @@ TEST(Maze, FollowingTheHintsPlaysLegalMovesAndNeverComesBack) {
     const int steps = 90;
 #endif
     Game game = open("maze", 2);
+    follow_hints(game, steps);
+}
+
+// Seed 4 once came here by its hints and the hint gave up ("No move in sight
+// adds a link") with the game in play: the hearts from the eight up must
+// come after the seven, far past what the look-ahead sees. The hints now go
+// on to positions the game has not been in, and win.
+TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
+    Game game = open("maze", 4);
+    const char* const ring[54] = {
+        "10C", "JC", "QC", "8H", "9H", "10H", "JH", "QH", "AS",  //
+        "2S",  "3S", "4S", "5S", "6S", "7S",  "8S", "9S", "10S",  //
+        "",    "",   "",   "",   "",   "JS",  "QS", "",   "AD",   //
+        "2D",  "3D", "4D", "5D", "6D", "7D",  "8D", "9D", "10D",  //
+        "JD",  "QD", "AH", "2H", "3H", "4H",  "5H", "6H", "7H",   //
+        "AC",  "2C", "3C", "4C", "5C", "6C",  "7C", "8C", "9C"};
+    std::vector<std::pair<size_t, std::string_view>> cells;
+    for (size_t p = 0; p < 54; ++p) cells.emplace_back(p, ring[p]);
+    set_cells(game, cells);
+    game.rules.call_named(game.table, "remember-position!");
     game.start_playing();
-    std::set<std::string> seen;
-    for (int step = 0; step < steps && game.state == GameState::Playing; ++step) {
-        std::string position;
-        for (const Slot& slot : game.table.slots)
-            position += slot.cards.empty() ? std::string("--") : card_name(slot.cards.back());
-        ASSERT_TRUE(seen.insert(position).second) << "position came round again at step " << step;
-        const std::string hint = game.rules.hint(game.table);
-        auto [what, where] = move_hint(hint);
-        if (what.empty()) {
-            EXPECT_EQ(hint, "No move in sight adds a link. Undo some moves or start a new game.");
-            break;
-        }
-        const std::string after = "the gap after ", before = "the gap before ";
-        size_t to = where.rfind(after, 0) == 0 ? (slot_of(game, where.substr(after.size())) + 1) % 54
-                                               : (slot_of(game, where.substr(before.size())) + 53) % 54;
-        ASSERT_TRUE(drop(game, slot_of(game, what), 1, to)) << hint;
-    }
-    EXPECT_EQ(total_cards(game.table), 48u);
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+#ifdef VORNELLE_SANITIZE
+    follow_hints(game, 4);
+#else
+    const int moves = follow_hints(game, 120);
+    EXPECT_EQ(game.state, GameState::Won) << "after " << moves << " moves, score " << game.table.score;
+#endif
+}
+
+// The positions the hint keeps away from are part of the position: undo
+// takes back the memory of the move it takes back, so the hint may name
+// that move again.
+TEST(Maze, UndoForgetsThePositionsItTakesBack) {
+    Game game = open("maze", 6);
+    set_cells(game, {{0, "5H"}, {5, "9S"}, {10, "6H"}, {20, "7D"}, {22, "9D"}, {30, "3C"}, {31, "4C"}});
+    game.start_playing();
+    const std::string first = game.rules.hint(game.table);
+    ASSERT_EQ(first, "Move the six of hearts onto the gap after the five of hearts.");
+    ASSERT_TRUE(drop(game, 10, 1, 1));
+    game.undo();
+    EXPECT_EQ(game.rules.hint(game.table), first);
 }
 
 }  // namespace
