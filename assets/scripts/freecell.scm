@@ -450,9 +450,9 @@
   (let ((outlook (home-outlook)))
     (and (not (eq? outlook 'exhausted))
          (avoiding visited (code-slots)
-                   (lambda () (or (planned-move) (fresh-hint-move)))))))
+                   (lambda () (or (planned-move) (fresh-hint-move outlook)))))))
 
-(define (fresh-hint-move)
+(define (fresh-hint-move outlook)
   (let* ((now (freecell-order))
          (home-line (search-progress-line (search-slots) freecell-moves freecell-play!
                                           freecell-order (+ (* 1000 (home-count)) 999) now
@@ -460,7 +460,7 @@
          (climb search-near-line))
     (cond ((pair? home-line) (follow-line! home-line #t))
           ((pair? climb) (car climb))
-          (else (let ((found (line-home)))
+          (else (let ((found (line-home outlook)))
                   (if (pair? found)
                       (follow-line! found #t)
                       (let ((move (freecell-rule-of-thumb)))
@@ -468,8 +468,15 @@
                             move
                             (fresh-move freecell-moves freecell-play! freecell-order)))))))))
 
-;; A shortest line home whose first move does not lead back.
-(define (line-home) (freecell-search-line))
+;; A line home whose first move does not lead back: a shortest one, else the
+;; one the end test found further out, so that the hint does not wander
+;; while a card can still go home.
+(define (line-home outlook)
+  (let ((found (freecell-search-line)))
+    (if (and (not (pair? found)) (pair? outlook)
+             (not (leads-back? freecell-play! (car outlook))))
+        outlook
+        found)))
 
 ;;; The line the hint follows: for each position along it, its key, the move
 ;;; made there, the card that move takes and the lowest freecell-order of the
