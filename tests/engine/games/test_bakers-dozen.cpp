@@ -180,6 +180,26 @@ TEST(BakersDozen, EndsWhenNoCardCanComeHome) {
     }
 }
 
+// The end test and the hint share the answer of their search while the
+// position stays; the rules are part of the position. With Spanish Patience
+// the four of hearts can go to the empty pile and free the two of spades;
+// on the same table with the plain rules the empty pile stays empty and the
+// game is over.
+TEST(BakersDozen, ChangingTheRulesOnTheSameTableAsksAgain) {
+    Game game = open("bakers-dozen", 6);
+    game.set_option(1, true);
+    clear_table(game);
+    set_piles(game, {{0, "AC"}, {1, "AS"}, {4, "KS 2S 4H"}, {5, "9H 3D"}, {6, "KD 6S"}, {7, "JC 7H"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the four of hearts onto an empty pile.");
+    game.set_option(0, true);
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 // Play by the hints ends in a win or a loss without ever coming back to a
 // position; on the second deal it used to send the two of clubs back and
 // forth between the three of clubs and the three of diamonds for ever.

@@ -261,6 +261,28 @@ TEST(EightOff, AKingIntoAnEmptyPileOpensTheWayWhenTheCellsAreFull) {
     }
 }
 
+// The end test and the hint share the answer of their search while the
+// position stays; the rules are part of the position. Every cell is full:
+// when any card may fill an empty pile, the five of hearts goes there and
+// the two of clubs home; on the same table with kings only, nothing can
+// move and the game is over.
+TEST(EightOff, ChangingTheRulesOnTheSameTableAsksAgain) {
+    Game game = open("eight-off", 4);
+    game.set_option(0, true);
+    clear_table(game);
+    set_piles(game, {{0, "AC"}, {4, "9D"}, {5, "9S"}, {6, "8D"}, {7, "8S"}, {8, "7D"}, {9, "7S"}, {10, "6D"},
+                     {11, "6S"}, {12, "2C 5H"}, {13, "3H"}, {14, "4D"}, {15, "QH"}, {16, "JD"}, {17, "10H"},
+                     {18, "KC"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of hearts onto an empty tableau pile.");
+    game.set_option(0, false);
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 // Seeds 1 and 2 are played to the end above; these two end sooner.
 TEST(EightOff, HintsNameLegalMoves) {
     int moves = 0;
