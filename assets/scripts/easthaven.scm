@@ -25,6 +25,7 @@
   (clear-table)
   (set! returned-card #f)
   (set! best-home 0)
+  (set! endgame-plan '())
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
   (for-each (lambda (pile) (deal-face-down! pile 2) (deal-face-up! pile 1)) tableau)
@@ -212,8 +213,13 @@
 ;; back on the way does not lower the aim. When the player has taken cards
 ;; back, or the search ran out of room, a step up the finer measure, which
 ;; cannot go round either: a rule of thumb (each raises it), or a shorter
-;; search for a line that does; last any line to one more card home.
+;; search for a line that does; then any line to one more card home; last
+;; a deeper search (below). A line the deeper search found is followed
+;; first, to its end.
 (define (find-endgame-move)
+  (or (endgame-planned-move) (searched-endgame-move)))
+
+(define (searched-endgame-move)
   (let* ((now (* 2 (home-count)))
          (best (* 2 best-home))
          (found (search-progress (endgame-slots) endgame-moves endgame-play! home-ahead
@@ -224,7 +230,61 @@
                     (klondike-hint-move)
                     (let ((rich (endgame-measure)))
                       (search-line endgame-measure rich rich (quotient endgame-cap 2)))
-                    (and (pair? found) found))))))
+                    (and (pair? found) found)
+                    (deep-endgame-move now best))))))
+
+;;; Where the search runs out of room and nothing else is left to offer, the
+;;; game would end; a line home may still lie deeper, cards taken back first.
+;;; A search that may see many more positions settles it, once: first among
+;;; lines that take back at most one card below the cards home now, then
+;;; two, three, four, then any number, each within what the earlier ones left of
+;;; the room; a smaller search is cheap when it is soon exhausted and finds
+;;; a line that takes few back sooner. The line found is kept and followed
+;;; move by move, so the hints along it do not search again.
+
+;; The most positions the deeper searches may look at between them.
+(define endgame-deep-cap 800)
+
+;; The line being followed: for each position along it, the cards of every
+;; slot and the move made there.
+(define endgame-plan '())
+
+(define (endgame-cards) (map get-cards (iota SLOT-COUNT)))
+
+;; The first step of a line above the most cards home so far or, when cards
+;; have been taken back since, to one more card home than now; #f when none
+;; is found.
+(define (deep-endgame-move now best)
+  (let ((used 0))
+    (let stage ((backs '(1 2 3 4 #f)))
+      (let* ((room (- endgame-deep-cap used))
+             (line (search-progress-line (endgame-slots)
+                                         (lambda () (set! used (+ used 1)) (endgame-moves))
+                                         endgame-play! home-ahead best
+                                         (and (car backs) (- now (* 2 (car backs))))
+                                         (max room 1) now)))
+        (cond ((pair? line) (endgame-follow! line))
+              ((pair? search-near-line) (endgame-follow! search-near-line))
+              ((and (eq? line 'exhausted) (car backs)) (stage (cdr backs)))
+              (else #f))))))
+
+;; Keeps the line, played out from the table, and returns its first move.
+(define (endgame-follow! line)
+  (set! search-position (table-position))
+  (use-search-position!)
+  (let loop ((moves line) (steps '()))
+    (if (pair? moves)
+        (let ((cards (endgame-cards)))
+          (endgame-play! (car moves))
+          (loop (cdr moves) (cons (cons (cons kings-only cards) (car moves)) steps)))
+        (begin (use-table!)
+               (set! endgame-plan steps))))
+  (car line))
+
+;; The kept line's move for the position on the table, or #f.
+(define (endgame-planned-move)
+  (let ((step (assoc (cons kings-only (endgame-cards)) endgame-plan)))
+    (and step (cdr step))))
 
 ;; The end test, the Deal button and the hint ask in turn, and undo asks
 ;; again in the position before: the last few answers are kept with their

@@ -252,6 +252,93 @@ TEST(Easthaven, HintsWithTheStockOutNeverGoRound) {
     }
 }
 
+// Where deals 18, 26, 32 and 40, played by their hints, and deal 10, played
+// by random moves, came to with the stock out: the first search runs out of
+// room there, yet a line of five to nine moves, cards taken back from the
+// foundations among them, still brings another card home. The game goes on
+// and its hints, never coming back to a position, follow that line until
+// the card is home.
+TEST(Easthaven, ALineHomeBeyondTheFirstSearchKeepsTheGameGoing) {
+    const std::vector<klondike_family::Piles> cases = {
+        {{1, "AD 2D 3D 4D 5D 6D 7D 8D"},
+         {2, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC"},
+         {3, "AH 2H 3H 4H 5H"},
+         {4, "AS 2S 3S 4S"},
+         {5, "10H"},
+         {6, "KD QS JD"},
+         {7, "10D 9S 8H 7S"},
+         {8, "KS QD"},
+         {9, "KC QH"},
+         {10, "9H"},
+         {11, "#10S #QC KH JS 6H 5S 9D 8S 7H 6S JH"}},
+        {{1, "AS 2S 3S 4S 5S 6S 7S 8S"},
+         {2, "AD 2D 3D"},
+         {3, "AH 2H 3H 4H 5H"},
+         {5, "6H 5C"},
+         {6, "KC"},
+         {7, "KH QS JD 10C 9H 8C 7D 6C 5D 4C"},
+         {8, "KD QC JH 10S 9D"},
+         {9, "JS 10D 9C 8D"},
+         {10, "#AC QH JC 10H 9S 8H 7H"},
+         {11, "#KS QD 2C 4D 7C 6D 3C"}},
+        {{1, "AC 2C 3C 4C 5C 6C"},
+         {2, "AD 2D 3D 4D 5D 6D 7D"},
+         {3, "AH"},
+         {4, "AS 2S 3S"},
+         {5, "KH QS"},
+         {6, "10C 9H 8S"},
+         {7, "QD JC 10H 9C"},
+         {8, "JH KD"},
+         {9, "4H"},
+         {10, "#2H #KS 9S 8D 7C QC 5H 4S 3H"},
+         {11, "JD 10S 9D 8C 7H 6S KC QH 8H 7S 6H 5S JS 10D"}},
+        {{1, "AD 2D 3D 4D"},
+         {2, "AH 2H 3H 4H"},
+         {3, "AS 2S 3S 4S 5S 6S"},
+         {4, "AC 2C 3C 4C 5C 6C 7C"},
+         {5, "6D"},
+         {6, "#9H KH QS JH 10S 9D 8C 7D"},
+         {7, "QH JC 10H"},
+         {8, "#9C KD"},
+         {9, "#KC #QD 8D JD 10C"},
+         {10, "#5D QC 5H 8S 7H"},
+         {11, "#7S #6H KS JS 10D 9S 8H"}},
+        {{1, "AD 2D 3D"},
+         {2, "AH 2H 3H"},
+         {4, "AS 2S 3S 4S 5S 6S 7S 8S"},
+         {5, "#AC #6H KH QS 9H KC 10C KS QD JC 10H"},
+         {6, "#2C KD 9C 4D QC"},
+         {7, "#7H #6C QH JS"},
+         {8, "#10D 9D"},
+         {9, "#4H #10S 8D 7C 6D JH 9S 7D"},
+         {10, "5D 5C"},
+         {11, "#8H #3C JD 8C 5H 4C"}},
+    };
+#ifdef VORNELLE_SANITIZE
+    const size_t played = 1;  // the checked build is many times slower
+#else
+    const size_t played = cases.size();
+#endif
+    for (size_t i = 0; i < played; ++i) {
+        Game game = open("easthaven", 1);
+        clear(game);
+        set_piles(game, cases[i]);
+        ASSERT_EQ(game_test::total_cards(game.table), 52u) << i;
+        const size_t home = cards_home(game);
+        game.start_playing();
+        game.test_end_of_game();
+        std::set<std::string> seen;
+        for (int step = 0; step < 20 && game.state == GameState::Playing && cards_home(game) <= home; ++step) {
+            ASSERT_TRUE(seen.insert(game_test::search_key(game)).second)
+                << "position " << i << " came round again after " << step << " hints";
+            const std::string hint = game.rules.hint(game.table);
+            ASSERT_TRUE(game_test::play_move_hint(game, hint)) << "position " << i << ", step " << step << ": " << hint;
+        }
+        EXPECT_NE(game.state, GameState::Lost) << i;
+        EXPECT_TRUE(game.state == GameState::Won || cards_home(game) > home) << i;
+    }
+}
+
 // Following the hints: every hint names a legal move, and a hint without a
 // move comes only when the game has ended.
 TEST(Easthaven, HintsNameLegalMoves) {
