@@ -336,11 +336,7 @@
 (define (home-outlook)
   (cond ((on-home-line?) #t)
         ((home-within-reach?) 'near)
-        (else (let ((avoid search-avoid))
-                (set! search-avoid #f)
-                (let ((known (remembered-search)))
-                  (set! search-avoid avoid)
-                  known)))))
+        (else (without-avoiding remembered-search))))
 
 ;; The last search's position (with the rules) and its result. Any line
 ;; home answers the end test, so this search looks first where the cards
@@ -466,7 +462,23 @@
                       (let ((move (freecell-rule-of-thumb)))
                         (if (and move (not (leads-back? freecell-play! move)))
                             move
-                            (fresh-move freecell-moves freecell-play! freecell-order)))))))))
+                            (or (fresh-move freecell-moves freecell-play! freecell-order)
+                                (last-resort outlook))))))))))
+
+;; When every move leads back and yet a card can go home, a line home all the
+;; same, followed to its end even through positions seen before: it goes
+;; home, and no position before it had as many cards home, so the hints
+;; cannot go round.
+(define (last-resort outlook)
+  (let ((line (if (pair? outlook) outlook (without-avoiding remembered-search))))
+    (and (pair? line) (follow-line! line #t #t))))
+
+(define (without-avoiding thunk)
+  (let ((avoid search-avoid))
+    (set! search-avoid #f)
+    (let ((result (thunk)))
+      (set! search-avoid avoid)
+      result)))
 
 ;; A line home whose first move does not lead back: a shortest one, else the
 ;; one the end test found further out, so that the hint does not wander
@@ -487,11 +499,13 @@
 (define plan '())
 (define plan-home #f)        ; the line ends with a card home
 (define plan-rules #f)       ; the rules it was found under
+(define plan-kept #f)        ; followed to its end whatever the order or the past
 
 (define (plan-key position) (position-key position (cons cells (append foundations tableau))))
 
-;; Keeps the line, played out from the table, and returns its first move.
-(define (follow-line! line home)
+;; Keeps the line, played out from the table, and returns its first move;
+;; kept (an optional last argument) says to follow it to its end.
+(define (follow-line! line home . kept)
   (set! search-position (table-position))
   (use-search-position!)
   (let loop ((moves line) (steps '()))
@@ -504,6 +518,7 @@
                (set! plan (lowest-ahead steps)))))
   (set! plan-home home)
   (set! plan-rules (look-ahead-rules))
+  (set! plan-kept (pair? kept))
   (car line))
 
 ;; steps, last first, put first first, each with the lowest order of its own
@@ -527,12 +542,12 @@
 
 ;; The kept line's move for the table, while the rest of the line never
 ;; lowers freecell-order below the table's (a fresh search would keep to that
-;; floor) and the move does not lead back.
+;; floor) and the move does not lead back; any move of a line kept to its end.
 (define (planned-move)
   (let* ((step (plan-step))
-         (move (and step (>= (cadddr step) (freecell-order))
+         (move (and step (or plan-kept (>= (cadddr step) (freecell-order)))
                     (table-move (cadr step) (caddr step)))))
-    (and move (not (leads-back? freecell-play! move)) move)))
+    (and move (or plan-kept (not (leads-back? freecell-play! move))) move)))
 
 ;; A move of the look-ahead made on the table: from the cell that holds card,
 ;; into the first empty cell.
