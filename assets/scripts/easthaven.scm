@@ -253,7 +253,9 @@
 
 ;; The first step of a line above the most cards home so far or, when cards
 ;; have been taken back since, to one more card home than now; #f when none
-;; is found.
+;; is found. Where even this search runs out of room the game ends too:
+;; going on by moves to positions not seen yet would keep a large dead deal
+;; in play for hundreds of moves, each paying for this search again.
 (define (deep-endgame-move now best)
   (let ((used 0))
     (let stage ((backs '(1 2 3 4 #f)))
