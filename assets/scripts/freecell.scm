@@ -317,8 +317,8 @@
      (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
      (* 5 (length (empty-slots tableau)))))
 
-;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; A shortest line to one more card home, 'exhausted when there is none,
+;; 'unknown when the cap came first.
 (define (freecell-search-line)
   (search-progress-line (search-slots) freecell-moves freecell-play! home-count
                         (home-count) #f search-cap))
@@ -329,10 +329,9 @@
 
 ;; What is known of the position on the table: 'exhausted when no line of
 ;; moves sends another card home; else #t on a line the hint follows home,
-;; 'near when a card goes home after the cards above it go into the empty
-;; cells and piles, or what freecell-search-line says. The search never
-;; avoids positions here, even when a hint asks: the end test keeps what it
-;; finds.
+;; 'near when a card goes home once the cards above it are put aside, or
+;; what remembered-search says (a line home, or 'unknown). That search never
+;; avoids positions, even when a hint asks: the end test keeps what it finds.
 (define (home-outlook)
   (cond ((on-home-line?) #t)
         ((home-within-reach?) 'near)
