@@ -136,12 +136,14 @@
 ;;;
 ;;; The end test and the hint search the moves, deals and redeals ahead for
 ;;; a higher score. The game is over when no line of play can raise it: the
-;;; cards could then only go round and round the stock. Most deals have far
-;;; too many positions to see them all; those play on until the player
-;;; gives up.
+;;; cards could then only go round and round the stock. A redeal takes the
+;;; piles apart, so in nearly every deal some line of turns and redeals soon
+;;; brings a king to the bottom of a pile again and the score back up: such
+;;; a deal is not dead, and it plays on until the player gives up.
 
-;; The most positions one look-ahead may see.
-(define search-cap 400)
+;; The most positions one look-ahead may see: enough for the dead deals
+;; seen so far, and a hint or a move stays within a few tens of milliseconds.
+(define search-cap 250)
 
 ;; The highest score this game has reached: the hint aims above it.
 (def-save-var best-score 0)
