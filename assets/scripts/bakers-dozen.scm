@@ -246,10 +246,63 @@
   (let ((key (cons variant (map get-cards tableau))))
     (if (equal? key (car last-search))
         (cdr last-search)
-        (let ((found (search-progress (search-slots) bakers-moves apply-move! home-count
-                                      (home-count) #f search-cap)))
+        (let ((found (if (home-out-of-reach?)
+                         'exhausted
+                         (search-progress (search-slots) bakers-moves apply-move! home-count
+                                          (home-count) #f search-cap))))
           (set! last-search (cons key found))
           found))))
+
+;; A proof that no card can go home, where the search may run out of room
+;; among the ways a few cards can shift between like places. A card can only
+;; ever leave its pile once every card dealt above it has left, onto a card
+;; that can come to the top itself (or into an empty pile where they may be
+;; filled and a pile can be emptied). Counting from the top of each pile how
+;; many cards could leave, until no count grows, gives more than play can
+;; reach; when even then none of the cards the foundations want next can
+;; come to the top, no card can go home again.
+(define (home-out-of-reach?)
+  (let* ((piles (list->vector (map get-cards tableau)))
+         (free (make-vector (vector-length piles) 0))   ; top cards that could leave
+         (tops (make-vector 30 0)))                     ; could come to the top, by rank and color
+    (define (color-of card) (if (red? card) 1 0))
+    (define (count-top! card)
+      (let ((i (+ (* 2 (get-rank card)) (color-of card))))
+        (vector-set! tops i (+ (vector-ref tops i) 1))))
+    (define (tops-of rank color) (vector-ref tops (+ (* 2 rank) color)))
+    (define (place-for? card)
+      (or (and (empty-piles-filled?)
+               (let loop ((i 0))
+                 (and (< i (vector-length piles))
+                      (or (= (vector-ref free i) (length (vector-ref piles i))) (loop (+ i 1))))))
+          (and (< (get-rank card) king)
+               (let ((other (- 1 (color-of card))) (up (+ (get-rank card) 1)))
+                 (or (> (tops-of up other) 0)
+                     (and (not (eq? variant 'castles-in-spain))
+                          (> (tops-of up (color-of card)) 0)))))))
+    ;; Lets the cards of pile i leave from the top while they can; #t when one did.
+    (define (free-pile! i)
+      (let loop ((grown #f))
+        (let ((rest (list-tail (vector-ref piles i) (vector-ref free i))))
+          (if (and (pair? rest) (place-for? (car rest)))
+              (begin (vector-set! free i (+ (vector-ref free i) 1))
+                     (if (pair? (cdr rest)) (count-top! (cadr rest)))
+                     (loop #t))
+              grown))))
+    (for-each (lambda (cards) (if (pair? cards) (count-top! (car cards)))) (vector->list piles))
+    (let grow ()
+      (if (any (lambda (grown) grown) (map free-pile! (iota (vector-length piles))))
+          (grow)))
+    (let ((wanted (make-vector 4 ace)))
+      (for-each (lambda (f) (let ((top (top-card f)))
+                              (if top (vector-set! wanted (get-suit top) (+ (get-rank top) 1)))))
+                foundations)
+      (not (any (lambda (i)
+                  (let loop ((cards (vector-ref piles i)) (depth 0))
+                    (and (pair? cards) (<= depth (vector-ref free i))
+                         (or (= (get-rank (car cards)) (vector-ref wanted (get-suit (car cards))))
+                             (loop (cdr cards) (+ depth 1))))))
+                (iota (vector-length piles)))))))
 
 ;; How many cards lie on the next card each foundation wants.
 (define (cards-on-wanted)
@@ -290,10 +343,13 @@
 ;; newest first, each as a number worked out from its cards: when the
 ;; search cannot see a card home, the hint does not lead back to one of
 ;; them (two positions that happen to share a number only make it avoid a
-;; move it could have named). Kept to the newest trail-limit; the first
-;; entry is the cards home then.
+;; move it could have named). The first entry is the cards home then. A
+;; number is small, so every position since the last card home is kept, up
+;; to trail-limit, far more than the hints were seen to pass through without
+;; a card going home; past it the oldest are let go, and only then might the
+;; hints lead back to one of those.
 (def-save-var trail '(0))
-(define trail-limit 200)
+(define trail-limit 5000)
 
 (define (position-code piles-cards)
   (let fold ((piles piles-cards) (h (home-count)))
@@ -310,39 +366,59 @@
         (home (home-count)))
     (set! trail (cons home
                       (cons code
-                            (if (= (car trail) home)
-                                (list-head (cdr trail) (min (length (cdr trail)) (- trail-limit 1)))
-                                '()))))))
+                            (cond ((not (= (car trail) home)) '())
+                                  ((< (length (cdr trail)) trail-limit) (cdr trail))
+                                  (else (list-head (cdr trail) (- trail-limit 1)))))))))
+
+;; Is the position on the table, or the one the search is looking at, in
+;; the trail?
+(define (in-trail?) (and (member (position-code (map get-cards tableau)) (cdr trail)) #t))
 
 ;; Would the move bring back a position of the trail?
-(define (leads-back? move)
-  (let ((from (move-from move)) (to (move-to move)) (card (top-card (move-from move))))
-    (and (member to tableau)
-         (member (position-code (map (lambda (p)
-                                       (cond ((= p from) (cdr (get-cards p)))
-                                             ((= p to) (cons card (get-cards p)))
-                                             (else (get-cards p))))
-                                     tableau))
-                 (cdr trail))
-         #t)))
+(define (back-in-trail? move) (look-after-move apply-move! move (lambda (position) (in-trail?))))
 
-;; The move the hint names, or #f when no card can go home again. When the
-;; search cannot see a card home: a shortest line that raises bakers-order
-;; without ever lowering it, which cannot go round in a circle either; else
-;; rules of thumb, keeping away from positions already seen while any
-;; other move is left.
+;; Runs (thunk) with the search kept from a first move that leads back to a
+;; position of the trail.
+(define (avoiding-trail thunk)
+  (set! search-avoid (lambda (position) (in-trail?)))
+  (let ((result (thunk)))
+    (set! search-avoid #f)
+    result))
+
+;; The move the hint names, or #f when no card can go home again. First the
+;; first step of a shortest line home. When the search cannot see a card
+;; home: a shortest line that raises bakers-order without ever lowering it,
+;; which cannot go round in a circle either; else rules of thumb. None of
+;; these leads back to a position of the trail; only when every move does,
+;; the first step of a shortest line to a position not in it.
 (define (bakers-hint-move)
-  (let ((found (bakers-search)))
-    (cond ((pair? found) found)
-          ((eq? found 'exhausted) #f)
+  (let ((found (bakers-search))
+        (new? (lambda (m) (not (back-in-trail? m)))))
+    (cond ((eq? found 'exhausted) #f)
+          ((and (pair? found) (new? found)) found)
           (else
-           (let* ((now (bakers-order))
-                  (climb (search-progress (search-slots) bakers-moves apply-move! bakers-order
-                                          now now climb-cap))
-                  (new? (lambda (m) (not (leads-back? m)))))
-             (or (and (pair? climb) (new? climb) climb)
-                 (rule-of-thumb-move new?)
-                 (rule-of-thumb-move (lambda (m) #t))))))))
+           (or (avoiding-trail
+                (lambda ()
+                  (let* ((now (bakers-order))
+                         (home (if (pair? found)
+                                   (search-progress (search-slots) bakers-moves apply-move!
+                                                    home-count (home-count) #f search-cap)
+                                   found))
+                         (climb (if (pair? home)
+                                    home
+                                    (search-progress (search-slots) bakers-moves apply-move!
+                                                     bakers-order now now climb-cap))))
+                    (and (pair? climb) climb))))
+               (rule-of-thumb-move new?)
+               (way-out)
+               (rule-of-thumb-move (lambda (m) #t)))))))
+
+;; The first move of a shortest line to a position not in the trail, through
+;; positions in it: the way out of a corner all of whose moves lead back.
+(define (way-out)
+  (let ((found (search-progress (search-slots) bakers-moves apply-move!
+                                (lambda () (if (in-trail?) 0 1)) 0 #f search-cap)))
+    (and (pair? found) found)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -202,18 +202,52 @@ TEST(BakersDozen, ChangingTheRulesOnTheSameTableAsksAgain) {
 
 // Play by the hints ends in a win or a loss without ever coming back to a
 // position; on the second deal it used to send the two of clubs back and
-// forth between the three of clubs and the three of diamonds for ever.
+// forth between the three of clubs and the three of diamonds for ever. On
+// the fifth, with five cards home, the hints shifted sevens and jacks
+// between like places for hundreds of moves and then came back to a
+// position they had passed.
 TEST(BakersDozen, PlayByTheHintsEnds) {
 #ifdef VORNELLE_SANITIZE
-    const uint64_t seeds[] = {2};  // the checked build is many times slower
+    const uint64_t seeds[] = {2, 5};  // the checked build is many times slower
 #else
-    const uint64_t seeds[] = {2, 3};
+    const uint64_t seeds[] = {2, 3, 5};
 #endif
     for (uint64_t seed : seeds) {
         Game game = open("bakers-dozen", seed);
-        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 200);
+        const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
-        if (!game_test::kTrimmedPlay) EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        if (!game_test::kTrimmedPlay) {
+            EXPECT_TRUE(follow.ended) << "seed " << seed << ": " << follow.last_hint;
+        }
+    }
+}
+
+// Cards that can only shift between like places (sevens among eights, fours
+// among fives, ...) make more positions than the search may see; the game
+// still ends when the next card home lies under a card that can never go
+// anywhere, and goes on when that card has a place to go.
+TEST(BakersDozen, EndsWhenTheNextCardHomeStaysBuriedAmongManyShifts) {
+    const char* const no_moves = "No moves are left. Undo some moves or start a new game.";
+    struct Case {
+        const char* what;
+        const char* last_pile;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"no ten for the nine of hearts on the two of clubs", "3H JD", false},
+        {"the ten of spades takes the nine of hearts", "3H 10S", true},
+    };
+    for (const Case& c : cases) {
+        Game game = open("bakers-dozen", 6);
+        clear_table(game);
+        set_piles(game, {{0, "AC"}, {4, "KS 2C 9H"}, {5, "6C 8C"}, {6, "6D 8D"}, {7, "6H 8H"}, {8, "6S 8S"},
+                         {9, "5C 7C"}, {10, "5D 7D"}, {11, "5H 7H"}, {12, "5S 7S"}, {13, "4C QC"},
+                         {14, "4D QD"}, {15, "3D JC"}, {16, c.last_pile}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state == GameState::Playing, c.playing) << c.what;
+        if (c.playing) EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of spades.");
+        else EXPECT_EQ(game.rules.hint(game.table), no_moves) << c.what;
     }
 }
 
