@@ -26,8 +26,15 @@
   (clear-table)
   (castle-layout)
   (castle-deal)
+  (set! visited '())
   (castle-after-move)
   (list 9 4))
+
+;; Every move ends here, so the game remembers each position it comes to.
+(define castle-settle! castle-after-move)
+(define (castle-after-move)
+  (castle-settle!)
+  (remember-position!))
 
 (define (castle-status)
   (set-statusbar-message
@@ -129,18 +136,55 @@
 
 (define (card-key card) (+ (* 4 (get-rank card)) (get-suit card)))
 
+;;; Where the game has been ----------------------------------------------------
+
+;; The positions this game has been in, newest first, as position codes: no
+;; hint leads back to one while another move is left. Being saved with the
+;; position, undo forgets the positions it takes back. The piles play alike,
+;; so their order does not tell positions apart, and the piles tell what the
+;; foundations hold.
+(def-save-var visited '())
+(define (code-slots) (list tableau))
+(define (remember-position!)
+  (set! visited (cons (position-code (table-position) (code-slots)) visited)))
+
+(define (visited? position) (and (member (position-code position (code-slots)) visited) #t))
+
 ;; The first step of a shortest line to the next card home; when the search
 ;; cannot see that far, of a line that raises castle-order without ever
-;; lowering it. Either way following the hints never comes back to a
-;; position; when neither is in sight the hint says so rather than guess.
+;; lowering it; else the move to a position the game has not been in that
+;; is best by castle-order. None of these leads back to a position the game
+;; has been in. Only when every move does, the first step of a shortest line
+;; to a position it has not been in. #f when no card can go home again.
 (define (castle-hint-move)
   (let ((found (castle-search)))
-    (if (eq? found 'unknown)
-        (let* ((now (castle-order))
-               (climb (search-progress tableau castle-moves streets-play!
-                                       castle-order now now search-cap)))
-          (and (pair? climb) climb))
-        (and (pair? found) found))))
+    (and (not (eq? found 'exhausted))
+         (or (and (pair? found) (not (visited-after? found)) found)
+             (avoiding visited (code-slots)
+                       (lambda ()
+                         (let* ((now (castle-order))
+                                (home (if (pair? found)
+                                          (search-progress tableau castle-moves streets-play!
+                                                           home-count (home-count) #f search-cap)
+                                          found))
+                                (climb (if (pair? home)
+                                           home
+                                           (search-progress tableau castle-moves streets-play!
+                                                            castle-order now now search-cap))))
+                           (if (pair? climb)
+                               climb
+                               (fresh-move castle-moves streets-play! castle-order)))))
+             (way-out)))))
+
+(define (visited-after? move) (look-after-move streets-play! move visited?))
+
+;; The first move of a shortest line to a position the game has not been in,
+;; through positions it has: the way out of a corner all of whose moves lead
+;; back. Each hint followed brings such a position one step nearer.
+(define (way-out)
+  (let ((found (search-progress tableau castle-moves streets-play!
+                                (lambda () (if (visited? search-position) 0 1)) 0 #f search-cap)))
+    (and (pair? found) found)))
 
 (define (hint)
   (let ((move (castle-hint-move)))

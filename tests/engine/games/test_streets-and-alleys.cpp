@@ -196,6 +196,33 @@ TEST(StreetsAndAlleys, PlayByTheHintsEnds) {
     }
 }
 
+// On the seventeenth deal the look-ahead ran out of room after eleven hinted
+// moves and found no climb either, and the hint said no moves were left
+// while the game went on. The hints now play on to positions not yet seen
+// until the game ends.
+TEST(StreetsAndAlleys, HintsPlayOnWhereTheLookAheadSeesNoLine) {
+    Game game = open("streets-and-alleys", 17);
+    const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
+    EXPECT_FALSE(follow.repeated) << follow.last_hint;
+    EXPECT_GT(follow.moves, 11) << follow.last_hint;
+    if (!game_test::kTrimmedPlay) {
+        EXPECT_TRUE(follow.ended) << follow.last_hint;
+    }
+}
+
+// The positions the hints keep away from belong to the position: undo takes
+// them back with the move, so after undoing a hinted move the same hint
+// comes again.
+TEST(StreetsAndAlleys, UndoForgetsThePositionsItTakesBack) {
+    Game game = open("streets-and-alleys", 17);
+    game.start_playing();
+    for (int step = 0; step < 12; ++step) ASSERT_TRUE(game_test::play_move_hint(game, game.rules.hint(game.table)));
+    const std::string hint = game.rules.hint(game.table);
+    ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    game.undo();
+    EXPECT_EQ(game.rules.hint(game.table), hint);
+}
+
 TEST(StreetsAndAlleys, HintsNameLegalMoves) {
     int moves = 0;
     for (uint64_t seed : {1u, 2u, 3u}) {
