@@ -2,7 +2,7 @@
 # Sets up what is missing, builds everything and runs every test: once in a
 # normal build, then the interpreter, engine and sound tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (without the whole-deal
-# hint walks, see below).
+# hint walks).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,8 +22,6 @@ export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNELLE_SANITIZE=ON -DVORNELLE_UI=OFF
 cmake --build build-asan -j "$jobs"
-# The whole-deal hint walks (each plays a deal or more by its hints) ran in
-# the normal build above; in the checked build they cost 40% of its time for
-# paths the other tests already take, so they are left out there.
-hint_walks='PlayByTheHints|FollowingTheHints|HintsNameLegalMoves|ASolvedDealIsWon|TheHintSaysNoMoves|HintsDoNotLeadBack'
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -E "$hint_walks"
+# (The checked build leaves out the whole-deal hint walks: see
+# tests/engine/CMakeLists.txt.)
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
