@@ -90,7 +90,8 @@ TEST(Treize, APassWithoutAHitEndsTheGameOnlyWhenNothingNewCanCome) {
 
     // Fourteen cards: the next pass calls each card one rank on, so it goes on.
     Game more = open("treize", 1);
-    set_piles(more, {{kStock, std::string("#KD ") + thirteen}, {kWaste, ""}, {kDiscard, ""}});
+    const std::string fourteen = "#KD " + std::string(thirteen);
+    set_piles(more, {{kStock, fourteen}, {kWaste, ""}, {kDiscard, ""}});
     more.start_playing();
     for (int i = 0; i < 14; ++i) more.deal();
     EXPECT_EQ(more.state, GameState::Playing);
