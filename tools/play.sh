@@ -6,4 +6,4 @@ cd "$root"
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target vornelle-solitaire
-exec ./build/src/vornelle-solitaire "$@"
+exec ./build/src/shell/vornelle-solitaire "$@"
