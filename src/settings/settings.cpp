@@ -105,18 +105,35 @@ bool rename_no_replace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Moves the file to the first free kept-copy name; false when it stays.
-bool keep_aside(const fs::path& file) {
+// Moves the file to the first free kept-copy name. Nothing when it moved,
+// else why it stays.
+std::optional<std::string> keep_aside(const fs::path& file) {
     for (int n = 1; n <= settings::kept_copy_limit; ++n) {
-        if (rename_no_replace(file, settings::kept_copy_name(file, n))) return true;
-        if (errno != EEXIST && errno != ENOTEMPTY) return false;
+        if (rename_no_replace(file, settings::kept_copy_name(file, n))) return std::nullopt;
+        if (errno != EEXIST && errno != ENOTEMPTY) return std::strerror(errno);
     }
-    return false;
+    return settings::kept_copy_name(file, 1).filename().string() + " to " +
+           settings::kept_copy_name(file, settings::kept_copy_limit).filename().string() + " all exist";
+}
+
+void say_never_saved(const fs::path& file, const std::string& reason) {
+    std::fprintf(stderr,
+                 "settings: %s cannot be read and cannot be moved aside (%s); nothing is saved until it is moved "
+                 "or removed\n",
+                 file.c_str(), reason.c_str());
 }
 
 void say_save_failed(const fs::path& file, const std::string& reason) {
     std::fprintf(stderr, "settings: could not save %s (%s); the file on disk is unchanged\n", file.c_str(),
                  reason.c_str());
+}
+
+// Why is_readable() turns the text down.
+std::string unreadable_reason(std::string_view text) {
+    if (text.size() > settings::max_file_size)
+        return "the file would be " + std::to_string(text.size()) + " bytes, more than the " +
+               std::to_string(settings::max_file_size) + " a start reads";
+    return "a key or value is not UTF-8 text";
 }
 
 // Writes the text through QSaveFile, checking every step: a short write, a
@@ -165,6 +182,10 @@ std::optional<fs::path> config_path() {
     auto dir = config_dir();
     if (!dir) return std::nullopt;
     return *dir / "settings.ini";
+}
+
+bool is_readable(std::string_view text) {
+    return text.size() <= max_file_size && is_valid_utf8(text);
 }
 
 bool is_valid_utf8(std::string_view text) {
@@ -238,13 +259,15 @@ Settings Settings::load_from(const fs::path& file) {
     if (status.type() == fs::file_type::not_found) return {};
     // Only a regular file is opened: opening a FIFO would wait for a writer.
     std::string text;
-    if (status.type() == fs::file_type::regular && read_file(file, text) &&
-        settings::is_valid_utf8(text))
+    if (status.type() == fs::file_type::regular && read_file(file, text) && settings::is_readable(text))
         return settings::parse(text);
     // The file is there but useless to us. It may still be the player's only
     // copy of their statistics, so it moves aside instead of being replaced.
     Settings empty;
-    empty.keep_file = !keep_aside(file);
+    if (std::optional<std::string> failure = keep_aside(file)) {
+        empty.keep_file = true;
+        say_never_saved(file, *failure);
+    }
     return empty;
 }
 
@@ -256,7 +279,11 @@ void Settings::save_to(const fs::path& file) const {
     if (keep_file) return;
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    std::optional<std::string> failure = write_whole(file, settings::serialise(*this));
+    const std::string text = settings::serialise(*this);
+    // A file the next start would set aside unread is no save at all: the
+    // old file stays, and with it what the player had.
+    std::optional<std::string> failure =
+        settings::is_readable(text) ? write_whole(file, text) : unreadable_reason(text);
     if (failure && !save_failed) say_save_failed(file, *failure);
     save_failed = failure.has_value();
 }

@@ -23,15 +23,18 @@ struct Settings {
     mutable bool save_failed = false;
 
     // Reads the settings file; a missing file or no location gives an empty
-    // map. A file that exists but cannot be read, is larger than
-    // settings::max_file_size or is not UTF-8 is renamed to the first free
-    // settings::kept_copy_name so the next save does not destroy it.
+    // map. A file that exists but cannot be read or fails
+    // settings::is_readable is renamed to the first free
+    // settings::kept_copy_name so the next save does not destroy it. When it
+    // cannot be moved either, keep_file is set and standard error says that
+    // nothing will be saved.
     static Settings load();
     static Settings load_from(const std::filesystem::path& file);
 
     // Writes the whole map through a temporary file and a rename, so the
     // file is either the old one or the new one. A failure keeps the old
-    // file, leaves the map as it is and is said once on standard error.
+    // file, leaves the map as it is and is said once on standard error; so
+    // does a map whose text settings::is_readable would turn down.
     void save() const;
     void save_to(const std::filesystem::path& file) const;
 
@@ -68,6 +71,10 @@ std::optional<std::filesystem::path> config_path();
 Settings parse(std::string_view text);
 std::string serialise(const Settings& settings);
 
+// Whether a start reads this text: at most max_file_size bytes of UTF-8.
+// Saving writes nothing else, so a save never costs the next start its
+// settings.
+bool is_readable(std::string_view text);
 bool is_valid_utf8(std::string_view text);
 // Removes Unicode white space at both ends; `text` must be valid UTF-8.
 std::string_view trim(std::string_view text);

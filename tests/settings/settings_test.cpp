@@ -219,13 +219,20 @@ TEST_F(SettingsFile, FileThatCannotBeMovedAsideIsNeverSavedOver) {
     write(file(), original);
     // Every name for a kept copy is taken, and none of them may be replaced.
     for (int n = 1; n <= settings::kept_copy_limit; ++n) write(settings::kept_copy_name(file(), n), "kept");
+    ::testing::internal::CaptureStderr();
     Settings settings = Settings::load();
     EXPECT_TRUE(settings.values.empty());
     EXPECT_TRUE(settings.keep_file);
     settings.set_string("game", "klondike");
     settings.save();
+    settings.save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(read(file()), original);
     for (int n = 1; n <= settings::kept_copy_limit; ++n) EXPECT_EQ(read(settings::kept_copy_name(file(), n)), "kept");
+    // The player is told once why nothing they change is kept.
+    EXPECT_EQ(said, "settings: " + file().string() +
+                        " cannot be read and cannot be moved aside (settings.ini.bad to settings.ini.bad.100 all "
+                        "exist); nothing is saved until it is moved or removed\n");
 }
 
 TEST_F(SettingsFile, AnEarlierKeptCopyIsNeverReplaced) {
@@ -273,6 +280,44 @@ TEST_F(SettingsFile, AFileAboveTheSizeCapIsKeptAsideUnread) {
             ASSERT_TRUE(fs::exists(aside()));
             EXPECT_EQ(fs::file_size(aside()), c.size);
         }
+    }
+}
+
+TEST_F(SettingsFile, ASaveTheNextStartWouldRefuseKeepsTheOldFileAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        std::size_t file_size;
+        std::string key, value;
+        std::string reason;
+    };
+    const std::string cap = std::to_string(settings::max_file_size);
+    const Case cases[] = {
+        // The new entry "klondike.options=1,0\n" is 21 bytes.
+        {"growing past the cap", settings::max_file_size, "klondike.options", "1,0",
+         "the file would be " + std::to_string(settings::max_file_size + 21) + " bytes, more than the " + cap +
+             " a start reads"},
+        {"a value that is not UTF-8", 100, "card-theme", "\xFF.svgz", "a key or value is not UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        // "game=freecell" and one long key of its own up to the size.
+        const std::string head = "game=freecell\n", filler = "=x\n";
+        const std::string original = head + std::string(c.file_size - head.size() - filler.size(), 'k') + filler;
+        write(file(), original);
+        Settings settings = Settings::load();
+        ASSERT_EQ(settings.values.size(), 2u);
+        settings.set_string(c.key, c.value);
+        ::testing::internal::CaptureStderr();
+        settings.save();
+        settings.save();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read(file()), original);
+        EXPECT_EQ(said, "settings: could not save " + file().string() + " (" + c.reason +
+                            "); the file on disk is unchanged\n");
+        // The next start still finds the player's settings.
+        EXPECT_EQ(Settings::load().values.at("game"), "freecell");
+        EXPECT_FALSE(fs::exists(aside()));
     }
 }
 
