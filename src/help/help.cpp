@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -70,24 +71,39 @@ int write_file(const fs::path& path, std::string_view text) {
     return write_and_close(fd, text);
 }
 
-// Writes the text under a fresh name made from `pattern`, whose last
-// characters are "XXXXXX.html", and puts that name into `pattern`; 0 or the
-// errno of the failure. In a folder that everyone may write to, a fixed name
-// could already be a link planted by someone else. The name is new and the
-// file is created exclusively (which never follows a link), readable by its
-// owner only.
-int write_unique_file(std::string& pattern, std::string_view text) {
-    int fd = ::mkostemps(pattern.data(), int(std::string_view(".html").size()), O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = write_and_close(fd, text);
-    if (error != 0) ::unlink(pattern.c_str());
-    return error;
-}
-
 fs::path temporary_folder() {
     std::error_code ignored;
     fs::path temp = fs::temp_directory_path(ignored);
     return temp.empty() ? fs::path("/tmp") : temp;
+}
+
+// Makes the folder, or takes the one already there, only when it is a real
+// folder of this user that no one else may enter: the temporary folder is
+// everyone's, and a folder or link put there by someone else must not
+// receive the pages or lead them elsewhere. Nothing on success, else the
+// error text.
+std::optional<std::string> make_private_folder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder.string() + ": " + system_error(errno);
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0) return folder.string() + ": " + system_error(errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return folder.string() + ": not a folder of this user's alone";
+    return std::nullopt;
+}
+
+// Where the pages go: the cache folder, made with its parents; or, with
+// none, the private folder in the temporary folder, where each page is
+// found again and replaced at its next opening rather than piling up.
+std::optional<std::string> make_page_folder(fs::path& folder) {
+    if (std::optional<fs::path> cache = cache_folder()) {
+        folder = *cache;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return folder.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    folder = private_temporary_folder();
+    return make_private_folder(folder);
 }
 
 }  // namespace
@@ -112,6 +128,10 @@ std::optional<fs::path> cache_folder_for(const char* xdg_cache_home, const char*
 
 std::optional<fs::path> cache_folder() {
     return cache_folder_for(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+}
+
+fs::path private_temporary_folder() {
+    return temporary_folder() / ("vornelle-solitaire-help-" + std::to_string(::geteuid()));
 }
 
 std::optional<std::string> open_with_default_app(const std::string& path) {
@@ -146,8 +166,6 @@ std::optional<std::string> open_with_default_app(const std::string& path) {
 }
 
 std::optional<std::string> open(std::string_view page, const Opener& opener) {
-    const std::optional<fs::path> folder = cache_folder();
-    const std::string name = std::string(page) + ".html";
     // The page id names a file in the folder: it must not reach elsewhere.
     const bool bad_id = page.find('/') != std::string_view::npos || page.find('\0') != std::string_view::npos;
 
@@ -155,20 +173,11 @@ std::optional<std::string> open(std::string_view page, const Opener& opener) {
     if (size_t at = text.find(start_placeholder); at != std::string::npos)
         text.replace(at, start_placeholder.size(), attribute_text(page));
 
-    fs::path file;
-    if (folder) {
-        std::error_code ec;
-        fs::create_directories(*folder, ec);
-        if (ec) return folder->string() + ": " + ec.message();
-        file = *folder / name;
-        if (bad_id) return file.string() + ": " + system_error(EINVAL);
-        if (int error = write_file(file, text); error != 0) return file.string() + ": " + system_error(error);
-    } else {
-        std::string pattern = (temporary_folder() / ("vornelle-help-" + std::string(page) + "-XXXXXX.html")).string();
-        if (bad_id) return pattern + ": " + system_error(EINVAL);
-        if (int error = write_unique_file(pattern, text); error != 0) return pattern + ": " + system_error(error);
-        file = pattern;
-    }
+    fs::path folder;
+    if (std::optional<std::string> error = make_page_folder(folder)) return error;
+    const fs::path file = folder / (std::string(page) + ".html");
+    if (bad_id) return file.string() + ": " + system_error(EINVAL);
+    if (int error = write_file(file, text); error != 0) return file.string() + ": " + system_error(error);
 
     if (std::optional<std::string> error = opener(file.string()))
         return "No web browser could be started.\n\n" + *error;

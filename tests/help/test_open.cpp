@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -110,38 +111,73 @@ TEST_F(HelpOpen, CacheFolderFollowsTheEnvironment) {
             << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
-TEST_F(HelpOpen, WithoutHomeEachPageIsAFreshPrivateFileInTheTemporaryFolder) {
-    // The temporary folder is everyone's: a link planted under the page's
-    // plain name must not lead the page over someone else's file.
+TEST_F(HelpOpen, WithoutHomePagesGoToAPrivateFolderAndAreReplacedAtTheirNextOpening) {
     const fs::path temp = root / "tmp";
     fs::create_directory(temp);
-    help_test::write(root / "victim", "precious");
-    fs::create_symlink(root / "victim", temp / "credits.html");
     unsetenv("HOME");
     setenv("TMPDIR", temp.c_str(), 1);
+    const fs::path folder = temp / ("vornelle-solitaire-help-" + std::to_string(geteuid()));
+    EXPECT_EQ(help::private_temporary_folder(), folder);
 
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(help::open("credits", recorder()), std::nullopt);
-    EXPECT_EQ(help_test::read(root / "victim"), "precious");
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_NE(opened[0], opened[1]);
+    // However often the player opens help, one file per page: none piles up.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(help::open("credits", recorder()), std::nullopt);
+    EXPECT_EQ(help::open("klondike", recorder()), std::nullopt);
+    EXPECT_EQ(opened, (std::vector<std::string>{(folder / "credits.html").string(), (folder / "credits.html").string(),
+                                                (folder / "credits.html").string(),
+                                                (folder / "klondike.html").string()}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    EXPECT_EQ(fs::symlink_status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     std::string expected(help::document());
     expected.replace(expected.find("@START@"), 7, "credits");
-    for (const fs::path file : opened) {
-        EXPECT_EQ(file.parent_path(), temp);
-        EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex("vornelle-help-credits-\\w{6}\\.html")))
-            << file;
-        const fs::file_status status = fs::symlink_status(file);
-        EXPECT_EQ(status.type(), fs::file_type::regular) << file;
-        EXPECT_EQ(status.permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << file;
-        EXPECT_EQ(help_test::read(file), expected);
-    }
+    EXPECT_EQ(help_test::read(folder / "credits.html"), expected);
 
     // A page id still cannot reach out of the folder.
     std::optional<std::string> error = help::open("../escape", recorder());
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->ends_with(": " + system_text(EINVAL))) << *error;
-    EXPECT_EQ(opened.size(), 2u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // tmp and victim
+    EXPECT_EQ(*error, (folder / "../escape.html").string() + ": " + system_text(EINVAL));
+    EXPECT_EQ(opened.size(), 4u);
+    EXPECT_FALSE(fs::exists(temp / "escape.html"));
+}
+
+TEST_F(HelpOpen, WithoutHomeAFolderOthersCouldHavePlantedIsNotUsed) {
+    // The temporary folder is everyone's: what stands under the folder's
+    // name may be another user's link or a folder open to all.
+    const fs::path temp = root / "tmp";
+    fs::create_directory(temp);
+    unsetenv("HOME");
+    setenv("TMPDIR", temp.c_str(), 1);
+    const fs::path folder = help::private_temporary_folder();
+    const fs::path victim = root / "victim";
+    fs::create_directory(victim);
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another folder", [&] { fs::create_directory_symlink(victim, folder); }},
+        {"a folder open to all", [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::all);
+         }},
+        {"a folder the group may read", [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+         }},
+        {"a plain file", [&] { help_test::write(folder, "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        c.plant();
+        std::optional<std::string> error = help::open("index", recorder());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, folder.string() + ": not a folder of this user's alone");
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(fs::is_empty(victim));
+        EXPECT_FALSE(fs::exists(folder / "index.html"));
+    }
 }
 
 TEST_F(HelpOpen, AFolderBlockedByAFileIsAnErrorAndNothingIsOpened) {
