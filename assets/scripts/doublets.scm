@@ -50,13 +50,14 @@
 
 (define (next-needed) (double-rank (get-rank (top-card foundation))))
 
-(define (foundation-fits? card) (= (get-rank card) (next-needed)))
+;; Does card go next on the foundation: twice the rank of its top card?
+(define (doubles-up? card) (= (get-rank card) (next-needed)))
 
 (define (doublets-legal? from cards to)
   (and (= to foundation)
        (or (= from waste) (member from reserves))
        (= (length cards) 1)
-       (foundation-fits? (car cards))))
+       (doubles-up? (car cards))))
 
 ;; An emptied cell takes the waste card, or the stock card when the waste is
 ;; empty.
@@ -122,7 +123,7 @@
 
 (define (button-double-clicked slot)
   (let ((card (and (or (= slot waste) (member slot reserves)) (top-card slot))))
-    (and card (foundation-fits? card)
+    (and card (doubles-up? card)
          (begin (move-cards! slot foundation 1)
                 (doublets-after-move)
                 #t))))
@@ -131,7 +132,7 @@
 (define (winning-game) (game-won?))
 
 (define (fits-from? slot)
-  (let ((card (top-card slot))) (and card (foundation-fits? card))))
+  (let ((card (top-card slot))) (and card (doubles-up? card))))
 
 (define (game-over)
   (and (not (game-won?))

@@ -152,7 +152,7 @@
 
 (define (any-move? move) #t)
 
-(define (pile-name slot) "an empty pile")
+(define (empty-pile-name slot) "an empty pile")
 
 ;; The hint's own choice: a move that completes a set, then any move.
 (define (rule-move)
@@ -241,7 +241,7 @@
            (cond ((not step)
                   (hint-text "Gather the piles into the stock. If the same order keeps coming back, holding back a move can break the cycle."))
                  ((deal-step? step) (hint-text "Deal a card onto each pile."))
-                 (else (hint-for-move step pile-name)))))))
+                 (else (hint-for-move step empty-pile-name)))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

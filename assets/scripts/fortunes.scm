@@ -157,16 +157,16 @@
 (define (opens-discard? move)
   (exposes-discard? (move-from move) (move-count move)))
 
-(define (pile-name slot) "an empty pile")
+(define (empty-pile-name slot) "an empty pile")
 
 (define (empty-pile-hint)
   (let ((move (or (empty-pile-move ace-group?)
                   (empty-pile-move opens-discard?))))
-    (and move (hint-for-move move pile-name))))
+    (and move (hint-for-move move empty-pile-name))))
 
 (define (last-resort-hint)
   (let ((move (empty-pile-move (lambda (m) #t))))
-    (and move (hint-for-move move pile-name))))
+    (and move (hint-for-move move empty-pile-name))))
 
 (define (hint)
   (or (yield-hint)
