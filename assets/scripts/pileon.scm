@@ -128,13 +128,46 @@
 
 ;; Legal moves but two kinds that never help: carrying a whole pile into an
 ;; empty one (only the piles' order changes), and taking cards off a set,
-;; whose rank has no other card to meet.
+;; whose rank has no other card to meet. In the order of pileon-candidates
+;; (sources in order, whole groups first, targets in order), but only the
+;; first empty pile is offered: the search counts the piles as alike, so the
+;; others lead to the same positions. The searches ask for them at every
+;; position they see, so the piles a group may go on are looked up by its
+;; rank in a table of the top cards, built once.
 (define (search-moves)
-  (map cand-move
-       (filter (lambda (c)
-                 (not (or (and (null? (cand-rest c)) (null? (cand-onto c)))
-                          (set? (append (cand-moved c) (cand-rest c))))))
-               (pileon-candidates))))
+  (let* ((all (map (lambda (p) (cons p (get-cards p))) piles))
+         (space (let ((e (find (lambda (p) (null? (cdr p))) all))) (and e (car e))))
+         (onto (make-vector 15 '())))         ; by rank of the top card: (pile . size), in order
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((rank (get-rank (cadr p))))
+                      (vector-set! onto rank (cons (cons (car p) (length (cdr p)))
+                                                   (vector-ref onto rank))))))
+              (reverse all))
+    (append-map
+     (lambda (p)
+       (let* ((from (car p))
+              (cards (cdr p))
+              (size (length cards))
+              (group (group-size cards)))
+         (if (or (= group 0) (and (= group pile-limit) (= size pile-limit)))
+             '()
+             (let lift ((n group))
+               (if (= n 0)
+                   '()
+                   (let* ((fits (filter (lambda (t) (and (not (= (car t) from))
+                                                         (<= (+ n (cdr t)) pile-limit)))
+                                        (vector-ref onto (get-rank (car cards)))))
+                          (tos (map car fits))
+                          (tos (if (and space (< n size)) (insert-slot space tos) tos)))
+                     (append (map (lambda (to) (make-move from n to)) tos)
+                             (lift (- n 1)))))))))
+     all)))
+
+(define (insert-slot slot slots)
+  (cond ((null? slots) (list slot))
+        ((< slot (car slots)) (cons slot slots))
+        (else (cons (car slots) (insert-slot slot (cdr slots))))))
 
 ;; Cards lying on a card of their own rank.
 (define (rank-pairs cards)
@@ -152,8 +185,17 @@
 
 (define (pileon-slot-name slot) "an empty pile")
 
+;; The end test and the hint after it ask the same of the same position: the
+;; last answer is kept with the position it was for (told apart by place, as
+;; the move names the piles) and the mark it aimed above.
+(define last-hint-move (cons #f #f))
 (define (pileon-hint-move)
-  (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets hint-measure search-cap))
+  (let ((key (cons best-sets (position-code (table-position) piles))))
+    (if (not (equal? key (car last-hint-move)))
+        (set! last-hint-move
+              (cons key (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets
+                                            hint-measure search-cap))))
+    (cdr last-hint-move)))
 
 (define (hint)
   (let ((move (pileon-hint-move)))

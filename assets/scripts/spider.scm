@@ -148,13 +148,11 @@
 (define (game-won?) (all-cards-on? foundations (* 52 (spider-deck-count))))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock can no longer be dealt and no
-;; line of moves can finish another run.
+;; #f ends the game: it is won, or the stock can no longer be dealt and the
+;; hint has no move left (see searched-move).
 (define (game-over)
   (and (not (game-won?))
-       (or (stock-usable?)
-           (progress-possible? (search-slots) search-moves search-play! runs-home
-                               search-cap))
+       (or (stock-usable?) (searched-move))
        #t))
 
 (define (get-options)
@@ -261,25 +259,84 @@
 ;; more use; a search this size stays within a few tens of milliseconds.
 (define search-cap 200)
 
-(define (search-slots) (append tableau foundations))
+;; The tableau piles play alike, and so do the foundations: positions that
+;; differ only by their order count as one.
+(define (search-slots) (list tableau foundations))
 
 ;; Legal moves, less those that carry a whole pile into an empty one and
 ;; those into any empty pile but the first: they differ from others only by
-;; the order of the piles.
+;; the order of the piles. In the order of spider-candidates (sources in
+;; order, longest lift first, targets in order); a run that could go home
+;; has already gone. The searches ask for them at every position they see,
+;; so the piles a card may go on are looked up by its rank in a table of the
+;; top cards, built once.
 (define (search-moves)
-  (let ((space (find empty-slot? tableau)))
-    (map cand-move
-         (filter (lambda (c)
-                   (or (pair? (cand-onto c))
-                       (and (eqv? (cand-to c) space) (pair? (cand-rest c)))))
-                 (spider-candidates)))))
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (space (let ((e (find (lambda (p) (null? (cdr p))) piles))) (and e (car e))))
+         (onto (make-vector 15 '())))         ; by rank of the top card: the piles, in order
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((rank (get-rank (cadr p))))
+                      (vector-set! onto rank (cons (car p) (vector-ref onto rank))))))
+              (reverse piles))
+    (append-map
+     (lambda (p)
+       (let ((from (car p)) (count (run-length (cdr p) fits-down-in-suit?)))
+         (let loop ((n 1) (rest (cdr p)) (found '()))
+           (if (> n count)
+               found
+               (let* ((tos (vector-ref onto (+ (get-rank (car rest)) 1)))
+                      (tos (if (and space (pair? (cdr rest))) (insert-slot space tos) tos)))
+                 (loop (+ n 1) (cdr rest)
+                       (append (map (lambda (to) (make-move from n to)) tos) found)))))))
+     piles)))
 
+(define (insert-slot slot slots)
+  (cond ((null? slots) (list slot))
+        ((< slot (car slots)) (cons slot slots))
+        (else (cons (car slots) (insert-slot slot (cdr slots))))))
+
+;; Only the pile a move leaves can show a face-down card after it, and only
+;; the pile it reaches can finish a run.
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau)
-  (collect-runs!))
+  (flip-top-card! (move-from move))
+  (if (run-on-top? (move-to move))
+      (collect-runs!)))
 
 (define (runs-home) (total-cards foundations))
+
+;; Where the search for a line home runs out of room: the first step of a
+;; shortest line that raises the finer measure, through positions no lower
+;; by it (so that following such steps cannot go round), else through any;
+;; #f when neither is in sight. The deeper search of progress-hint-move,
+;; four times as large, would make the end test of a move cost several
+;; frames.
+(define (climb-move measure)
+  (let ((now (measure))
+        (line (lambda (found) (and (pair? found) found))))
+    (or (line (search-progress (search-slots) search-moves search-play! measure now now search-cap))
+        (line (search-progress (search-slots) search-moves search-play! measure now #f search-cap)))))
+
+;; Once the stock is of no more use, the move the hint names, or #f when the
+;; deal is dead: the first step of a shortest line to another run home; #f
+;; when no line finishes a run; where the search runs out of room first, a
+;; step that raises the finer measure (climb-move), and #f when none
+;; is in sight either: then no move the player could be shown gets anywhere,
+;; and the game ends. The end test asks it and the hint after it asks the
+;; same of the same position: the last answer is kept with the position it
+;; was for (told apart by place, as the move names the piles).
+(define last-searched-move (cons #f #f))
+(define (searched-move)
+  (let ((key (position-code (table-position) (append tableau foundations))))
+    (if (not (equal? key (car last-searched-move)))
+        (set! last-searched-move
+              (cons key (let ((found (search-progress (search-slots) search-moves search-play!
+                                                      runs-home (runs-home) #f search-cap)))
+                          (cond ((pair? found) found)
+                                ((eq? found 'exhausted) #f)
+                                (else (climb-move spider-measure)))))))
+    (cdr last-searched-move)))
 
 ;; Pairs of face-up cards in cards (top first) where the upper lies on the
 ;; card of its suit one higher (joined), or on a card it does not follow at
@@ -350,10 +407,7 @@
 ;; more use, the first step of the shortest line to another run home, or a
 ;; step that raises the finer measure.
 (define (spider-hint-move)
-  (if (stock-usable?)
-      (preferred-move)
-      (progress-hint-move (search-slots) search-moves search-play! runs-home
-                          (runs-home) spider-measure search-cap)))
+  (if (stock-usable?) (preferred-move) (searched-move)))
 
 (define (no-moves-text) "No moves are left. Undo some moves or start a new game.")
 

@@ -96,12 +96,11 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can put another card on
-;; a foundation.
+;; a foundation, or the search runs out of room before it can tell and no
+;; line in sight raises the finer measure either (see searched-move).
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move)
-           (progress-possible? (search-slots) search-moves search-play! home-count
-                               search-cap))
+       (or (foundation-move) (searched-move))
        #t))
 
 (define (get-options)
@@ -165,7 +164,9 @@
 ;; stays within a few tens of milliseconds.
 (define search-cap 300)
 
-(define (search-slots) (append tableau foundations))
+;; The tableau piles play alike, and so do the foundations: positions that
+;; differ only by their order count as one.
+(define (search-slots) (list tableau foundations))
 
 ;; Every legal move, less those that carry a whole pile into an empty one and
 ;; those into any empty pile but the first: they differ from others only by
@@ -202,9 +203,10 @@
                                           (append home onto)))))))))
      piles)))
 
+;; Only the pile a move leaves can show a face-down card after it.
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau))
+  (flip-top-card! (move-from move)))
 
 (define (home-count) (total-cards foundations))
 
@@ -225,9 +227,35 @@
        (* -10 (sum (map misfits piles)))
        (* 5 (count-if null? piles)))))
 
+;; Where the search for a line home runs out of room: the first step of a
+;; shortest line that raises the finer measure, through positions no lower
+;; by it (so that following such steps cannot go round), else through any;
+;; #f when neither is in sight. The deeper search of progress-hint-move,
+;; four times as large, would make the end test of a move cost several
+;; frames.
+(define (climb-move measure)
+  (let ((now (measure))
+        (line (lambda (found) (and (pair? found) found))))
+    (or (line (search-progress (search-slots) search-moves search-play! measure now now search-cap))
+        (line (search-progress (search-slots) search-moves search-play! measure now #f search-cap)))))
+
+;; The first step of a shortest line to another card home; #f when no line
+;; brings one; where the search runs out of room first, a step that raises
+;; the finer measure (climb-move), and #f when none is in sight
+;; either. The end test asks it and the hint after it asks the same of the
+;; same position: the last answer is kept with the position it was for
+;; (told apart by place, as the move names the piles) and the building rule.
+(define last-searched-move (cons #f #f))
 (define (searched-move)
-  (progress-hint-move (search-slots) search-moves search-play! home-count (home-count)
-                      yukon-measure search-cap))
+  (let ((key (cons build-by-suit (position-code (table-position) (append tableau foundations)))))
+    (if (not (equal? key (car last-searched-move)))
+        (set! last-searched-move
+              (cons key (let ((found (search-progress (search-slots) search-moves search-play!
+                                                      home-count (home-count) #f search-cap)))
+                          (cond ((pair? found) found)
+                                ((eq? found 'exhausted) #f)
+                                (else (climb-move yukon-measure)))))))
+    (cdr last-searched-move)))
 
 ;;; Hint ----------------------------------------------------------------------
 

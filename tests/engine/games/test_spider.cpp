@@ -7,8 +7,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "game_fixture.h"
+#include "games/hint_play.h"
 #include "games/hint_walk.h"
 
 namespace {
@@ -356,6 +359,50 @@ TEST(Spider, FollowingTheHintsNeverGoesInCircles) {
             }
         }
         EXPECT_GT(moves, 20) << "seed " << seed;
+    }
+}
+
+// Deals 2 and 4 where their hints once said that no moves were left while
+// the game went on: the stock is out and the search for a line that
+// finishes a run runs out of room. Either the hint names a move the board
+// accepts, or the game has ended and the hint says so.
+TEST(Spider, NoMovesIsSaidOnlyOnceTheGameHasEnded) {
+    const std::vector<std::vector<std::pair<size_t, std::string_view>>> positions = {
+        {{9, "KD QD JD"},
+         {10, "#5H #3D #7C #AC #AS 4S 3S 2D AH KH QC JC 10C 9C 3C 2S AD"},
+         {11, "#KH #2C #KC #6D #4C 9C 8C 7C 6H 5D 4D 7D 6C 5D 4D 3D 2D AD"},
+         {12, "#6D #8D #8C KS QH JH 10S 10D 9S 8S"},
+         {13, "#8S #9H #7S #KC KS QS JS 10S JS 10H 9H 8H 7H 6C 5C 4C 3C 2C AC 5C 8D 7D 6H 5H 4H 3H 2H"},
+         {14, "9S"},
+         {15, "3H 2H AH"},
+         {16, "KD QD JD 10D 9D 8H 7S 6S 5S 4S 3S 2S AS 6S 5S"},
+         {17, "QC JC 10C QS"},
+         {18, "4H 7H QH JH 10H 9D"}},
+        {{9, "#2D #9H #5D #10C #QD 3H 2C AD"},
+         {10, "#9D #7S #8D #10S #3D 10D 5H 4C 3S KS QH KC 8H KH QH JC 10C 9C 8C"},
+         {11, "#3C #4S #6D #8H #3C KC QS JS 2S AD"},
+         {12, "QS JS 7C 6C 5C 4D JH 10S"},
+         {13, "#AC 7C 6C 5S 4H 7H 6S 5S KD QC 2C AS"},
+         {14, "#AH #6H 5C 8S 7S 6S"},
+         {15, "#9S #2D #KS KD QD JH 10H"},
+         {16, "4C 3S 2S AS JD 10H"},
+         {17, "#9C #JD #KH QC 9S 8S 7H 6H 5H 4H 3H 2H AH 9H 8C 4S"},
+         {18, "7D 2H AC JC 10D 9D 8D 7D 6D 5D 4D 3D"}},
+    };
+    for (size_t i = 0; i < positions.size(); ++i) {
+        Game game = open("spider", 1);
+        clear(game);
+        set_piles(game, positions[i]);
+        ASSERT_EQ(game_test::total_cards(game.table), 104u) << "position " << i;
+        game.start_playing();
+        game.test_end_of_game();
+        const std::string hint = game.rules.hint(game.table);
+        if (game.state == GameState::Playing) {
+            EXPECT_TRUE(game_test::play_move_hint(game, hint)) << "position " << i << ": " << hint;
+        } else {
+            EXPECT_EQ(game.state, GameState::Lost) << "position " << i;
+            EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << "position " << i;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game_fixture.h"
+#include "games/hint_play.h"
 
 namespace {
 
@@ -82,6 +83,38 @@ TEST(SpiderThreeDecks, FewerSuitsFillThreeDecksWithCopies) {
     game.set_option(1, true);
     ASSERT_EQ(game.deal_with_seed(3), std::nullopt);
     EXPECT_EQ(per_suit(game.table), (std::map<int, int>{{2, 78}, {3, 78}}));
+}
+
+// Deal 1 where its hints once said that no moves were left while the game
+// went on: the stock is out and the search for a line that finishes a run
+// runs out of room. Either the hint names a move the board accepts, or the
+// game has ended and the hint says so.
+TEST(SpiderThreeDecks, NoMovesIsSaidOnlyOnceTheGameHasEnded) {
+    Game game = open("spider-three-decks", 1);
+    for (Slot& slot : game.table.slots) slot.cards.clear();
+    set_piles(game, {{13, "#4C #4C #8D #10D #4H 5D 4S 3S 2S AS QH 9S 8S 7C 6C 5S 4S 3C 2C AD"},
+                     {14, "7D KC QD 5H 4S KS QS JS"},
+                     {15, "#4D #KD #KD 10S AS 10S 9S 8H 7C"},
+                     {16, "#8S #3H #6C #6S 9D 4H 3C 4C 3H 2H AH 10H 9H 6H QH JD 10D 4H 3D 2H AH"},
+                     {17, "#5C #10C #KS #QD #6H 9D 8H 7S 2C AC AC KS QS JC 10C"},
+                     {18, "#JS #9C #5C #3S KH QH JC"},
+                     {19, "#2D #6D #2S KC"},
+                     {20, "#JH #3S #10S #2S #2D KC QC 8H 7C 6C 5C"},
+                     {21, "#QC #10C #JH #6H 9H 9C 8S 7S 6S 5H 7H 8D 7H"},
+                     {22, "#JD #8C #2D #AH JH 10H 9C 7D 6D 5H 5S 4D 3C KH"},
+                     {23, "#8C #9H #KH #AC QS AD 8C 7H 2C AS AD"},
+                     {24, "#3D #6S #QC #5S #JS 5D KD QD JD 10D 9D 8D 7S 7D 6D 5D 4D 3H 3D"},
+                     {25, "2H JC 10H 9S"}});
+    ASSERT_EQ(game_test::total_cards(game.table), 156u);
+    game.start_playing();
+    game.test_end_of_game();
+    const std::string hint = game.rules.hint(game.table);
+    if (game.state == GameState::Playing) {
+        EXPECT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+    } else {
+        EXPECT_EQ(game.state, GameState::Lost);
+        EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.");
+    }
 }
 
 }  // namespace
