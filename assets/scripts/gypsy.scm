@@ -195,49 +195,145 @@
 ;; Positions the searches of the end test and the hint may look at.
 (define search-cap 100)
 
+;; The tableau piles play alike: positions that differ only by their order
+;; count as one.
 (define (search-slots)
   (cons tableau (append foundations (if waste (list waste) '()))))
 
-;; Legal moves, less those that carry a whole pile into an empty one: the
-;; position stays the same but for the piles' order.
+;; The legal moves as gypsy-candidates orders them (sources tableau, waste,
+;; foundations; longest lift first; foundations before tableau piles), less
+;; the moves that only lead where another does: a card goes to the first
+;; foundation that takes it and to the first empty pile, and a whole pile
+;; never into an empty one. The searches ask for them at every position they
+;; see, so the piles a card may go on are looked up by its rank and colour
+;; in a table of the top cards, built once.
 (define (search-moves)
-  (map cand-move (filter (lambda (c) (not (pile-to-space? c))) (gypsy-candidates))))
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (space (let ((e (find (lambda (p) (null? (cdr p))) piles))) (and e (car e))))
+         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
+         (homes (make-vector 64 #f))          ; by home-index of the card wanted: the first foundation
+         (free-home (find empty-slot? foundations))
+         (home-for (lambda (card)
+                     (if (= (get-rank card) ace)
+                         free-home
+                         (vector-ref homes (home-index card (get-rank card))))))
+         (targets (lambda (base whole? home?)
+                    (let* ((tos (vector-ref onto (wanted-index base)))
+                           (tos (if (and space (not whole?)) (insert-slot space tos) tos))
+                           (home (and home? (home-for base))))
+                      (if home (cons home tos) tos))))
+         ;; The moves of the top 1 .. count cards of from, longest first.
+         (lifts (lambda (from cards count home? tableau?)
+                  (let loop ((n 1) (rest cards) (found '()))
+                    (if (> n count)
+                        found
+                        (loop (+ n 1) (cdr rest)
+                              (append (map (lambda (to) (make-move from n to))
+                                           (targets (car rest) (and tableau? (null? (cdr rest)))
+                                                    (and home? (= n 1))))
+                                      found)))))))
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((i (top-index (cadr p))))
+                      (vector-set! onto i (cons (car p) (vector-ref onto i))))))
+              (reverse piles))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top (vector-set! homes (home-index top (+ (get-rank top) 1)) f))))
+              (reverse foundations))
+    (append
+     (append-map (lambda (p)
+                   (lifts (car p) (cdr p) (run-length (cdr p) fits-down-alternate?) #t #t))
+                 piles)
+     (let ((cards (if waste (get-cards waste) '())))
+       (if (pair? cards) (lifts waste cards 1 #t #f) '()))
+     (if (returns-allowed?)
+         (append-map (lambda (f)
+                       (let ((cards (get-cards f)))
+                         (if (pair? cards) (lifts f cards 1 #f #f) '())))
+                     foundations)
+         '()))))
 
-(define (pile-to-space? c)
-  (and (member (cand-from c) tableau) (member (cand-to c) tableau)
-       (null? (cand-rest c)) (null? (cand-onto c))))
+;; A top card's place in the table of search-moves, and the place of the top
+;; card that a card fits on; a foundation card's wish by suit and rank.
+(define (top-index card) (+ (* 2 (get-rank card)) (if (red? card) 1 0)))
+(define (wanted-index card) (+ (* 2 (+ (get-rank card) 1)) (if (red? card) 0 1)))
+(define (home-index card rank) (+ (* 16 (get-suit card)) rank))
+
+(define (insert-slot slot slots)
+  (cond ((null? slots) (list slot))
+        ((< slot (car slots)) (cons slot slots))
+        (else (cons (car slots) (insert-slot slot (cdr slots))))))
+
+;; Only the pile a move leaves can show a face-down card after it.
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau))
+  (flip-top-card! (move-from move)))
 
 (define (home-count) (total-cards foundations))
 
-;; Cards lying face up on a card they do not fit.
-(define (misfits cards)
-  (let loop ((cards cards) (n 0))
-    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
-        n
-        (loop (cdr cards)
-              (if (fits-down-alternate? (car cards) (cadr cards)) n (+ n 1))))))
-
 ;; The hint's finer measure: cards home first, then face-down cards turned
-;; up, then runs joined, piles emptied and waste cards used.
+;; up, then runs joined (fewer face-up cards on a card they do not fit),
+;; piles emptied and waste cards used. The searches ask it of every position
+;; they see, so each pile is read in one pass.
 (define (gypsy-measure)
-  (let ((piles (map get-cards tableau)))
-    (+ (* 1000 (home-count))
-       (* -50 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards)) piles)))
-       (* -10 (sum (map misfits piles)))
-       (* 20 (count-if null? piles))
-       (if waste (* -5 (card-count waste)) 0))))
+  (let loop ((piles tableau) (score (* 1000 (home-count))))
+    (if (null? piles)
+        (if waste (- score (* 5 (card-count waste))) score)
+        (loop (cdr piles) (+ score (pile-measure (get-cards (car piles))))))))
+
+(define (pile-measure cards)
+  (if (null? cards)
+      20
+      (let loop ((cards cards) (n 0))
+        (cond ((not (face-up? (car cards)))
+               (if (null? (cdr cards)) (- n 50) (loop (cdr cards) (- n 50))))
+              ((null? (cdr cards)) n)
+              ((or (not (face-up? (cadr cards))) (fits-down-alternate? (car cards) (cadr cards)))
+               (loop (cdr cards) n))
+              (else (loop (cdr cards) (- n 10)))))))
 
 ;;; Hint ----------------------------------------------------------------------
 
 (define (gypsy-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
 
+;; The move the hint names, or #f. While the stock lasts, or after a card
+;; has come back from a foundation, progress-hint-move's whole chain, which
+;; aims above the most cards the foundations have held first. Once the stock
+;; is out and the foundations hold their most, the first step of a shortest
+;; line that brings a card home, looking as far as progress-hint-move's
+;; deepest search does at once; where none can, a step that raises the finer
+;; measure through positions no lower by it (a card turned up, a pile
+;; emptied), and #f when there is none: the deal is dead. Where that search
+;; runs out of room, such a step through any positions too. The end test
+;; asks it and the hint after it asks the same of the same position: the last
+;; answer is kept with the position it was for (the piles told apart by
+;; place, as the answer names them), the mark and the stock.
 (define (gypsy-hint-move)
-  (progress-hint-move (search-slots) search-moves search-play! home-count best-home gypsy-measure
-                      search-cap))
+  (let ((key (list (position-code (table-position) (memo-slots)) best-home (card-count stock))))
+    (if (not (equal? key (car last-hint-move)))
+        (set! last-hint-move (cons key (searched-move))))
+    (cdr last-hint-move)))
+
+(define last-hint-move (cons #f #f))
+(define (memo-slots) (append tableau foundations (if waste (list waste) '())))
+
+(define (searched-move)
+  (let* ((now (home-count))
+         (line (lambda (found) (and (pair? found) found)))
+         (search (lambda (measure goal floor cap)
+                   (search-progress (search-slots) search-moves search-play! measure goal floor cap)))
+         (climb (lambda () (line (search gypsy-measure (gypsy-measure) (gypsy-measure) search-cap)))))
+    (cond ((or (gypsy-can-deal?) (> best-home now))
+           (progress-hint-move (search-slots) search-moves search-play! home-count best-home
+                               gypsy-measure search-cap))
+          (else
+           (let ((found (search home-count now #f (* 4 search-cap))))
+             (cond ((pair? found) found)
+                   ((eq? found 'exhausted) (climb))
+                   (else (or (climb)
+                             (line (search gypsy-measure (gypsy-measure) #f search-cap))))))))))
 
 (define (deal-hint) "Deal a new row of cards from the stock.")
 
