@@ -32,10 +32,11 @@
 ;;; Rules -------------------------------------------------------------------------
 
 ;; Foundations: the base rank on an empty one, then up in suit, King to Ace.
-(define (foundation-fits? card top)
+(define (agnes-foundation-fits? card top)
   (if top
       (and (same-suit? card top) (= (get-rank card) (rank-up (get-rank top))))
       (= (get-rank card) base-rank)))
+(set! foundation-rule agnes-foundation-fits?)
 
 (define (fits-down-round? card onto)
   (= (get-rank card) (rank-down (get-rank onto))))

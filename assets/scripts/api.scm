@@ -1,8 +1,11 @@
 ;;; api.scm: the library every game script is built on.
 ;;;
-;;; The engine loads this script first and then the game's own script; all
-;;; scripts share one global environment, so a game may use, and replace,
-;;; anything defined here. A game script sets its feature word (if any), binds
+;;; The engine loads this script first, then search.scm (the bounded search
+;;; behind the end tests and hints of games whose moves can go back and
+;;; forth) and then the game's own script; all scripts share one global
+;;; environment. A game uses what is defined here and never defines a name
+;;; of it again; where the library leaves a choice to the game, it says so
+;;; (foundation-rule). A game script sets its feature word (if any), binds
 ;;; its callbacks with set-lambda, and keeps to the vocabulary below.
 ;;;
 ;;; Data
@@ -59,7 +62,7 @@
 ;;;                move-cards! turn-cards! turn-waste-over! deal-to-piles!
 ;;;                flip-top-card! flip-tops! face-down-count empty-slots
 ;;;                total-cards
-;;;   Foundations  foundation-fits? foundation-accepts? foundation-for
+;;;   Foundations  foundation-fits? foundation-rule foundation-accepts? foundation-for
 ;;;                all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! find-move
@@ -70,8 +73,6 @@
 ;;;   Options      check-option radio-options option-value
 ;;;   Hints        rank-name suit-name card-name hint-text hint-move
 ;;;                hint-for-move card-label pile-name
-;;;   Search       search-progress progress-possible? progress-hint-move climbing-hint-move
-;;;                search-avoid avoiding position-code table-position fresh-move
 ;;;   Lists        count-if position sum
 ;;;
 ;;; A game's own position variables are declared at top level with
@@ -243,8 +244,8 @@
 
 ;;; Slots ---------------------------------------------------------------------
 
-(define (get-cards slot) (cadr (get-slot slot)))
-(define (set-cards! slot cards) (set-cards-c! slot cards))
+;; get-cards and set-cards! are the host's: they read and write the table,
+;; or the position a search has lent (see search.scm).
 (define (card-count slot) (length (get-cards slot)))
 (define (empty-slot? slot) (null? (get-cards slot)))
 (define (top-card slot)
@@ -307,11 +308,14 @@
 ;;; Foundations ---------------------------------------------------------------
 
 ;; The usual foundation: an ace on an empty pile, then up in suit, no wrap.
-;; foundation-fits? takes the pile's top card, #f for an empty pile.
+;; foundation-fits? takes the pile's top card, #f for an empty pile. A game
+;; whose foundations build otherwise sets foundation-rule, when it loads, to
+;; its own (rule card top): everything here that sends cards home follows it.
+(define foundation-rule #f)
 (define (foundation-fits? card top)
-  (if top
-      (fits-up-in-suit? card top)
-      (= (get-rank card) ace)))
+  (cond (foundation-rule (foundation-rule card top))
+        (top (fits-up-in-suit? card top))
+        (else (= (get-rank card) ace))))
 (define (foundation-accepts? slot card) (foundation-fits? card (top-card slot)))
 
 ;; The first of foundations that takes card, or #f.
@@ -510,265 +514,6 @@
            (string-append "the " (list-ref ordinal-names nth) " " word))
           (else (string-append word " " (number->string (+ nth 1)))))))
 
-;;; Searching for progress ----------------------------------------------------
-
-;; A bounded breadth-first search over legal moves, for the end test and the
-;; hint of games whose moves can go back and forth for ever. While it runs,
-;; get-cards and set-cards! read and write a position of its own (a vector
-;; of every slot's cards by slot id) instead of the table, so the game's own
-;; rules and moves work on it unchanged, and the table is never touched. The
-;; game gives
-;;   slots    the slots a move can change: they tell positions apart; a list
-;;            of slots among them stands for piles that play alike, so that
-;;            positions differing only in their order count as one
-;;   moves    (moves) -> the legal moves (from count to)
-;;   play!    (play! move) carries a move out with what follows from it by
-;;            itself (a card turned up, a gap refilled); it changes cards only
-;;   measure  (measure) -> a number that grows with progress
-;; (search-progress slots moves play! measure goal floor cap) looks for a position
-;; whose measure exceeds goal, going only through positions whose measure is
-;; at least floor (#f: through any). It returns the first move of a shortest
-;; line to one (of single moves, the one that gains most), 'exhausted when no
-;; such position can be reached, or 'unknown when cap positions were seen
-;; before either was settled. search-progress-line, with the same arguments,
-;; returns the whole line, first move first, instead of its first move. Given
-;; one more argument, a lower goal, it also leaves in search-near-line the
-;; line search-progress-line would return for that goal (as long as the cap
-;; allows), or #f: one search then answers both.
-(define table-get-cards get-cards)
-(define table-set-cards! set-cards!)
-(define search-position #f)
-
-;; Point get-cards and set-cards! at search-position, and back at the table.
-(define (use-search-position!)
-  (set! get-cards (lambda (slot) (vector-ref search-position slot)))
-  (set! set-cards! (lambda (slot cards) (vector-set! search-position slot cards))))
-(define (use-table!)
-  (set! get-cards table-get-cards)
-  (set! set-cards! table-set-cards!)
-  (set! search-position #f))
-
-(define (copy-position position) (list->vector (vector->list position)))
-(define (position-key position slots)
-  (map (lambda (slot)
-         (if (pair? slot)
-             (sort (map (lambda (s) (vector-ref position s)) slot) cards<?)
-             (vector-ref position slot)))
-       slots))
-
-;; An order of piles by their top cards, for sorting them. Piles with the
-;; same top card may come out in either order: the key then still tells
-;; positions apart, it only merges fewer of them.
-(define (card-code card)
-  (+ (* 8 (get-rank card)) (* 2 (get-suit card)) (if (face-up? card) 1 0)))
-(define (cards<? a b)
-  (and (pair? b)
-       (or (null? a) (< (card-code (car a)) (card-code (car b))))))
-
-(define (search-progress slots moves play! measure goal floor cap)
-  (let ((found (search-progress-line slots moves play! measure goal floor cap)))
-    (if (pair? found) (car found) found)))
-
-;; Each position waiting in the queue carries the line that led to it, last
-;; move first.
-(define search-near-line #f)
-
-(define (search-progress-line slots moves play! measure goal floor cap . near)
-  (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
-        (seen (make-hash-table))
-        (count 0)
-        (best #f)                       ; the best one-move line that already gains
-        (best-measure goal)
-        (near-goal (if (pair? near) (car near) #f))
-        (near-deep #f))                 ; a longer line found to above near-goal
-    (set! search-near-line #f)
-    (use-search-position!)
-    (hash-set! seen (position-key start slots) #t)
-    (let ((result
-           (let expand ((queue (list (cons start '()))) (later '()))
-             (cond
-              (best (reverse best))     ; a one-move gain: the biggest of them
-              ((null? queue)
-               (if (null? later) 'exhausted (expand (reverse later) '())))
-              (else
-               (let ((position (caar queue)) (before (cdar queue)))
-                 (set! search-position position)
-                 (let try ((candidates (moves)) (later later))
-                   (if (null? candidates)
-                       (expand (cdr queue) later)
-                       (begin
-                         (set! search-position (copy-position position))
-                         (play! (car candidates))
-                         (let ((next search-position)
-                               (line (cons (car candidates) before))
-                               (key (position-key search-position slots)))
-                           (if (or (hash-ref seen key #f)
-                                   (and search-avoid (null? before) (search-avoid next)
-                                        (hash-set! seen key #t)))
-                               (try (cdr candidates) later)
-                               (let ((m (measure)))
-                                 (hash-set! seen key #t)
-                                 (set! count (+ count 1))
-                                 (if (and near-goal (> m near-goal) (not near-deep))
-                                     (if (pair? before)
-                                         (set! near-deep line)
-                                         (begin (set! search-near-line line)
-                                                (set! near-goal m))))
-                                 (cond ((and (> m goal) (pair? before)) (reverse line))
-                                       ((> m best-measure)
-                                        (set! best line)
-                                        (set! best-measure m)
-                                        (try (cdr candidates) later))
-                                       ((> m goal) (try (cdr candidates) later))
-                                       ((>= count cap) (if best (reverse best) 'unknown))
-                                       ((and floor (< m floor)) (try (cdr candidates) later))
-                                       (else (try (cdr candidates)
-                                                  (cons (cons next line) later))))))))))))))))
-      (use-table!)
-      (set! search-near-line
-            (let ((line (or search-near-line near-deep))) (and line (reverse line))))
-      result)))
-
-;; The same search in another order, for a question that any line answers
-;; (may a card still go home?) when the shortest may lie too deep for the cap:
-;; (search-progress-guided slots moves play! measure goal floor estimate cap)
-;; looks first at the positions (estimate) calls nearest to a gain, a whole
-;; number from 0 up, and returns the first line it finds to a measure above
-;; goal through positions no lower than floor (#f: any), 'exhausted or
-;; 'unknown as search-progress does. Lines found need not be the shortest.
-;; Here cap bounds the moves tried, old positions included: where most moves
-;; lead back to positions seen, trying them is most of the work.
-(define guided-levels 64)
-
-(define (search-progress-guided slots moves play! measure goal floor estimate cap)
-  (let ((start (list->vector (map table-get-cards (iota SLOT-COUNT))))
-        (seen (make-hash-table))
-        (count 0)
-        (levels (make-vector guided-levels '()))
-        (low 0))                        ; no level below it holds a position
-    (define (level) (max 0 (min (- guided-levels 1) (estimate))))
-    (define (push! position line)
-      (let ((at (level)))
-        (vector-set! levels at (cons (cons position line) (vector-ref levels at)))
-        (if (< at low) (set! low at))))
-    (use-search-position!)
-    (hash-set! seen (position-key start slots) #t)
-    (set! search-position start)
-    (push! start '())
-    (let ((result
-           (let next ()
-             (let skip () (if (and (< low guided-levels) (null? (vector-ref levels low)))
-                              (begin (set! low (+ low 1)) (skip))))
-             (if (= low guided-levels)
-                 'exhausted
-                 (let ((entry (car (vector-ref levels low))))
-                   (vector-set! levels low (cdr (vector-ref levels low)))
-                   (set! search-position (car entry))
-                   (let try ((candidates (moves)))
-                     (if (null? candidates)
-                         (next)
-                         (begin
-                           (set! search-position (copy-position (car entry)))
-                           (play! (car candidates))
-                           (set! count (+ count 1))
-                           (let ((line (cons (car candidates) (cdr entry)))
-                                 (key (position-key search-position slots)))
-                             (cond ((hash-ref seen key #f)
-                                    (if (>= count cap) 'unknown (try (cdr candidates))))
-                                   (else
-                                    (hash-set! seen key #t)
-                                    (let ((m (measure)))
-                                      (cond ((> m goal) (reverse line))
-                                            ((>= count cap) 'unknown)
-                                            ((and floor (< m floor)) (try (cdr candidates)))
-                                            (else (push! search-position line)
-                                                  (try (cdr candidates))))))))))))))))
-      (use-table!)
-      result)))
-
-;; Positions a hint must not lead back to. While search-avoid is a procedure
-;; (avoid? position), a line whose first move leads to a position it accepts
-;; is not taken: a game that remembers the positions it has been in sets it
-;; for its hint (see avoiding), so following the hints never comes back.
-(define search-avoid #f)
-
-;; A short string that tells positions apart as position-key does, for a
-;; game to keep the positions it has been in without keeping their cards:
-;; one letter per card, a dot after each pile, "-" before a face-down card.
-(define code-letters "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
-(define (card-letter card)
-  (let* ((i (+ (* 4 (get-rank card)) (get-suit card)))
-         (letter (substring code-letters i (+ i 1))))
-    (if (face-up? card) letter (string-append "-" letter))))
-(define (cards-letters cards) (append (map card-letter cards) '(".")))
-(define (position-code position slots)
-  (apply string-append
-         (append-map (lambda (slot part)
-                       (if (pair? slot) (append-map cards-letters part) (cards-letters part)))
-                     slots (position-key position slots))))
-
-;; The position on the table, as the search keeps its own.
-(define (table-position) (list->vector (map table-get-cards (iota SLOT-COUNT))))
-
-;; Runs (thunk) with the search kept away from the positions whose codes
-;; (by slots) are in codes.
-(define (avoiding codes slots thunk)
-  (set! search-avoid (lambda (position) (member (position-code position slots) codes)))
-  (let ((result (thunk)))
-    (set! search-avoid #f)
-    result))
-
-;; Plays move on a copy of the table, as the search does, and returns what
-;; (look position) says of the position it leads to.
-(define (look-after-move play! move look)
-  (set! search-position (table-position))
-  (use-search-position!)
-  (play! move)
-  (let ((result (look search-position)))
-    (use-table!)
-    result))
-
-(define (leads-back? play! move)
-  (and search-avoid (look-after-move play! move (lambda (p) (and (search-avoid p) #t)))))
-
-;; Of the legal moves that do not lead back, one that leaves measure
-;; highest; #f when every move leads back.
-(define (fresh-move moves play! measure)
-  (let loop ((left (moves)) (best #f) (best-measure #f))
-    (if (null? left)
-        best
-        (let ((m (look-after-move play! (car left)
-                                  (lambda (p) (and (not (and search-avoid (search-avoid p)))
-                                                   (measure))))))
-          (if (and m (or (not best) (> m best-measure)))
-              (loop (cdr left) (car left) m)
-              (loop (cdr left) best best-measure))))))
-
-;; May some line of moves still raise measure? True too when the search ran
-;; out of room before it could tell.
-(define (progress-possible? slots moves play! measure cap)
-  (not (eq? (search-progress slots moves play! measure (measure) #f cap) 'exhausted)))
-
-;; The move a hint offers, or #f. First the first step of a shortest line to
-;; a measure above best, the highest the game has reached so far: each hint
-;; followed either raises that mark or brings it one step nearer, so the
-;; hints never go round in a circle. When no line goes above it, a step that
-;; raises (rich), a finer measure, through positions no worse by it, which
-;; cannot go round either. Then a line to any gain of measure, looking four
-;; times as far; last, any line that raises the finer measure. A game whose
-;; end test asks this same procedure has its hint and its end agree.
-(define (progress-hint-move slots moves play! measure best rich cap)
-  (let* ((now (measure))
-         (found (lambda (r) (and (pair? r) r)))
-         (first (search-progress slots moves play! measure (max now best) #f cap)))
-    (or (found first)
-        (let ((r (rich))) (found (search-progress slots moves play! rich r r cap)))
-        (and (or (> best now) (eq? first 'unknown))
-             (let ((far (search-progress slots moves play! measure now #f (* 4 cap))))
-               (or (found far)
-                   (and (eq? far 'unknown)
-                        (found (search-progress slots moves play! rich (rich) #f cap)))))))))
-
 ;;; Lists ---------------------------------------------------------------------
 
 (define (count-if pred items)
@@ -785,31 +530,3 @@
           (else (loop (cdr items) (+ i 1))))))
 
 (define (sum numbers) (apply + numbers))
-
-;; Both searches for the hint keep to positions no lower by order than the
-;; one on the table, so no hint ever lowers it: first a line to one more card
-;; home, then a line that raises order. Either is followed to its end unless
-;; the cap cuts a later search short, so the hints cannot go round in a
-;; circle. Only when neither is in sight, a line home that may lower order
-;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
-;; #f when no card can go home again. While search-avoid is set, no hint
-;; leads back to a position it turns away, so then the hints cannot go
-;; round even when the cap cuts a line short: the rule of thumb gives way to
-;; the best move by order that does not lead back.
-;; The game defines search-cap, the positions one search may see.
-(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
-  (let ((found (search)))
-    (if (eq? found 'exhausted)
-        #f
-        (let* ((now (order))
-               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
-               (home-line (up (+ (* 1000 home) 999))))
-          (if (pair? home-line)
-              home-line
-              (let ((climb (up now)))
-                (cond ((pair? climb) climb)
-                      ((pair? found) found)
-                      (else (let ((move (rule-of-thumb)))
-                              (if (and move (not (leads-back? play! move)))
-                                  move
-                                  (and search-avoid (fresh-move moves play! order))))))))))))

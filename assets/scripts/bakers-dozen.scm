@@ -29,7 +29,6 @@
   (layout)
   (for-each (lambda (pile) (deal-face-up! pile 4)) tableau)
   (for-each kings-to-bottom! tableau)
-  (set! trail '(0))
   (after-move)
   (list 13 4))
 
@@ -71,7 +70,6 @@
 
 (define (after-move)
   (auto-play! tableau foundations safe-to-play?)
-  (remember-position!)
   (set-score! (total-cards foundations))
   (set-statusbar-message
    (string-append "Foundations: " (number->string (total-cards foundations)) "/52")))
@@ -241,17 +239,13 @@
 ;; there is none, 'unknown when the cap came first. The end test after a
 ;; move and the hint that follows ask in the same position, so the last
 ;; answer is kept with the piles (and the rules) it was for.
-(define last-search (cons #f #f))
 (define (bakers-search)
-  (let ((key (cons variant (map get-cards tableau))))
-    (if (equal? key (car last-search))
-        (cdr last-search)
-        (let ((found (if (home-out-of-reach?)
-                         'exhausted
-                         (search-progress (search-slots) bakers-moves apply-move! home-count
-                                          (home-count) #f search-cap))))
-          (set! last-search (cons key found))
-          found))))
+  (remembered 'home (cons variant (position-key #f tableau))
+              (lambda ()
+                (if (home-out-of-reach?)
+                    'exhausted
+                    (search-progress (search-slots) bakers-moves apply-move! home-count
+                                     (home-count) #f search-cap)))))
 
 ;; A proof that no card can go home, where the search may run out of room
 ;; among the ways a few cards can shift between like places. A card can only
@@ -339,65 +333,27 @@
 
 ;;; Where the game has been ---------------------------------------------------------
 
-;; The positions the game has passed through since a card last went home,
-;; newest first, each as a number worked out from its cards: when the
-;; search cannot see a card home, the hint does not lead back to one of
-;; them (two positions that happen to share a number only make it avoid a
-;; move it could have named). The first entry is the cards home then. A
-;; number is small, so every position since the last card home is kept, up
-;; to trail-limit, far more than the hints were seen to pass through without
-;; a card going home; past it the oldest are let go, and only then might the
-;; hints lead back to one of those.
-(def-save-var trail '(0))
-(define trail-limit 5000)
-
-(define (position-code piles-cards)
-  (let fold ((piles piles-cards) (h (home-count)))
-    (if (null? piles)
-        h
-        (fold (cdr piles)
-              (let cards ((cs (car piles)) (h (modulo (+ (* h 31) 7) 1000000007)))
-                (if (null? cs)
-                    h
-                    (cards (cdr cs) (modulo (+ (* h 131) (card-code (car cs))) 1000000007))))))))
-
-(define (remember-position!)
-  (let ((code (position-code (map get-cards tableau)))
-        (home (home-count)))
-    (set! trail (cons home
-                      (cons code
-                            (cond ((not (= (car trail) home)) '())
-                                  ((< (length (cdr trail)) trail-limit) (cdr trail))
-                                  (else (list-head (cdr trail) (- trail-limit 1)))))))))
-
-;; Is the position on the table, or the one the search is looking at, in
-;; the trail?
-(define (in-trail?) (and (member (position-code (map get-cards tableau)) (cdr trail)) #t))
-
-;; Would the move bring back a position of the trail?
-(define (back-in-trail? move) (look-after-move apply-move! move (lambda (position) (in-trail?))))
-
-;; Runs (thunk) with the search kept from a first move that leads back to a
-;; position of the trail.
-(define (avoiding-trail thunk)
-  (set! search-avoid (lambda (position) (in-trail?)))
-  (let ((result (thunk)))
-    (set! search-avoid #f)
-    result))
+;; When the search cannot see a card home, the hint does not lead back to a
+;; position the game has been in (its undo history). Cards never leave the
+;; foundations, so a position from before the last card home never comes
+;; back: all of them may count, as well as only those since.
+(define (seen-after? move)
+  (look-after-move apply-move! move (lambda (position) (seen-position? position (search-slots)))))
 
 ;; The move the hint names, or #f when no card can go home again. First the
 ;; first step of a shortest line home. When the search cannot see a card
 ;; home: a shortest line that raises bakers-order without ever lowering it,
 ;; which cannot go round in a circle either; else rules of thumb. None of
-;; these leads back to a position of the trail; only when every move does,
-;; the first step of a shortest line to a position not in it.
+;; these leads back to a position the game has been in; only when every
+;; move does, the first step of a shortest line to a position it has not.
 (define (bakers-hint-move)
   (let ((found (bakers-search))
-        (new? (lambda (m) (not (back-in-trail? m)))))
+        (new? (lambda (m) (not (seen-after? m)))))
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (new? found)) found)
           (else
-           (or (avoiding-trail
+           (or (avoiding
+                (search-slots)
                 (lambda ()
                   (let* ((now (bakers-order))
                          (home (if (pair? found)
@@ -410,15 +366,8 @@
                                                      bakers-order now now climb-cap))))
                     (and (pair? climb) climb))))
                (rule-of-thumb-move new?)
-               (way-out)
+               (way-out (search-slots) bakers-moves apply-move! search-cap)
                (rule-of-thumb-move (lambda (m) #t)))))))
-
-;; The first move of a shortest line to a position not in the trail, through
-;; positions in it: the way out of a corner all of whose moves lead back.
-(define (way-out)
-  (let ((found (search-progress (search-slots) bakers-moves apply-move!
-                                (lambda () (if (in-trail?) 0 1)) 0 #f search-cap)))
-    (and (pair? found) found)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

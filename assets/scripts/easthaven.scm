@@ -272,15 +272,15 @@
 
 ;; Keeps the line, played out from the table, and returns its first move.
 (define (endgame-follow! line)
-  (set! search-position (table-position))
-  (use-search-position!)
-  (let loop ((moves line) (steps '()))
-    (if (pair? moves)
-        (let ((cards (endgame-cards)))
-          (endgame-play! (car moves))
-          (loop (cdr moves) (cons (cons (cons kings-only cards) (car moves)) steps)))
-        (begin (use-table!)
-               (set! endgame-plan steps))))
+  (with-search-position
+   (current-position)
+   (lambda ()
+     (let loop ((moves line) (steps '()))
+       (if (pair? moves)
+           (let ((cards (endgame-cards)))
+             (endgame-play! (car moves))
+             (loop (cdr moves) (cons (cons (cons kings-only cards) (car moves)) steps)))
+           (set! endgame-plan steps)))))
   (car line))
 
 ;; The kept line's move for the position on the table, or #f.

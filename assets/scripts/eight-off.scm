@@ -19,7 +19,6 @@
 (define (new-game)
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
-  (set! visited '())
   (freecell-layout)
   (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
             (iota 6))
@@ -27,16 +26,11 @@
   (freecell-after-move)
   (list 8 5))
 
-;; A card goes home by itself when it is an ace or a two, or when both cards
-;; of the other colour one rank lower are already home.
-(define (safe-to-play? card)
-  (or (<= (get-rank card) 2)
-      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
-             (if (red? card) (list club spade) (list diamond heart)))))
-
-(define (freecell-status)
-  (set-statusbar-message
-   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
+;; FreeCell's own: a card goes home by itself when it is an ace or a two, or
+;; when both cards of the other colour one rank lower are already home; the
+;; message counts the free cells only.
+(define safe-to-play? other-colour-home?)
+(define freecell-status free-cells-status)
 
 ;;; Looking ahead -------------------------------------------------------------
 ;;;
@@ -159,7 +153,7 @@
 ;; never lowers the order and the climb are found in one search: the climb
 ;; is the first position above the order now that the same search meets.
 (define (freecell-hint-move)
-  (avoiding visited (code-slots)
+  (avoiding (code-slots)
             (lambda ()
               (let ((found (home-search-avoiding)))
                 (and (not (eq? found 'exhausted))
@@ -185,14 +179,8 @@
 ;; there is none, 'unknown when the cap came first. The end test after a
 ;; move and the hint that follows ask in the same position, so the last
 ;; answer is kept with the cells and piles (and the rules) it was for.
-(define last-search (cons #f #f))
 (define (home-search)
-  (let ((key (cons kings-only (map get-cards (append cells tableau)))))
-    (if (equal? key (car last-search))
-        (cdr last-search)
-        (let ((found (search-home)))
-          (set! last-search (cons key found))
-          found))))
+  (remembered 'home (cons kings-only (position-key #f (append cells tableau))) search-home))
 
 (define (search-home)
   (search-progress (search-slots) freecell-moves freecell-play! home-count
@@ -242,16 +230,7 @@
 ;; Runs (thunk) with the library's searches starting from position instead
 ;; of the table, and turning no position away.
 (define (searching-from position thunk)
-  (let ((table-cards table-get-cards)
-        (avoid search-avoid))
-    (set! table-get-cards (lambda (slot) (vector-ref position slot)))
-    (set! search-avoid #f)
-    (use-table!)
-    (let ((result (thunk)))
-      (set! table-get-cards table-cards)
-      (set! search-avoid avoid)
-      (use-table!)
-      result)))
+  (with-search-position position (lambda () (without-avoiding thunk))))
 
 
 ;; home-search while the hint keeps away from positions already seen. The

@@ -28,7 +28,6 @@
 
 (define (new-game)
   (clear-table)
-  (set! visited '())
   (set! DECK (shuffle-deck (make-standard-deck)))
   (freecell-layout)
   (deal-round-robin tableau)
@@ -87,21 +86,23 @@
     (if pile (get-rank (top-card pile)) 0)))
 
 ;; A card no other card can need any more: aces and twos, and cards whose
-;; lower cards of the other colour are all home.
-(define (safe-to-play? card)
+;; lower cards of the other colour are all home. (Games built on this one
+;; that change the rule may take this one back by its own name.)
+(define (other-colour-home? card)
   (or (<= (get-rank card) 2)
       (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
              (if (red? card) (list club spade) (list diamond heart)))))
+(define safe-to-play? other-colour-home?)
 
 (define (freecell-after-move)
   (auto-play! (append cells tableau) foundations safe-to-play?)
   (set-score! (total-cards foundations))
-  (remember-position!)
   (freecell-status))
 
-(define (freecell-status)
+(define (free-cells-status)
   (set-statusbar-message
    (string-append "Free cells: " (number->string (length (empty-slots cells))))))
+(define freecell-status free-cells-status)
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -340,15 +341,11 @@
 ;; The last search's position (with the rules) and its result. Any line
 ;; home answers the end test, so this search looks first where the cards
 ;; bound home lie nearest the top, and finds deep lines soon.
-(define last-search (cons #f #f))
 (define (remembered-search)
-  (let ((key (cons (look-ahead-rules) (position-key (table-position) (search-slots)))))
-    (if (not (equal? key (car last-search)))
-        (set! last-search
-              (cons key (search-progress-guided (search-slots) freecell-moves freecell-play!
-                                                home-count (home-count) #f home-distance
-                                                end-test-cap))))
-    (cdr last-search)))
+  (remembered 'home (cons (look-ahead-rules) (position-key #f (search-slots)))
+              (lambda ()
+                (search-progress-guided (search-slots) freecell-moves freecell-play!
+                                        home-count (home-count) #f home-distance end-test-cap))))
 
 ;; How near the position is to a card home: three for each card above the
 ;; card bound home that lies nearest the top, and one for each filled cell.
@@ -444,7 +441,7 @@
 (define (freecell-hint-move)
   (let ((outlook (home-outlook)))
     (and (not (eq? outlook 'exhausted))
-         (avoiding visited (code-slots)
+         (avoiding (code-slots)
                    (lambda () (or (planned-move) (fresh-hint-move outlook)))))))
 
 (define (fresh-hint-move outlook)
@@ -472,13 +469,6 @@
   (let ((line (if (pair? outlook) outlook (without-avoiding remembered-search))))
     (and (pair? line) (follow-line! line #t #t))))
 
-(define (without-avoiding thunk)
-  (let ((avoid search-avoid))
-    (set! search-avoid #f)
-    (let ((result (thunk)))
-      (set! search-avoid avoid)
-      result)))
-
 ;; A line home whose first move does not lead back: a shortest one, else the
 ;; one the end test found further out, so that the hint does not wander
 ;; while a card can still go home.
@@ -505,16 +495,16 @@
 ;; Keeps the line, played out from the table, and returns its first move;
 ;; kept (an optional last argument) says to follow it to its end.
 (define (follow-line! line home . kept)
-  (set! search-position (table-position))
-  (use-search-position!)
-  (let loop ((moves line) (steps '()))
-    (if (pair? moves)
-        (let ((key (plan-key search-position))
-              (card (car (get-cards (move-from (car moves))))))
-          (freecell-play! (car moves))
-          (loop (cdr moves) (cons (list key (car moves) card (freecell-order)) steps)))
-        (begin (use-table!)
-               (set! plan (lowest-ahead steps)))))
+  (with-search-position
+   (current-position)
+   (lambda ()
+     (let loop ((moves line) (steps '()))
+       (if (pair? moves)
+           (let ((key (plan-key (search-position)))
+                 (card (car (get-cards (move-from (car moves))))))
+             (freecell-play! (car moves))
+             (loop (cdr moves) (cons (list key (car moves) card (freecell-order)) steps)))
+           (set! plan (lowest-ahead steps))))))
   (set! plan-home home)
   (set! plan-rules (look-ahead-rules))
   (set! plan-kept (pair? kept))
@@ -535,7 +525,7 @@
 (define (plan-step)
   (and (pair? plan)
        (equal? plan-rules (look-ahead-rules))
-       (assoc (plan-key (table-position)) plan)))
+       (assoc (plan-key #f) plan)))
 
 (define (on-home-line?) (and plan-home (plan-step) #t))
 
@@ -557,15 +547,11 @@
         (to (if (memv (move-to move) cells) (find empty-slot? cells) (move-to move))))
     (and from to (make-move from (move-count move) to))))
 
-;; The positions this game has been in, newest first, as position codes: the
-;; hint never leads back to one. Being saved with the position, undo forgets
-;; the positions it takes back. The cells are all alike, and so are the
-;; piles, so their order does not tell positions apart: a hint that names
-;; "an empty pile" leads to the same code whichever empty pile takes it.
-(def-save-var visited '())
+;; The hint never leads back to a position the game has been in (its undo
+;; history). The cells are all alike, and so are the piles, so their order
+;; does not tell positions apart: a hint that names "an empty pile" leads to
+;; the same position whichever empty pile takes it.
 (define (code-slots) (cons cells (cons tableau foundations)))
-(define (remember-position!)
-  (set! visited (cons (position-code (table-position) (code-slots)) visited)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -20,8 +20,6 @@
                           (if (and card (= (get-rank card) king)) (set-cards! p '()))))
             cells)
   (maze-after-move)
-  (set! visited '())
-  (remember-position!)
   (list 9 6))
 
 ;;; Rules -----------------------------------------------------------------------
@@ -76,7 +74,6 @@
 (define (move-card! from to)
   (move-cards! from to 1)
   (maze-after-move)
-  (remember-position!)
   #t)
 
 ;;; Moves ---------------------------------------------------------------------
@@ -169,8 +166,8 @@
 ;;; loses one on the way; else of one that gathers the cards into fewer,
 ;;; longer runs (a card moved from the end of a shorter run to a longer one),
 ;;; again without losing a link. Beyond the searches' sight it moves on to a
-;;; position the game has not been in. The game remembers every position it
-;;; has been in, and no hint leads back to one while another move is left.
+;;; position the game has not been in (its undo history holds every one it
+;;; has been in), and no hint leads back to one while another move is left.
 
 ;; The most positions the end test's search, and the hint's search for
 ;; longer runs, may see; the hint looks further for a link.
@@ -230,13 +227,6 @@
   (pair? (search-progress cells (lambda () (list (make-move (car m) 1 (cadr m)))) search-play!
                           link-count (link-count) #f 1)))
 
-;; The positions this game has been in, newest first, as position codes:
-;; no hint leads back to one. Being saved with the position, undo forgets
-;; the positions it takes back.
-(def-save-var visited '())
-(define (remember-position!)
-  (set! visited (cons (position-code (table-position) cells) visited)))
-
 (define (as-move m) (make-move (car m) 1 (cadr m)))
 (define (as-pair move) (list (move-from move) (move-to move)))
 
@@ -248,7 +238,7 @@
 ;; position the game has been in while another move is left, so the hints
 ;; do not go round.
 (define (hint-move-pair)
-  (let ((found (avoiding visited cells
+  (let ((found (avoiding cells
                          (lambda ()
                            (let* ((moves (all-moves))
                                   (gaining (lambda (good?)
@@ -258,7 +248,7 @@
                              (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
     (cond ((pair? found) (if (= (length found) 2) found (as-pair found)))
           ((and (eq? found 'exhausted) (not (game-over))) 'exhausted)
-          (else (let ((move (or (avoiding visited cells
+          (else (let ((move (or (avoiding cells
                                           (lambda () (fresh-move search-moves search-play! wander-measure)))
                                 (least-recent-move))))
                   (and move (as-pair move)))))))
@@ -270,17 +260,17 @@
   (+ (* 64 (maze-measure)) (min 63 (length (all-moves)))))
 
 ;; When every move leads back to a position the game has been in: the move
-;; to the one it left longest ago (codes newest first, a position counting
-;; from its last visit). Going always to the least recent one, the hints
-;; leave such a dead end and reach the positions beyond it; they never
-;; settle into a circle.
+;; to the one it left longest ago (a position counting from its last visit).
+;; Going always to the least recent one, the hints leave such a dead end and
+;; reach the positions beyond it; they never settle into a circle. A
+;; position the game has not been in counts as left longest ago.
+(define never-visited 1000000000)
 (define (least-recent-move)
   (let loop ((moves (search-moves)) (best #f) (age -1))
     (if (null? moves)
         best
-        (let* ((code (look-after-move search-play! (car moves)
-                                      (lambda (p) (position-code p cells))))
-               (i (- (length visited) (length (or (member code visited) '())))))
+        (let* ((i (look-after-move search-play! (car moves)
+                                   (lambda (p) (or (position-age p cells) never-visited)))))
           (if (> i age)
               (loop (cdr moves) (car moves) i)
               (loop (cdr moves) best age))))))

@@ -20,7 +20,6 @@
 (define (new-game)
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
-  (set! visited '())
   (freecell-layout)
   (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
             (iota 5))
@@ -31,10 +30,6 @@
 
 ;; Aces and twos go home as soon as they can.
 (define (safe-to-play? card) (<= (get-rank card) 2))
-
-(define (freecell-status)
-  (set-statusbar-message
-   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

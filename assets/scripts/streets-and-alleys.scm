@@ -26,15 +26,8 @@
   (clear-table)
   (castle-layout)
   (castle-deal)
-  (set! visited '())
   (castle-after-move)
   (list 9 4))
-
-;; Every move ends here, so the game remembers each position it comes to.
-(define castle-settle! castle-after-move)
-(define (castle-after-move)
-  (castle-settle!)
-  (remember-position!))
 
 (define (castle-status)
   (set-statusbar-message
@@ -106,15 +99,10 @@
 ;; the cards not in the piles, so the piles alone tell positions apart. The
 ;; end test after a move and the hint that follows ask in the same position,
 ;; so the last answer is kept with the piles it was for.
-(define last-search (cons #f #f))
 (define (castle-search)
-  (let ((piles (map get-cards tableau)))
-    (if (equal? piles (car last-search))
-        (cdr last-search)
-        (let ((found (search-progress tableau castle-moves streets-play! home-count
-                                      (home-count) #f search-cap)))
-          (set! last-search (cons piles found))
-          found))))
+  (remembered 'home (position-key #f tableau)
+              (lambda () (search-progress tableau castle-moves streets-play! home-count
+                                          (home-count) #f search-cap))))
 
 ;; Plays a move in the look-ahead. Piles that hold the same cards in another
 ;; order play alike, so the piles are kept in the order of their bottom
@@ -138,17 +126,10 @@
 
 ;;; Where the game has been ----------------------------------------------------
 
-;; The positions this game has been in, newest first, as position codes: no
-;; hint leads back to one while another move is left. Being saved with the
-;; position, undo forgets the positions it takes back. The piles play alike,
-;; so their order does not tell positions apart, and the piles tell what the
-;; foundations hold.
-(def-save-var visited '())
+;; No hint leads back to a position the game has been in (its undo history)
+;; while another move is left. The piles play alike, so their order does not
+;; tell positions apart, and the piles tell what the foundations hold.
 (define (code-slots) (list tableau))
-(define (remember-position!)
-  (set! visited (cons (position-code (table-position) (code-slots)) visited)))
-
-(define (visited? position) (and (member (position-code position (code-slots)) visited) #t))
 
 ;; The first step of a shortest line to the next card home; when the search
 ;; cannot see that far, of a line that raises castle-order without ever
@@ -160,7 +141,7 @@
   (let ((found (castle-search)))
     (and (not (eq? found 'exhausted))
          (or (and (pair? found) (not (visited-after? found)) found)
-             (avoiding visited (code-slots)
+             (avoiding (code-slots)
                        (lambda ()
                          (let* ((now (castle-order))
                                 (home (if (pair? found)
@@ -174,17 +155,10 @@
                            (if (pair? climb)
                                climb
                                (fresh-move castle-moves streets-play! castle-order)))))
-             (way-out)))))
+             (way-out (code-slots) castle-moves streets-play! search-cap)))))
 
-(define (visited-after? move) (look-after-move streets-play! move visited?))
-
-;; The first move of a shortest line to a position the game has not been in,
-;; through positions it has: the way out of a corner all of whose moves lead
-;; back. Each hint followed brings such a position one step nearer.
-(define (way-out)
-  (let ((found (search-progress tableau castle-moves streets-play!
-                                (lambda () (if (visited? search-position) 0 1)) 0 #f search-cap)))
-    (and (pair? found) found)))
+(define (visited-after? move)
+  (look-after-move streets-play! move (lambda (p) (seen-position? p (code-slots)))))
 
 (define (hint)
   (let ((move (castle-hint-move)))

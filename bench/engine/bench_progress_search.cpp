@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "drag.h"
 #include "game.h"
 
 namespace {
@@ -25,23 +26,7 @@ BENCHMARK_CAPTURE(BM_SearchHint, union_square_stock_out, "union-square", true)->
 BENCHMARK_CAPTURE(BM_SearchHint, diamond_mine, "diamond-mine", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchHint, pileon, "pileon", false)->Unit(benchmark::kMillisecond);
 
-// A drag of the top `count` cards of `from` onto `to` as the board makes it,
-// with the end test after it.
-void drag(Game& game, size_t from, size_t count, size_t to) {
-    std::vector<Card>& cards = game.table.slots.at(from).cards;
-    Table before = game.table;
-    std::vector<Card> lifted(cards.end() - static_cast<std::ptrdiff_t>(count), cards.end());
-    cards.resize(cards.size() - count);
-    game.record_move_from(std::move(before));
-    if (game.rules.button_released(game.table, from, lifted, to)) {
-        game.end_move();
-    } else {
-        std::vector<Card>& back = game.table.slots[from].cards;
-        back.insert(back.end(), lifted.begin(), lifted.end());
-        game.discard_move();
-    }
-    game.test_end_of_game();
-}
+using bench::drag;
 
 struct Drag {
     size_t from, count, to;

@@ -10,6 +10,7 @@ scheme::Expected<Game> Game::open(std::string_view id, uint64_t seed, scheme::Lo
     if (!rules) return rules.error();
     Game game;
     game.rules = rules.take();
+    game.link_history();
     game.seed = seed;
     if (auto error = game.deal_with_seed(seed)) return scheme::Error{*error};
     return game;
@@ -87,10 +88,21 @@ bool Game::drag_valid(size_t slot, size_t index) {
     return rules.button_pressed(table, slot, lifted);
 }
 
+namespace {
+
+// Each point of play recorded gets its own number (see Snapshot).
+uint64_t next_serial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
 Snapshot Game::snapshot() {
     Snapshot s;
     s.table = table;
     s.state = rules.save_state(table);
+    s.serial = next_serial();
     return s;
 }
 
@@ -100,6 +112,7 @@ void Game::record_move_from(Table before) {
     Snapshot s;
     s.state = rules.save_state(table);
     s.table = std::move(before);
+    s.serial = next_serial();
     pending = std::move(s);
 }
 

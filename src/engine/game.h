@@ -18,13 +18,9 @@ enum class GameState : uint8_t {
     Won = 3,
 };
 
-// The table and the script's state at one point of play.
-struct Snapshot {
-    Table table;
-    scheme::Value state;  // from SchemeRules::save_state
-};
-
-struct Game {
+// What a game holds. Game adds what it does with it, and keeps its rules
+// host pointed at its own undo history when it moves.
+struct GameParts {
     using Clock = std::chrono::steady_clock;
 
     SchemeRules rules;  // declared first: the snapshots below hold its values
@@ -37,6 +33,16 @@ struct Game {
     uint64_t seed = 0;
     bool dealable = false;  // the Deal action is enabled
     GameState state = GameState::NotStarted;
+};
+
+struct Game : GameParts {
+    Game() { link_history(); }
+    Game(Game&& other) noexcept : GameParts(std::move(other)) { link_history(); }
+    Game& operator=(Game&& other) noexcept {
+        GameParts::operator=(std::move(other));
+        link_history();
+        return *this;
+    }
 
     // Loads the game's script and deals from `seed`; the error text when the
     // script cannot be loaded or the deal fails.
@@ -77,6 +83,9 @@ struct Game {
     Clock::duration play_time() const;
 
 private:
+    // The rules host lends the undo history to the scripts with the table:
+    // the positions the game has been in.
+    void link_history() { rules.history = &undo_stack; }
     void update_dealable();
     Snapshot snapshot();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using scheme::Args;
 using scheme::Error;
@@ -89,15 +90,51 @@ Result add_slot(Interp& interp, Args& args) {
     return Value::nil();
 }
 
+// The lent search position's element for a slot id, or "no slot with id {}".
+Expected<Value*> search_slot(Host& host, const Value& id) {
+    auto n = host::to_integer(id);
+    if (!n) return n.error();
+    std::vector<Value>& items = host.search->as_vector()->items;
+    if (n.value() < 0 || static_cast<uint64_t>(n.value()) >= items.size())
+        return scheme::error("no slot with id {}", n.value());
+    return &items[static_cast<size_t>(n.value())];
+}
+
 Result get_slot(Interp& interp, Args& args) {
     Host& host = host_of(interp);
+    if (host.search) {
+        auto slot = search_slot(host, args[0]);
+        if (!slot) return Value::nil();
+        return Value::list({args[0], *slot.value()});
+    }
     auto index = rules::slot_index(host, args[0]);
     if (!index) return Value::nil();
     return Value::list({args[0], rules::cards_to_value(host.table.slots[index.value()].cards)});
 }
 
+// A slot's cards, top first: of the lent search position, or of the table.
+Result get_cards(Interp& interp, Args& args) {
+    Host& host = host_of(interp);
+    if (host.search) {
+        auto slot = search_slot(host, args[0]);
+        if (!slot) return slot.error();
+        return *slot.value();
+    }
+    auto index = rules::slot_index(host, args[0]);
+    if (!index) return index.error();
+    return rules::cards_to_value(host.table.slots[index.value()].cards);
+}
+
+// Replaces a slot's cards. A search position takes the list as it is: the
+// search hands on only what the game's own moves made of cards it read.
 Result set_cards(Interp& interp, Args& args) {
     Host& host = host_of(interp);
+    if (host.search) {
+        auto slot = search_slot(host, args[0]);
+        if (!slot) return slot.error();
+        *slot.value() = args[1];
+        return Value::boolean(true);
+    }
     auto index = rules::slot_index(host, args[0]);
     if (!index) return index.error();
     std::vector<Card> cards;
@@ -178,6 +215,112 @@ Result delayed_call(Interp& interp, Args& args) {
 // The window decides itself what is enabled; scripts may still say so.
 Result ignore(Interp&, Args&) { return Value::nil(); }
 
+// Lends a search position to the host for the length of one procedure call,
+// and gives back whatever was lent before, however the call ends (a script
+// error, the step budget, memory running out).
+class SearchLoan {
+public:
+    SearchLoan(Host& host, Value position)
+        : host_(host), before_(std::exchange(host.search, std::optional<Value>(std::move(position)))) {}
+    ~SearchLoan() { host_.search = std::move(before_); }
+    SearchLoan(const SearchLoan&) = delete;
+    SearchLoan& operator=(const SearchLoan&) = delete;
+
+private:
+    Host& host_;
+    std::optional<Value> before_;
+};
+
+// (with-search-position position thunk): (thunk) with the host procedures
+// that read and write slot cards working on position, a vector of every
+// slot's cards.
+Result with_search_position(Interp& interp, Args& args) {
+    if (!args[0].is_vector()) return scheme::error("with-search-position: not a position: {}", args[0]);
+    SearchLoan loan(host_of(interp), args[0]);
+    return interp.apply(args[1], Args{});
+}
+
+// Lends another position within the running with-search-position, which
+// gives back what it lent first when it ends.
+Result set_search_position(Interp& interp, Args& args) {
+    Host& host = host_of(interp);
+    if (!host.search) return Error{"set-search-position!: no search position is lent"};
+    if (!args[0].is_vector()) return scheme::error("set-search-position!: not a position: {}", args[0]);
+    host.search = args[0];
+    return Value::boolean(true);
+}
+
+// (with-search-avoid avoid? thunk): (thunk) with (search-avoid) giving
+// avoid? (a procedure, or #f for none), and what it gave before once the
+// call ends, however it ends.
+Result with_search_avoid(Interp& interp, Args& args) {
+    Host& host = host_of(interp);
+    struct Restore {
+        Host& host;
+        Value before;
+        ~Restore() { host.avoid = std::move(before); }
+    } restore{host, std::exchange(host.avoid, args[0])};
+    return interp.apply(args[1], Args{});
+}
+
+Result search_avoid(Interp& interp, Args&) { return host_of(interp).avoid; }
+
+// The lent search position itself, or #f.
+Result search_position(Interp& interp, Args&) {
+    Host& host = host_of(interp);
+    return host.search ? *host.search : Value::boolean(false);
+}
+
+// A fresh vector of every slot's cards: of the lent search position, or of
+// the table.
+Result current_position(Interp& interp, Args&) {
+    Host& host = host_of(interp);
+    if (host.search) return Value::vector(host.search->as_vector()->items);
+    std::vector<Value> items;
+    items.reserve(host.table.slots.size());
+    for (const Slot& slot : host.table.slots) items.push_back(rules::cards_to_value(slot.cards));
+    return Value::vector(std::move(items));
+}
+
+// The key of a position given as a vector, or #f for the current position
+// (the lent search position, or the table).
+Expected<std::string> key_of(Host& host, const Value& position, const Value& slots) {
+    if (position.is_vector()) return position::key_of_search(position.as_vector()->items, slots);
+    if (!position.is_false()) return scheme::error("position-key: not a position: {}", position);
+    if (host.search) return position::key_of_search(host.search->as_vector()->items, slots);
+    return position::key_of_table(host.table, slots);
+}
+
+// (position-key position slots): a short string that is the same for two
+// positions exactly when the slots tell them apart no more (see position.h).
+Result position_key(Interp& interp, Args& args) {
+    auto key = key_of(host_of(interp), args[0], args[1]);
+    if (!key) return key.error();
+    return Value::string(key.take());
+}
+
+// (position-age position slots): how many moves ago the game was last in
+// the position (by the slots), 0 for the table itself; #f when the game has
+// not been there since the deal, or the move that took it there was undone.
+Result position_age(Interp& interp, Args& args) {
+    Host& host = host_of(interp);
+    auto key = key_of(host, args[0], args[1]);
+    if (!key) return key.error();
+    auto now = position::key_of_table(host.table, args[1]);
+    if (!now) return now.error();
+    if (now.value() == key.value()) return Value::integer(0);
+    static const std::vector<Snapshot> kNone;
+    const std::vector<Snapshot>& history = host.history ? *host.history : kNone;
+    HistoryKeys& keys = host.history_keys[args[1].repr()];
+    if (keys.checked != host.loans) {
+        if (auto failed = position::sync_keys(keys, history, args[1])) return *failed;
+        keys.checked = host.loans;
+    }
+    auto at = keys.places.find(key.value());
+    if (at == keys.places.end()) return Value::boolean(false);
+    return Value::integer(static_cast<int64_t>(history.size() - at->second.back()));
+}
+
 struct HostProcedure {
     std::string_view name;
     scheme::BuiltinFn fn;
@@ -206,6 +349,16 @@ const HostProcedure kProcedures[] = {
     {"undo-set-sensitive", ignore, 1, 1},
     {"redo-set-sensitive", ignore, 1, 1},
     {"dealable-set-sensitive", ignore, 1, 1},
+    {"get-cards", get_cards, 1, 1},
+    {"set-cards!", set_cards, 2, 2},
+    {"with-search-position", with_search_position, 2, 2},
+    {"set-search-position!", set_search_position, 1, 1},
+    {"search-position", search_position, 0, 0},
+    {"current-position", current_position, 0, 0},
+    {"position-key", position_key, 2, 2},
+    {"position-age", position_age, 2, 2},
+    {"with-search-avoid", with_search_avoid, 2, 2},
+    {"search-avoid", search_avoid, 0, 0},
 };
 
 }  // namespace
@@ -292,3 +445,107 @@ Expected<size_t> slot_index(const Host& host, const Value& v) {
 }
 
 }  // namespace rules
+
+namespace position {
+
+namespace {
+
+// A card's byte: its rank, suit and face as a card list gives them, always
+// above kPileEnd.
+constexpr char kPileEnd = '|';
+char card_byte(int64_t rank, int64_t suit, bool face_up) {
+    int s = (suit >= 0 && suit <= 2) ? static_cast<int>(suit) : 3;
+    return static_cast<char>(0x80 + (rank & 15) * 8 + s * 2 + (face_up ? 1 : 0));
+}
+
+// Appends the bytes of a script card list (top first); false for a list that
+// holds something that is no card.
+bool append_cards(std::string& out, const Value& cards) {
+    for (Value rest = cards; rest.is_pair();) {
+        const scheme::Pair* pair = rest.as_pair();
+        const Value& card = pair->car;
+        if (!card.is_pair() || !card.as_pair()->car.is_int()) return false;
+        const Value& tail = card.as_pair()->cdr;
+        if (!tail.is_pair() || !tail.as_pair()->car.is_int()) return false;
+        const Value& face = tail.as_pair()->cdr;
+        bool up = face.is_pair() && (face.as_pair()->car.is_bool() ? face.as_pair()->car.as_bool() : true);
+        out += card_byte(card.as_pair()->car.as_int(), tail.as_pair()->car.as_int(), up);
+        rest = pair->cdr;
+    }
+    return true;
+}
+
+// The key of a position whose piles `pile(id, out)` appends, by the slots
+// spec: each slot's cards then kPileEnd, and for a list of slots inside the
+// spec the piles of those slots sorted, so that their order does not count.
+template <class Pile>
+Expected<std::string> key_by(const Value& slots, Pile pile) {
+    std::string key;
+    auto append = [&](const Value& id, std::string& out) -> std::optional<Error> {
+        auto n = host::to_integer(id);
+        if (!n) return n.error();
+        if (auto failed = pile(n.value(), out)) return failed;
+        out += kPileEnd;
+        return std::nullopt;
+    };
+    auto it = slots.iter();
+    while (auto item = it.next()) {
+        if (item->is_pair()) {
+            std::vector<std::string> piles;
+            auto inner = item->iter();
+            while (auto id = inner.next()) {
+                piles.emplace_back();
+                if (auto failed = append(*id, piles.back())) return *failed;
+            }
+            std::sort(piles.begin(), piles.end());
+            for (const std::string& p : piles) key += p;
+        } else if (auto failed = append(*item, key)) {
+            return *failed;
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+Expected<std::string> key_of_search(const std::vector<Value>& position, const Value& slots) {
+    return key_by(slots, [&](int64_t id, std::string& out) -> std::optional<Error> {
+        if (id < 0 || static_cast<uint64_t>(id) >= position.size()) return scheme::error("no slot with id {}", id);
+        if (!append_cards(out, position[static_cast<size_t>(id)]))
+            return scheme::error("not a card list: {}", position[static_cast<size_t>(id)]);
+        return std::nullopt;
+    });
+}
+
+Expected<std::string> key_of_table(const Table& table, const Value& slots) {
+    return key_by(slots, [&](int64_t id, std::string& out) -> std::optional<Error> {
+        if (id < 0 || static_cast<uint64_t>(id) >= table.slots.size()) return scheme::error("no slot with id {}", id);
+        const std::vector<Card>& cards = table.slots[static_cast<size_t>(id)].cards;
+        for (auto c = cards.rbegin(); c != cards.rend(); ++c) out += card_byte(c->rank, c->suit, c->face_up);
+        return std::nullopt;
+    });
+}
+
+std::optional<Error> sync_keys(HistoryKeys& keys, const std::vector<Snapshot>& history, const Value& slots) {
+    size_t same = 0;
+    while (same < keys.serials.size() && same < history.size() && keys.serials[same] == history[same].serial)
+        ++same;
+    // What undo took back, or a new deal, goes first, newest first.
+    while (keys.serials.size() > same) {
+        auto at = keys.places.find(keys.keys.back());
+        at->second.pop_back();
+        if (at->second.empty()) keys.places.erase(at);
+        keys.keys.pop_back();
+        keys.serials.pop_back();
+    }
+    for (size_t i = same; i < history.size(); ++i) {
+        auto key = key_of_table(history[i].table, slots);
+        if (!key) return key.error();
+        keys.places[key.value()].push_back(static_cast<uint32_t>(i));
+        keys.keys.push_back(key.take());
+        keys.serials.push_back(history[i].serial);
+    }
+    return std::nullopt;
+}
+
+}  // namespace position

@@ -1,11 +1,13 @@
 #pragma once
-// The host object of a rule script's interpreter, and the twenty host
-// procedures through which a script builds and changes the card table.
+// The host object of a rule script's interpreter, and the host procedures
+// through which a script builds and changes the card table, plays on the
+// positions a search lends it, and keys positions.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "card.h"
@@ -35,12 +37,48 @@ inline constexpr uint32_t kFeatureDroppable = 1;
 inline constexpr uint32_t kFeatureScoresDisabled = 2;
 inline constexpr uint32_t kFeatureDealable = 4;
 
+// The table and the script's state at one point of play: an entry of the
+// undo and redo histories. `serial` names the point of play: a copy of a
+// snapshot keeps it, a new one gets a new number, so the host can tell
+// whether the history it keys is still the one it keyed before.
+struct Snapshot {
+    Table table;
+    scheme::Value state;  // from SchemeRules::save_state
+    uint64_t serial = 0;
+};
+
+// The keys of the positions of the undo history by one slots spec, kept from
+// one script call to the next: a hint after thousands of moves keys only the
+// moves made since the last one.
+struct HistoryKeys {
+    std::vector<uint64_t> serials;  // of the snapshots keyed, oldest first
+    std::vector<std::string> keys;  // their keys, in the same order
+    // Where each key stands in the history, oldest first.
+    std::unordered_map<std::string, std::vector<uint32_t>> places;
+    uint64_t checked = 0;  // the loan in which the entries were last checked
+};
+
 // What the host procedures work on; one per loaded game, owned by its
 // interpreter.
 struct Host : scheme::HostObject {
     // The game's table while the engine runs a script; between calls the
     // host's own empty table, which scripts only see while they are loaded.
     Table table;
+    // The game's undo history while the engine runs a script (the game owns
+    // it); null between calls. The positions a game has been in are its
+    // snapshots' tables and the table.
+    const std::vector<Snapshot>* history = nullptr;
+    uint64_t loans = 0;  // script calls so far: history keys are checked once in each
+    std::unordered_map<std::string, HistoryKeys> history_keys;  // by slots spec
+    // The position a search plays on, lent by with-search-position: a vector
+    // of every slot's cards (script card lists, top first). While one is lent,
+    // the host procedures that read and write slot cards work on it instead
+    // of the table.
+    std::optional<scheme::Value> search;
+    // While a hint keeps its searches away from positions, the procedure
+    // (avoid? position) that says which, lent by with-search-avoid; #f
+    // otherwise.
+    scheme::Value avoid = scheme::Value::boolean(false);
     std::array<scheme::Value, kCallbackCount> lambdas;
     std::optional<scheme::Value> delayed;  // the pending delayed call
     uint64_t rng = 0;                      // marrowick-random state
@@ -55,7 +93,7 @@ namespace host {
 // The callback's name, as set-lambda! and the error messages spell it.
 std::string_view callback_name(Callback c);
 
-// Binds the twenty host procedures as globals of `interp`, in their order.
+// Binds the host procedures as globals of `interp`, in their order.
 void install(scheme::Interp& interp);
 
 // Integers as the host procedures take them: an Int as it is, a Real
@@ -84,3 +122,21 @@ scheme::Value cards_to_value(const std::vector<Card>& cards);
 scheme::Expected<size_t> slot_index(const Host& host, const scheme::Value& v);
 
 }  // namespace rules
+
+// Keys of positions: a short string per position that is the same for two
+// positions exactly when their cards (rank, suit and face) are, slot by slot,
+// by a slots spec: a list of slot ids, where a list of ids inside it stands
+// for piles that play alike, so that their order does not count. One byte
+// per card, one after each pile.
+namespace position {
+
+// Of a search position: every slot's script card list, by slot id.
+scheme::Expected<std::string> key_of_search(const std::vector<scheme::Value>& position, const scheme::Value& slots);
+// Of a table.
+scheme::Expected<std::string> key_of_table(const Table& table, const scheme::Value& slots);
+// Brings `keys` up to `history`: drops the entries of snapshots no longer in
+// it and keys the new ones. The error of a spec that names no slot.
+std::optional<scheme::Error> sync_keys(HistoryKeys& keys, const std::vector<Snapshot>& history,
+                                       const scheme::Value& slots);
+
+}  // namespace position

@@ -45,7 +45,9 @@ std::vector<std::string> sort_by_title(std::vector<std::string> ids) {
 std::vector<std::string> game_files() {
     std::vector<std::string> ids;
     for (const EmbeddedFile& file : vornelle_scripts()) {
-        if (file.name == "api.scm") continue;
+        if (std::find(std::begin(kLibraryScripts), std::end(kLibraryScripts), file.name) !=
+            std::end(kLibraryScripts))
+            continue;
         std::string_view id = file.name;
         while (id.ends_with(".scm")) id.remove_suffix(4);
         ids.emplace_back(id);
@@ -61,12 +63,20 @@ void report(std::string_view message) {
 
 namespace {
 
-// Lends the game's table to the host for one script call. Whatever the script
-// changed stays with the game's table, also when the call fails.
+// Lends the game's table, with its undo history, to the host for one script
+// call. Whatever the script changed stays with the game's table, also when
+// the call fails.
 class TableLoan {
 public:
-    TableLoan(Host& host, Table& table) : host_(host), table_(table) { std::swap(host_.table, table_); }
-    ~TableLoan() { std::swap(host_.table, table_); }
+    TableLoan(Host& host, Table& table, const std::vector<Snapshot>* history) : host_(host), table_(table) {
+        std::swap(host_.table, table_);
+        host_.history = history;
+        ++host_.loans;
+    }
+    ~TableLoan() {
+        std::swap(host_.table, table_);
+        host_.history = nullptr;
+    }
     TableLoan(const TableLoan&) = delete;
     TableLoan& operator=(const TableLoan&) = delete;
 
@@ -90,7 +100,8 @@ Expected<SchemeRules> SchemeRules::load(std::string_view id, scheme::Loader load
     SchemeRules rules;
     rules.interp = std::make_unique<scheme::Interp>(std::move(loader), std::make_unique<Host>());
     host::install(*rules.interp);
-    if (auto r = rules.interp->load_file("api.scm"); !r) return r.error();
+    for (std::string_view library : rules::kLibraryScripts)
+        if (auto r = rules.interp->load_file(library); !r) return r.error();
     if (auto r = rules.interp->load_file(id); !r) return r.error();
 
     Host& host = rules.host();
@@ -109,7 +120,7 @@ Expected<SchemeRules> SchemeRules::load(std::string_view id, scheme::Loader load
 
 std::optional<Value> SchemeRules::apply(Table& table, const Value& proc, Args args, std::string_view what) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table);
+        TableLoan loan(host(), table, history);
         return interp->apply(proc, std::move(args));
     }();
     if (!r) {
@@ -128,7 +139,7 @@ std::optional<Value> SchemeRules::call(Table& table, Callback callback, Args arg
 std::optional<Value> SchemeRules::call_named(Table& table, std::string_view proc_name, Args args) {
     std::optional<Value> proc;
     {
-        TableLoan loan(host(), table);
+        TableLoan loan(host(), table, history);
         proc = interp->global(proc_name);
     }
     if (!proc) {
@@ -140,7 +151,7 @@ std::optional<Value> SchemeRules::call_named(Table& table, std::string_view proc
 
 void SchemeRules::run(Table& table, const Value& delayed) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table);
+        TableLoan loan(host(), table, history);
         return interp->apply(delayed, Args{});
     }();
     if (!r) rules::report(scheme::error("{}: error in delayed call: {}", name, r.message()).message);
@@ -148,7 +159,7 @@ void SchemeRules::run(Table& table, const Value& delayed) {
 
 Value SchemeRules::save_state(Table& table) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table);
+        TableLoan loan(host(), table, history);
         return interp->eval_str(rules::kSaveExpression);
     }();
     return r ? r.take() : Value::nil();

@@ -27,6 +27,10 @@ namespace rules {
 // ("klondike", "klondike.scm" and "dir/klondike" all name klondike.scm).
 std::optional<std::string> source(std::string_view path);
 
+// The library scripts, loaded in this order before every game's own; they
+// are no games.
+inline constexpr std::string_view kLibraryScripts[] = {"api.scm", "search.scm"};
+
 // Every game id, sorted by lower-case display title.
 std::vector<std::string> game_files();
 // `ids` in the order of game_files: a stable sort by lower-case display title.
@@ -49,8 +53,11 @@ struct SchemeRules {
     std::unique_ptr<scheme::Interp> interp;  // holds the Host as its host object
     std::string name;                        // the game id
     std::string title;                       // its display title
+    // The game's undo history, lent to the scripts with the table (the game
+    // owns it and keeps this pointed at it); null for rules without a game.
+    const std::vector<Snapshot>* history = nullptr;
 
-    // Loads "api.scm" and then the game's script through `loader` into a new
+    // Loads the library scripts and then the game's script through `loader` into a new
     // interpreter; the error text when a script fails or lacks a callback.
     static scheme::Expected<SchemeRules> load(std::string_view id, scheme::Loader loader = rules::source);
 

@@ -74,6 +74,42 @@ struct GameTest : testing::Test {
     }
 };
 
+// The positions the game has been in are its undo history and the table:
+// position-age counts the moves since the game was last in one. Undo forgets
+// the position it takes back, redo brings it back, and a new deal forgets all.
+TEST_F(GameTest, ThePositionsAGameHasBeenInFollowUndoAndRedo) {
+    set("(define (age-of position) (position-age position '(0 1)))");
+    auto position = [&] { return *game->rules.call_named(game->table, "current-position"); };
+    auto age = [&](const Value& p) { return game->rules.call_named(game->table, "age-of", {p})->repr(); };
+    const Value dealt = position();
+    ASSERT_TRUE(game->click(0));
+    const Value one = position();
+    ASSERT_TRUE(game->click(0));
+    EXPECT_EQ(age(dealt), "2");
+    EXPECT_EQ(age(one), "1");
+    EXPECT_EQ(age(position()), "0");
+    game->undo();
+    EXPECT_EQ(age(dealt), "1");
+    EXPECT_EQ(age(one), "0");
+    game->undo();
+    EXPECT_EQ(age(dealt), "0");
+    EXPECT_EQ(age(one), "#f");
+    game->redo();
+    EXPECT_EQ(age(dealt), "1");
+    EXPECT_EQ(age(one), "0");
+    // A move after undo: the undone position counts once again.
+    ASSERT_TRUE(game->click(0));
+    EXPECT_EQ(age(dealt), "2");
+    EXPECT_EQ(age(one), "1");
+    // A moved game keeps lending its own history.
+    Game moved = std::move(*game);
+    game.emplace(std::move(moved));
+    EXPECT_EQ(age(dealt), "2");
+    ASSERT_FALSE(game->deal_with_seed(5));
+    EXPECT_EQ(age(dealt), "0");
+    EXPECT_EQ(age(one), "#f");
+}
+
 TEST_F(GameTest, ADealStartsClean) {
     EXPECT_EQ(game->state, GameState::NotStarted);
     EXPECT_EQ(game->seed, 5u);

@@ -303,6 +303,80 @@ TEST_F(HostTest, SetLambdaFillsCallbacksByFeature) {
     EXPECT_EQ(run("(set-lambda p p p p p p p)"), "error: Wrong number of arguments to set-lambda");
 }
 
+// While a search position is lent, the procedures that read and write slot
+// cards work on it; the table comes back however the call ends: a script
+// error, the step budget running out, or a nested loan ending first.
+TEST_F(HostTest, ASearchPositionIsGivenBackHoweverTheCallEnds) {
+    add_slots(2);
+    ASSERT_EQ(run("(set-cards! 0 '((1 3 #t)))"), "#t");
+    struct Case {
+        const char* what;
+        const char* call;
+        uint64_t budget;
+    };
+    const Case cases[] = {
+        {"error", "(with-search-position (vector '() '()) (lambda () (set-cards! 0 '((2 2 #t))) (car '())))",
+         scheme::kStepBudget},
+        {"step budget", "(with-search-position (vector '() '()) (lambda () (let loop () (loop))))", 20000},
+        {"nested error",
+         "(with-search-position (vector '() '()) (lambda () (with-search-position (vector '() '()) "
+         "(lambda () (set-search-position! (vector '() '())) (error \"stop\")))))",
+         scheme::kStepBudget},
+    };
+    for (const Case& c : cases) {
+        interp.step_budget = c.budget;
+        EXPECT_TRUE(run(c.call).starts_with("error: ")) << c.what;
+        interp.step_budget = scheme::kStepBudget;
+        EXPECT_FALSE(host.search) << c.what;
+        EXPECT_EQ(run("(get-cards 0)"), "((1 3 #t))") << c.what;
+        EXPECT_EQ(run("(cadr (get-slot 0))"), "((1 3 #t))") << c.what;
+    }
+    EXPECT_EQ(run("(with-search-position (vector '((5 1 #t)) '()) (lambda () "
+                  "(with-search-position (vector '() '()) (lambda () (set-cards! 1 '((6 1 #t))))) "
+                  "(list (get-cards 0) (get-cards 1) (vector-length (current-position)))))"),
+              "(((5 1 #t)) () 2)");
+    EXPECT_EQ(run("(set-search-position! (vector '() '()))"),
+              "error: set-search-position!: no search position is lent");
+    EXPECT_EQ(run("(with-search-position '(() ()) (lambda () #t))"),
+              "error: with-search-position: not a position: (() ())");
+    EXPECT_EQ(host.table.slots[0].cards, std::vector<Card>{card(1, 3, true)});
+    EXPECT_TRUE(host.table.slots[1].cards.empty());
+}
+
+// A position's key is the same for two positions exactly when the slots spec
+// does not tell them apart: cards, faces and pile ends count, piles grouped
+// in a list play alike, slots left out do not count.
+TEST_F(HostTest, PositionKeysTellApartWhatTheSlotsTellApart) {
+    add_slots(3);
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* slots;
+        bool same;
+    };
+    const Case cases[] = {
+        {"'((1 3 #t)) '() '()", "'((1 3 #f)) '() '()", "'(0 1 2)", false},
+        {"'((1 3 #f)) '() '()", "'((1 3)) '() '()", "'(0 1 2)", true},
+        {"'((1 3 #t)) '((4 0 #t)) '()", "'((4 0 #t)) '((1 3 #t)) '()", "'(0 1 2)", false},
+        {"'((1 3 #t)) '((4 0 #t)) '()", "'((4 0 #t)) '((1 3 #t)) '()", "'((0 1) 2)", true},
+        {"'((1 3 #t)) '((4 0 #t)) '()", "'((4 0 #t)) '() '((1 3 #t))", "'((0 1) 2)", false},
+        {"'((1 3 #t) (2 3 #t)) '() '()", "'((1 3 #t)) '((2 3 #t)) '()", "'((0 1 2))", false},
+        {"'((1 3 #t)) '() '((9 9 #t))", "'((1 3 #t)) '() '()", "'(0 1)", true},
+        {"'((14 2 #t)) '() '()", "'((1 2 #t)) '() '()", "'(0)", false},
+        {"'((1 2 #t)) '() '()", "'((1 1 #t)) '() '()", "'(0)", false},
+    };
+    for (const Case& c : cases) {
+        std::string same = run(std::string("(string=? (position-key (vector ") + c.a + ") " + c.slots +
+                               ") (position-key (vector " + c.b + ") " + c.slots + "))");
+        EXPECT_EQ(same, c.same ? "#t" : "#f") << c.a << " / " << c.b << " by " << c.slots;
+    }
+    // The table keys as the vector of its cards does.
+    ASSERT_EQ(run("(set-cards! 1 '((12 1 #t) (3 0 #f)))"), "#t");
+    EXPECT_EQ(run("(string=? (position-key #f '((0 1) 2)) (position-key (current-position) '((0 1) 2)))"), "#t");
+    EXPECT_EQ(run("(position-key #f '(0 7))"), "error: no slot with id 7");
+    EXPECT_EQ(run("(position-key (vector '() '(x)) '(1))"), "error: not a card list: (x)");
+}
+
 TEST_F(HostTest, ProceduresHaveTheirArities) {
     struct Case {
         const char* name;
@@ -316,7 +390,10 @@ TEST_F(HostTest, ProceduresHaveTheirArities) {
         {"set-lambda", 8, -1},             {"set-lambda!", 2, 2},        {"marrowick-random", 1, 1},
         {"click-to-move?", 0, 0},          {"update-score", 1, 1},       {"get-timeout", 0, 0},
         {"set-timeout!", 1, 1},            {"delayed-call", 1, 1},       {"undo-set-sensitive", 1, 1},
-        {"redo-set-sensitive", 1, 1},      {"dealable-set-sensitive", 1, 1},
+        {"redo-set-sensitive", 1, 1},      {"dealable-set-sensitive", 1, 1}, {"get-cards", 1, 1},
+        {"set-cards!", 2, 2},              {"with-search-position", 2, 2}, {"set-search-position!", 1, 1},
+        {"search-position", 0, 0},         {"current-position", 0, 0},   {"position-key", 2, 2},
+        {"position-age", 2, 2},            {"with-search-avoid", 2, 2},  {"search-avoid", 0, 0},
     };
     for (const Case& c : cases) {
         std::optional<Value> v = interp.global(c.name);

@@ -1,6 +1,10 @@
 // The shared script library: the vocabulary every game script is written in.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "rules.h"
 #include "scripts/test_loader.h"
 
@@ -24,6 +28,28 @@ struct ApiTest : testing::Test {
         for (auto [expr, expected] : cases) EXPECT_EQ(eval(expr), expected) << expr;
     }
 };
+
+// No game script binds again a procedure the library scripts (or the host)
+// define: the library's own procedures that call it would then run the
+// game's, with whatever arguments it takes. A game changes the library only
+// where the library asks it to (foundation-rule, for one).
+TEST(LibraryNames, NoGameRedefinesALibraryProcedure) {
+    for (const std::string& id : rules::game_files()) {
+        scheme::Interp interp(rules::source, std::make_unique<Host>());
+        host::install(interp);
+        for (std::string_view library : rules::kLibraryScripts) ASSERT_TRUE(interp.load_file(library)) << library;
+        std::vector<std::pair<scheme::Sym, scheme::Value>> procedures;
+        for (size_t i = 0; i < interp.globals.size(); ++i)
+            if (interp.globals[i] && interp.globals[i]->is_procedure())
+                procedures.emplace_back(scheme::Sym(static_cast<uint32_t>(i)), *interp.globals[i]);
+        ASSERT_FALSE(procedures.empty());
+        ASSERT_TRUE(interp.load_file(id)) << id;
+        for (const auto& [name, value] : procedures) {
+            std::optional<scheme::Value> now = interp.global(name.name());
+            EXPECT_TRUE(now && now->obj() == value.obj()) << id << " defines " << name.name() << " again";
+        }
+    }
+}
 
 TEST_F(ApiTest, CardsAndBuildingRules) {
     expect_all({

@@ -423,7 +423,8 @@ Result build(const fs::path& help_dir, const fs::path& scripts_dir) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(scripts_dir, ec)) {
         const fs::path& p = entry.path();
-        if (p.extension() == ".scm" && p.filename() != "api.scm") ids.push_back(p.stem().string());
+        bool library = p.filename() == "api.scm" || p.filename() == "search.scm";
+        if (p.extension() == ".scm" && !library) ids.push_back(p.stem().string());
     }
     if (ec) return fail(scripts_dir.string() + ": " + ec.message());
     std::sort(ids.begin(), ids.end());

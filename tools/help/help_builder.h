@@ -10,7 +10,8 @@
 //                    page element; index.html holds the marker {{games}}
 //                    where the list of games goes
 //   games/<id>.html  one fragment per game (format below)
-// and the folder of game scripts: every <id>.scm there but api.scm is a game.
+// and the folder of game scripts: every <id>.scm there but the
+// library scripts api.scm and search.scm is a game.
 //
 // A game fragment starts with three header lines, then its sections:
 //   <!-- title: Thumb And Pouch -->

@@ -102,6 +102,29 @@ TEST(FreeCell, TheHintFollowsItsLineWhereverTheCellsHoldTheirCards) {
     EXPECT_EQ(game.table.slots[7].cards, game_test::cards("AS 2S"));
 }
 
+// A hint cut short part-way by the step budget leaves the table and the
+// library as they were: the next drag works on the table (once it worked on
+// the search's copy, and a card vanished), and no procedure of the library
+// is bound to anything else.
+TEST(FreeCell, AHintCutShortLeavesTheTableAndTheLibraryAsTheyWere) {
+    Game game = open("freecell", 1);
+    game.start_playing();
+    const char* const names[] = {"get-cards", "set-cards!", "get-slot", "table-position", "search-progress"};
+    auto bindings = [&] {
+        std::string out;
+        for (const char* name : names) out += game.rules.interp->global(name)->repr() + " ";
+        return out + (game.rules.host().search ? "lent" : "");
+    };
+    const std::string before = bindings();
+    game.rules.interp->step_budget = 20000;
+    EXPECT_EQ(game.rules.hint(game.table), rules::kNoHint);
+    game.rules.interp->step_budget = scheme::kStepBudget;
+    EXPECT_EQ(bindings(), before);
+    ASSERT_TRUE(drop(game, 8, 1, 1));
+    EXPECT_EQ(game_test::total_cards(game.table), 52u);
+    EXPECT_EQ(game.table.slots[1].cards.size(), 1u);
+}
+
 // Seed 1 once sent the eight of clubs between a free cell and the nine of
 // hearts for ever after seven hinted moves.
 TEST(FreeCell, FollowingTheHintsNeverComesBackToAPosition) {

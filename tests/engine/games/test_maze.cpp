@@ -187,7 +187,6 @@ TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
     std::vector<std::pair<size_t, std::string_view>> cells;
     for (size_t p = 0; p < 54; ++p) cells.emplace_back(p, ring[p]);
     set_cells(game, cells);
-    game.rules.call_named(game.table, "remember-position!");
     game.start_playing();
     game.test_end_of_game();
     ASSERT_EQ(game.state, GameState::Playing);
@@ -199,9 +198,8 @@ TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
 #endif
 }
 
-// The positions the hint keeps away from are part of the position: undo
-// takes back the memory of the move it takes back, so the hint may name
-// that move again.
+// The positions the hint keeps away from are the game's undo history: undo
+// forgets the position it takes back, so the hint may name that move again.
 TEST(Maze, UndoForgetsThePositionsItTakesBack) {
     Game game = open("maze", 6);
     set_cells(game, {{0, "5H"}, {5, "9S"}, {10, "6H"}, {20, "7D"}, {22, "9D"}, {30, "3C"}, {31, "4C"}});

@@ -1,0 +1,289 @@
+;;; search.scm: the bounded search behind the end tests and the hints of
+;;; games whose moves can go back and forth for ever.
+;;;
+;;; The engine loads this script right after api.scm and before the game's
+;;; own. A game gives the search what is its own (its moves, how a move plays
+;;; out, what counts as progress, its finer order, its limits); the search,
+;;; its memo, the positions already seen and the way out of them, and the
+;;; hint's fallbacks are written here once.
+;;;
+;;; Vocabulary
+;;;   search-progress search-progress-line search-progress-guided
+;;;   progress-possible? progress-hint-move climbing-hint-move
+;;;   table-position position-code look-after-move fresh-move leads-back?
+;;;   seen-position? avoiding without-avoiding way-out remembered
+;;;   search-avoid (host) with-search-avoid (host)
+;;;
+;;; The host lends the searches their positions: (with-search-position
+;;; position thunk), (set-search-position! position), (search-position),
+;;; (current-position); and keys them: (position-key position slots),
+;;; (position-age position slots) for the positions the game has been in.
+
+;;; Searching for progress ----------------------------------------------------
+
+;; A bounded breadth-first search over legal moves, for the end test and the
+;; hint of games whose moves can go back and forth for ever. While it runs,
+;; the host lends get-cards and set-cards! a position of the search's own (a
+;; vector of every slot's cards by slot id) instead of the table, and gives
+;; the table back however the search ends, so the game's own rules and moves
+;; work on it unchanged, and the table is never touched. The
+;; game gives
+;;   slots    the slots a move can change: they tell positions apart; a list
+;;            of slots among them stands for piles that play alike, so that
+;;            positions differing only in their order count as one
+;;   moves    (moves) -> the legal moves (from count to)
+;;   play!    (play! move) carries a move out with what follows from it by
+;;            itself (a card turned up, a gap refilled); it changes cards only
+;;   measure  (measure) -> a number that grows with progress
+;; (search-progress slots moves play! measure goal floor cap) looks for a position
+;; whose measure exceeds goal, going only through positions whose measure is
+;; at least floor (#f: through any). It returns the first move of a shortest
+;; line to one (of single moves, the one that gains most), 'exhausted when no
+;; such position can be reached, or 'unknown when cap positions were seen
+;; before either was settled. search-progress-line, with the same arguments,
+;; returns the whole line, first move first, instead of its first move. Given
+;; one more argument, a lower goal, it also leaves in search-near-line the
+;; line search-progress-line would return for that goal (as long as the cap
+;; allows), or #f: one search then answers both.
+(define (copy-position position) (list->vector (vector->list position)))
+
+(define (search-progress slots moves play! measure goal floor cap)
+  (let ((found (search-progress-line slots moves play! measure goal floor cap)))
+    (if (pair? found) (car found) found)))
+
+;; Each position waiting in the queue carries the line that led to it, last
+;; move first.
+(define search-near-line #f)
+
+(define (search-progress-line slots moves play! measure goal floor cap . near)
+  (let ((start (current-position))
+        (seen (make-hash-table))
+        (count 0)
+        (best #f)                       ; the best one-move line that already gains
+        (best-measure goal)
+        (near-goal (if (pair? near) (car near) #f))
+        (near-deep #f)                  ; a longer line found to above near-goal
+        (avoid (search-avoid)))
+    (define (expand queue later)
+      (cond
+       (best (reverse best))            ; a one-move gain: the biggest of them
+       ((null? queue)
+        (if (null? later) 'exhausted (expand (reverse later) '())))
+       (else
+        (let ((position (caar queue)) (before (cdar queue)))
+          (set-search-position! position)
+          (let try ((candidates (moves)) (later later))
+            (if (null? candidates)
+                (expand (cdr queue) later)
+                (let ((next (copy-position position))
+                      (line (cons (car candidates) before)))
+                  (set-search-position! next)
+                  (play! (car candidates))
+                  (let ((key (position-key next slots)))
+                    (if (or (hash-ref seen key #f)
+                            (and avoid (null? before) (avoid next) (hash-set! seen key #t)))
+                        (try (cdr candidates) later)
+                        (let ((m (measure)))
+                          (hash-set! seen key #t)
+                          (set! count (+ count 1))
+                          (if (and near-goal (> m near-goal) (not near-deep))
+                              (if (pair? before)
+                                  (set! near-deep line)
+                                  (begin (set! search-near-line line)
+                                         (set! near-goal m))))
+                          (cond ((and (> m goal) (pair? before)) (reverse line))
+                                ((> m best-measure)
+                                 (set! best line)
+                                 (set! best-measure m)
+                                 (try (cdr candidates) later))
+                                ((> m goal) (try (cdr candidates) later))
+                                ((>= count cap) (if best (reverse best) 'unknown))
+                                ((and floor (< m floor)) (try (cdr candidates) later))
+                                (else (try (cdr candidates)
+                                           (cons (cons next line) later))))))))))))))
+    (set! search-near-line #f)
+    (hash-set! seen (position-key start slots) #t)
+    (let ((result (with-search-position start (lambda () (expand (list (cons start '())) '())))))
+      (set! search-near-line
+            (let ((line (or search-near-line near-deep))) (and line (reverse line))))
+      result)))
+
+;; The same search in another order, for a question that any line answers
+;; (may a card still go home?) when the shortest may lie too deep for the cap:
+;; (search-progress-guided slots moves play! measure goal floor estimate cap)
+;; looks first at the positions (estimate) calls nearest to a gain, a whole
+;; number from 0 up, and returns the first line it finds to a measure above
+;; goal through positions no lower than floor (#f: any), 'exhausted or
+;; 'unknown as search-progress does. Lines found need not be the shortest.
+;; Here cap bounds the moves tried, old positions included: where most moves
+;; lead back to positions seen, trying them is most of the work.
+(define guided-levels 64)
+
+(define (search-progress-guided slots moves play! measure goal floor estimate cap)
+  (let ((start (current-position))
+        (seen (make-hash-table))
+        (count 0)
+        (levels (make-vector guided-levels '()))
+        (low 0))                        ; no level below it holds a position
+    (define (level) (max 0 (min (- guided-levels 1) (estimate))))
+    (define (push! position line)
+      (let ((at (level)))
+        (vector-set! levels at (cons (cons position line) (vector-ref levels at)))
+        (if (< at low) (set! low at))))
+    (define (next)
+      (let skip () (if (and (< low guided-levels) (null? (vector-ref levels low)))
+                       (begin (set! low (+ low 1)) (skip))))
+      (if (= low guided-levels)
+          'exhausted
+          (let ((entry (car (vector-ref levels low))))
+            (vector-set! levels low (cdr (vector-ref levels low)))
+            (set-search-position! (car entry))
+            (let try ((candidates (moves)))
+              (if (null? candidates)
+                  (next)
+                  (let ((position (copy-position (car entry)))
+                        (line (cons (car candidates) (cdr entry))))
+                    (set-search-position! position)
+                    (play! (car candidates))
+                    (set! count (+ count 1))
+                    (let ((key (position-key position slots)))
+                      (cond ((hash-ref seen key #f)
+                             (if (>= count cap) 'unknown (try (cdr candidates))))
+                            (else
+                             (hash-set! seen key #t)
+                             (let ((m (measure)))
+                               (cond ((> m goal) (reverse line))
+                                     ((>= count cap) 'unknown)
+                                     ((and floor (< m floor)) (try (cdr candidates)))
+                                     (else (push! position line)
+                                           (try (cdr candidates))))))))))))))
+    (hash-set! seen (position-key start slots) #t)
+    (with-search-position start (lambda () (push! start '()) (next)))))
+
+;; Positions a hint must not lead back to. While (search-avoid) gives a
+;; procedure (avoid? position), a line whose first move leads to a position
+;; it accepts is not taken: a game's hint keeps away from the positions the
+;; game has been in (see avoiding), so following the hints never comes back.
+;; The host keeps it: (with-search-avoid avoid? thunk) gives it for the
+;; length of (thunk), #f for none, and gives back what was before however
+;; the call ends.
+
+;; The position on the table (or the one a search has lent), as the search
+;; keeps its own.
+(define (table-position) (current-position))
+
+;; The key of a position, as position-key gives it, under the name games
+;; keep their memos by.
+(define (position-code position slots) (position-key position slots))
+
+;; Has the game been in position (#f: the one on the table or lent to the
+;; search), told apart by slots? The positions of the undo history and the
+;; table count: undo forgets what it takes back.
+(define (seen-position? position slots) (and (position-age position slots) #t))
+
+;; Runs (thunk) with the searches kept from a first move that leads back to
+;; a position the game has been in, told apart by slots.
+(define (avoiding slots thunk)
+  (with-search-avoid (lambda (position) (seen-position? position slots)) thunk))
+
+;; Runs (thunk) with the searches turning no position away.
+(define (without-avoiding thunk) (with-search-avoid #f thunk))
+
+;; Plays move on a copy of the table, as the search does, and returns what
+;; (look position) says of the position it leads to.
+(define (look-after-move play! move look)
+  (with-search-position (current-position)
+                        (lambda () (play! move) (look (search-position)))))
+
+(define (leads-back? play! move)
+  (let ((avoid (search-avoid)))
+    (and avoid (look-after-move play! move (lambda (p) (and (avoid p) #t))))))
+
+;; Of the legal moves that do not lead back, one that leaves measure
+;; highest; #f when every move leads back.
+(define (fresh-move moves play! measure)
+  (let loop ((left (moves)) (best #f) (best-measure #f) (avoid (search-avoid)))
+    (if (null? left)
+        best
+        (let ((m (look-after-move play! (car left)
+                                  (lambda (p) (and (not (and avoid (avoid p))) (measure))))))
+          (if (and m (or (not best) (> m best-measure)))
+              (loop (cdr left) (car left) m avoid)
+              (loop (cdr left) best best-measure avoid))))))
+
+;; The first move of a shortest line to a position the game has not been in
+;; (told apart by slots), through positions it has: the way out of a corner
+;; all of whose moves lead back. Each hint followed brings such a position
+;; one step nearer. #f when none is in sight.
+(define (way-out slots moves play! cap)
+  (let ((found (search-progress slots moves play! (lambda () (if (seen-position? #f slots) 0 1))
+                                0 #f cap)))
+    (and (pair? found) found)))
+
+;; The last answer of each search a game names, with the key it was for (the
+;; position by the search's slots, with the rules it played by): the end test
+;; after a move and the hint that follows ask in the same position, and undo
+;; asks again in the one before.
+(define remembered-searches '())
+(define (remembered name key search)
+  (let ((entry (assq name remembered-searches)))
+    (if (and entry (equal? (cadr entry) key))
+        (cddr entry)
+        (let ((answer (search)))
+          (set! remembered-searches
+                (cons (cons name (cons key answer))
+                      (filter (lambda (e) (not (eq? (car e) name))) remembered-searches)))
+          answer))))
+
+;; May some line of moves still raise measure? True too when the search ran
+;; out of room before it could tell.
+(define (progress-possible? slots moves play! measure cap)
+  (not (eq? (search-progress slots moves play! measure (measure) #f cap) 'exhausted)))
+
+;; The move a hint offers, or #f. First the first step of a shortest line to
+;; a measure above best, the highest the game has reached so far: each hint
+;; followed either raises that mark or brings it one step nearer, so the
+;; hints never go round in a circle. When no line goes above it, a step that
+;; raises (rich), a finer measure, through positions no worse by it, which
+;; cannot go round either. Then a line to any gain of measure, looking four
+;; times as far; last, any line that raises the finer measure. A game whose
+;; end test asks this same procedure has its hint and its end agree.
+(define (progress-hint-move slots moves play! measure best rich cap)
+  (let* ((now (measure))
+         (found (lambda (r) (and (pair? r) r)))
+         (first (search-progress slots moves play! measure (max now best) #f cap)))
+    (or (found first)
+        (let ((r (rich))) (found (search-progress slots moves play! rich r r cap)))
+        (and (or (> best now) (eq? first 'unknown))
+             (let ((far (search-progress slots moves play! measure now #f (* 4 cap))))
+               (or (found far)
+                   (and (eq? far 'unknown)
+                        (found (search-progress slots moves play! rich (rich) #f cap)))))))))
+
+;; Both searches for the hint keep to positions no lower by order than the
+;; one on the table, so no hint ever lowers it: first a line to one more card
+;; home, then a line that raises order. Either is followed to its end unless
+;; the cap cuts a later search short, so the hints cannot go round in a
+;; circle. Only when neither is in sight, a line home that may lower order
+;; (search), and rules of thumb (rule-of-thumb) when the cap hides even that;
+;; #f when no card can go home again. While search-avoid is set, no hint
+;; leads back to a position it turns away, so then the hints cannot go
+;; round even when the cap cuts a line short: the rule of thumb gives way to
+;; the best move by order that does not lead back.
+;; The game defines search-cap, the positions one search may see.
+(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
+  (let ((found (search)))
+    (if (eq? found 'exhausted)
+        #f
+        (let* ((now (order))
+               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
+               (home-line (up (+ (* 1000 home) 999))))
+          (if (pair? home-line)
+              home-line
+              (let ((climb (up now)))
+                (cond ((pair? climb) climb)
+                      ((pair? found) found)
+                      (else (let ((move (rule-of-thumb)))
+                              (if (and move (not (leads-back? play! move)))
+                                  move
+                                  (and (search-avoid) (fresh-move moves play! order))))))))))))
