@@ -113,8 +113,8 @@
 
 (define (button-released from cards to)
   (and (chess-legal? from cards to)
-       (begin (follow-move! (make-move from 1 to)
-                            (lambda () (add-cards! to cards) (chess-after-move)))
+       (begin (add-cards! to cards)
+              (chess-after-move)
               #t)))
 
 (define (droppable from cards to) (chess-legal? from cards to))
@@ -126,8 +126,8 @@
   (let* ((card (top-card slot))
          (home (and card (member slot tableau) (foundation-for card foundations))))
     (and home
-         (begin (follow-move! (make-move slot 1 home)
-                              (lambda () (move-cards! slot home 1) (chess-after-move)))
+         (begin (move-cards! slot home 1)
+                (chess-after-move)
                 #t))))
 
 (define (game-won?) (all-cards-on? foundations 52))
@@ -203,153 +203,52 @@
 ;; shortest line that puts a card home: following such hints brings the next
 ;; card home one step nearer each time, so they never go round in a circle.
 (define (hint)
-  (let ((move (or (base-move)
-                  (let ((found (chess-search)))
-                    (cond ((pair? found) (car found))
-                          ((eq? found 'exhausted) #f)
-                          (else (rule-of-thumb-move)))))))
+  (let* ((found (or (base-move) (chess-search)))
+         (move (cond ((pair? found) found)
+                     ((eq? found 'exhausted) #f)
+                     (else (rule-of-thumb-move)))))
     (if move
         (hint-for-move move chess-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 
-;; The end test and the hint ask one question: which line of moves brings
-;; one more card home? The answer is kept with the position it was asked in,
-;; so the hint after a move does not ask again; and a move that follows the
-;; kept line keeps the rest of it for the position it leads to, so a player
-;; who follows the hints costs one look ahead per card home.
-
-;; The most positions the breadth-first look ahead sees: it finds a
-;; shortest line home when one is near.
-(define near-cap 150)
-;; The most moves the guided look ahead tries when the near one could not
-;; tell: it goes first where a card the foundations want lies least deep.
-(define far-cap 8000)
-
-;; Which foundation takes each card, for all cards of one position: (home
-;; card) is the foundation that takes card now, or #f. A started foundation
-;; takes only its own suit.
-(define (home-finder)
-  (let ((base (base-rank))
-        (by-suit (make-vector 4 #f))
-        (empty #f))
-    (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (cond (top (vector-set! by-suit (get-suit top) f))
-                        ((not empty) (set! empty f)))))
-              foundations)
-    (lambda (card)
-      (let ((f (vector-ref by-suit (get-suit card))))
-        (cond (f (and (fits-home? card (top-card f) base) f))
-              ((or (not base) (= (get-rank card) base)) empty)
-              (else #f))))))
-
-;; A top card that can go home now, as a move, or #f.
-(define (home-move)
-  (let ((home (home-finder)))
-    (let loop ((piles tableau))
-      (if (null? piles)
-          #f
-          (let* ((card (top-card (car piles)))
-                 (to (and card (home card))))
-            (if to (make-move (car piles) 1 to) (loop (cdr piles))))))))
-
-;; Cards by suit and rank, for a table of the top cards of the piles.
-(define (card-index suit rank) (+ (* 14 suit) rank))
-
-;; The ranks of the cards a card of rank may lie on in the piles.
-(define (neighbour-ranks rank)
-  (if (wraps?)
-      (list (rank-up rank) (rank-down rank))
-      (filter (lambda (r) (and (>= r ace) (<= r king))) (list (+ rank 1) (- rank 1)))))
+;; The most positions one look ahead may see.
+(define search-cap 1000)
 
 ;; Every move of a top card that changes something, with the first empty
-;; pile that may be filled standing for all of them and the first empty
-;; foundation for the empty ones. A lone card going to an empty pile of its
-;; own kind only changes places, so it is left out. The piles a card may go
-;; on are found from a table of the top cards, not by trying every pile.
+;; pile that may be filled standing for all of them. A lone card going to an
+;; empty pile of its own kind only changes places, so it is left out.
 (define (chess-moves)
-  (let ((tops (make-vector 56 #f))
-        (home (home-finder))
-        (open (find (lambda (p) (and (empty-slot? p) (empty-pile-accepts? p #f))) tableau)))
-    (for-each (lambda (p)
-                (let ((card (top-card p)))
-                  (if card (vector-set! tops (card-index (get-suit card) (get-rank card)) p))))
-              tableau)
+  (let* ((open? (lambda (p) (and (empty-slot? p) (empty-pile-accepts? p #f))))
+         (empty (find open? tableau))
+         (targets (append foundations
+                          (filter (lambda (p) (not (empty-slot? p))) tableau)
+                          (if empty (list empty) '()))))
     (append-map
      (lambda (from)
-       (let ((card (top-card from)))
-         (if (not card)
-             '()
-             (let* ((onto (filter (lambda (p) (and p (room-on? p)))
-                                  (map (lambda (r) (vector-ref tops (card-index (get-suit card) r)))
-                                       (neighbour-ranks (get-rank card)))))
-                    (lone? (and (= (card-count from) 1) (empty-pile-accepts? from #f)))
-                    (f (home card))
-                    (targets (append (if f (list f) '())
-                                     onto
-                                     (if (and open (not lone?)) (list open) '()))))
-               (map (lambda (to) (make-move from 1 to)) targets)))))
+       (if (empty-slot? from)
+           '()
+           (let ((cards (list (top-card from)))
+                 (swap? (and (= (card-count from) 1) (empty-pile-accepts? from #f))))
+             (map (lambda (to) (make-move from 1 to))
+                  (filter (lambda (to)
+                            (and (not (and swap? (empty-slot? to) (member to tableau)))
+                                 (chess-legal? from cards to)))
+                          targets)))))
      tableau)))
 
 (define (home-count) (total-cards foundations))
-
-;; How deep the nearest card the foundations take lies in the piles: the
-;; count of cards above it (63 when none lies there).
-(define (home-distance)
-  (let ((home (home-finder)))
-    (let piles ((left tableau) (best 63))
-      (if (null? left)
-          best
-          (piles (cdr left)
-                 (let cards ((cards (get-cards (car left))) (depth 0))
-                   (cond ((or (null? cards) (>= depth best)) best)
-                         ((home (car cards)) depth)
-                         (else (cards (cdr cards) (+ depth 1))))))))))
 
 ;; The slots the search tells positions apart by; piles that play alike are
 ;; grouped, so that the same piles in another order count as one position.
 (define (search-slots) (append foundations (list tableau)))
 
-;; The kept answer: (key . answer), answer a line of moves to one more card
-;; home (first move first), 'exhausted when none is, 'unknown when the look
-;; ahead could not tell. The key has the rules the answer was found by.
-(define kept-answer #f)
-
-(define (position-now)
-  (string-append (if fortress-rules "F" "C") (position-code (table-position) (search-slots))))
-
-(define (look-ahead)
-  (let ((now (home-move)))
-    (if now
-        (list now)
-        (let ((near (search-progress-line (search-slots) chess-moves apply-move! home-count
-                                          (home-count) #f near-cap)))
-          (if (eq? near 'unknown)
-              (search-progress-guided (search-slots) chess-moves apply-move! home-count
-                                      (home-count) #f home-distance far-cap)
-              near)))))
-
+;; The first move of a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
 (define (chess-search)
-  (let ((key (position-now)))
-    (if (and kept-answer (equal? (car kept-answer) key))
-        (cdr kept-answer)
-        (let ((answer (look-ahead)))
-          (set! kept-answer (cons key answer))
-          answer))))
-
-;; Makes move, by (play!), keeping the rest of the kept line when move is
-;; its first step and brings no card home by itself.
-(define (follow-move! move play!)
-  (let* ((line (and kept-answer (pair? (cdr kept-answer))
-                    (equal? (cadr kept-answer) move)
-                    (equal? (car kept-answer) (position-now))
-                    (cddr kept-answer)))
-         (home (home-count)))
-    (play!)
-    (set! kept-answer
-          (and (pair? line) (= home (home-count)) (cons (position-now) line)))))
+  (search-progress (search-slots) chess-moves apply-move! home-count
+                   (home-count) #f search-cap))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
