@@ -4,13 +4,16 @@
 // (the drop or click with the autoplay it leaves and the end test), and every
 // hint that says nothing can be done while the game is still in play.
 //
-//   hint_sweep [--seeds FIRST-LAST] [--steps N] [--detail] [--record] [game ...]
+//   hint_sweep [--seeds FIRST-LAST] [--steps N] [--detail] [--record] [--check-lost CAP] [game ...]
 //
 // Times are this thread's CPU time, so other programs running on the machine
 // do not count against the game. --detail also prints, per deal, where the
 // worst hint and move were (the step, counted in hinted actions from the deal),
 // to find the positions worth a benchmark of their own. --record prints each
 // deal's actions, as a list for bench_hard_positions.cpp to replay.
+// --check-lost searches every deal that ended Lost, up to CAP positions, for
+// a line that still brings a card to a foundation, and prints it: a loss
+// declared too soon.
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -73,10 +76,24 @@ struct Deal {
     Timing hint, move;
     std::string stop;  // why the walk stopped while the game was in play, if it did
     bool over_in_play = false;  // a hint said nothing can be done while in play
+    bool early_loss = false;    // ended Lost, yet --check-lost found a card that can go home
     std::vector<Action> actions;  // the hinted actions, in order
 };
 
-Deal play_deal(const std::string& id, uint64_t seed, int max_steps) {
+// Where a deal ended Lost: a line of play that still puts a card on a
+// foundation, described, or "" when the search finds none within cap.
+std::string line_after_loss(Game& game, size_t cap) {
+    game_test::Progress progress;
+    progress.bind(game);
+    if (progress.slots.empty()) return "";
+    const GameState state = game.state;
+    game.state = GameState::Playing;
+    const game_test::SearchResult found = game_test::search_progress(game, progress, cap);
+    game.state = state;
+    return found.answer == game_test::Answer::Yes ? game_test::describe(found.path, game.table) : "";
+}
+
+Deal play_deal(const std::string& id, uint64_t seed, int max_steps, size_t check_lost) {
     Deal deal;
     deal.seed = seed;
     Game game = game_test::open(id, seed);
@@ -114,6 +131,11 @@ Deal play_deal(const std::string& id, uint64_t seed, int max_steps) {
     }
     deal.end = game.state;
     if (deal.end == GameState::Playing && deal.stop.empty()) deal.stop = "step cap";
+    if (deal.end == GameState::Lost && check_lost > 0) {
+        const std::string line = line_after_loss(game, check_lost);
+        deal.early_loss = !line.empty();
+        if (deal.early_loss) deal.stop = "Lost, yet a card still goes home by: " + line + "\n" + game_test::show(game.table);
+    }
     return deal;
 }
 
@@ -141,7 +163,7 @@ std::string action_list(const std::vector<Action>& actions) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: hint_sweep [--seeds FIRST-LAST] [--steps N] [--detail] [--record] [game ...]\n");
+    std::fprintf(stderr, "usage: hint_sweep [--seeds FIRST-LAST] [--steps N] [--detail] [--record] [--check-lost CAP] [game ...]\n");
     return 2;
 }
 
@@ -153,6 +175,7 @@ int main(int argc, char** argv) {
     uint64_t first = 1, last = 20;
     int max_steps = 1500;
     bool detail = false, record = false;
+    size_t check_lost = 0;
     std::vector<std::string> games;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -164,6 +187,9 @@ int main(int argc, char** argv) {
             if (std::sscanf(argv[++i], "%lu-%lu", &first, &last) != 2 || first == 0 || last < first ||
                 last - first > 10000)
                 return usage();
+        } else if (arg == "--check-lost" && i + 1 < argc) {
+            check_lost = static_cast<size_t>(std::atol(argv[++i]));
+            if (check_lost == 0 || check_lost > 1000000) return usage();
         } else if (arg == "--steps" && i + 1 < argc) {
             max_steps = std::atoi(argv[++i]);
             if (max_steps <= 0 || max_steps > 100000) return usage();
@@ -181,15 +207,16 @@ int main(int argc, char** argv) {
     for (const std::string& id : games) {
         Timing hint, move;
         int won = 0, lost = 0;
-        std::string notes, stuck;
+        std::string notes, stuck, early;
         for (uint64_t seed = first; seed <= last; ++seed) {
-            const Deal deal = play_deal(id, seed, max_steps);
+            const Deal deal = play_deal(id, seed, max_steps, check_lost);
             hint.add(deal.hint);
             move.add(deal.move);
             won += deal.end == GameState::Won;
             lost += deal.end == GameState::Lost;
             if (deal.over_in_play) notes += " " + std::to_string(seed);
             else if (deal.end == GameState::Playing) stuck += " " + std::to_string(seed);
+            if (deal.early_loss) early += " " + std::to_string(seed);
             if (detail)
                 std::printf("  %s seed %lu: %s after %d steps; hint max %.1f ms at step %d, move max %.1f ms at "
                             "step %d%s%s\n",
@@ -206,7 +233,9 @@ int main(int argc, char** argv) {
         };
         std::printf("%-22s %5d %5d %9.1f %9.2f %9.1f %9.2f  %-12s %-12s  %s\n", id.c_str(), won, lost, hint.worst,
                     hint.mean(), move.worst, move.mean(), at(hint).c_str(), at(move).c_str(),
-                    ((notes.empty() ? "" : "no-moves:" + notes) + (stuck.empty() ? "" : " in-play:" + stuck)).c_str());
+                    ((notes.empty() ? "" : "no-moves:" + notes) + (stuck.empty() ? "" : " in-play:" + stuck) +
+                     (early.empty() ? "" : " lost-too-soon:" + early))
+                        .c_str());
         std::fflush(stdout);
     }
     return 0;
