@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
+#include <QTimer>
 
 ImageItem::ImageItem(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
@@ -90,12 +91,14 @@ void BoardPointerArea::mousePressEvent(QMouseEvent* event) {
     // comes from the touch screen.
     const bool touch = event->pointingDevice() &&
                        event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+    mouse_on_screen_ = event->globalPosition();
     const QPointF p = event->position();
     emit pressed(float(p.x()), float(p.y()), button_number(event->button()), touch);
 }
 
 void BoardPointerArea::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    mouse_on_screen_ = event->globalPosition();
     const QPointF p = event->position();
     emit moved(float(p.x()), float(p.y()));
 }
@@ -166,6 +169,24 @@ void BoardPointerArea::touchEvent(QTouchEvent* event) {
 void BoardPointerArea::touchUngrabEvent() {
     if (gesture_ == Gesture::Touch)
         cancel_gesture();
+}
+
+void BoardPointerArea::geometryChange(const QRectF& now, const QRectF& before) {
+    QQuickItem::geometryChange(now, before);
+    if (gesture_ != Gesture::Mouse || report_pending_)
+        return;
+    // The window may still be moving on the screen (into or out of full
+    // screen): the position is worked out once the event loop comes round.
+    report_pending_ = true;
+    QTimer::singleShot(0, this, [this] { report_held_pointer(); });
+}
+
+void BoardPointerArea::report_held_pointer() {
+    report_pending_ = false;
+    if (gesture_ != Gesture::Mouse)
+        return;
+    const QPointF p = mapFromGlobal(mouse_on_screen_);
+    emit moved(float(p.x()), float(p.y()));
 }
 
 void BoardPointerArea::cancel_gesture() {

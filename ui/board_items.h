@@ -43,7 +43,10 @@ private:
 // 3 any other) and touches, motion with and without a button, the release of
 // the button that started the gesture, and a cancel when the grab is lost
 // while a gesture is open. A press captures the pointer, so motion and the
-// release arrive even outside the item.
+// release arrive even outside the item. When the area changes size while the
+// mouse holds a gesture (full screen on or off, a bar shown or hidden), the
+// pointer, which has not moved on the screen, is reported again where it now
+// lies over the area, so that dragged cards stay under it.
 class BoardPointerArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -71,13 +74,17 @@ protected:
     void hoverMoveEvent(QHoverEvent* event) override;
     void touchEvent(QTouchEvent* event) override;
     void touchUngrabEvent() override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
 
 private:
     enum class Gesture { None, Mouse, Touch };
     void cancel_gesture();
+    void report_held_pointer();
 
     Gesture gesture_ = Gesture::None;
     Qt::MouseButton gesture_button_ = Qt::NoButton;  // the button that started it
     int touch_id_ = -1;                              // the touch point that started it
+    QPointF mouse_on_screen_;                        // the last mouse position, global
+    bool report_pending_ = false;
     int cursor_shape_ = 0;
 };

@@ -315,7 +315,11 @@ void Board::check_cursor(const Table& table) {
         cursor_visible = false;
         return;
     }
-    int64_t top = int64_t(table.slots[cursor->slot].cards.size()) - 1;
+    // Dragged cards still belong to their slot until they are dropped: a
+    // cursor on one of them stays there and is back on it when they return.
+    int64_t count = int64_t(table.slots[cursor->slot].cards.size());
+    if (drag && drag->from == cursor->slot) count += int64_t(drag->cards.size());
+    int64_t top = count - 1;
     if (cursor->index < 0 || cursor->index > top) cursor->index = saturate(top);
 }
 

@@ -103,11 +103,16 @@ void Ui::release_handler(float x, float y) {
 
 void Ui::cancel_handler() {
     input_log.log([] { return std::string(input_log::cancel); });
+    end_gesture();
+    sync();
+}
+
+void Ui::end_gesture() {
     long_press_timer.stop();
     app.board.abort(app.game);
     app.board.pointer_shape = 0;
     refresh_board(false);
-    sync();
+    if (AppWindow* w = window()) w->set_board_cursor(BoardCursor::Default);
 }
 
 void Ui::resized_handler() {

@@ -64,6 +64,9 @@ public:
     void release_handler(float x, float y);
     void motion_handler(float x, float y);
     void cancel_handler();
+    // Ends the pointer gesture in progress: dragged cards go back, a held
+    // press is forgotten and the pointer shows the arrow.
+    void end_gesture();
     void resized_handler();
     // After each frame put on screen: the board waiting for the first frame
     // is painted, and pictures left out of the first paint are rendered.
@@ -104,6 +107,10 @@ public:
 
     // Dialogs (shell_dialogs.cpp).
     using Buttons = std::vector<std::pair<QString, QString>>;  // (id, label)
+    // Makes `kind` the open dialog. It takes the input that would finish a
+    // gesture begun before it, so that gesture ends here: cards left lifted
+    // would otherwise follow the pointer once the dialog is gone.
+    void open_dialog(DialogKind kind);
     void show_dialog(DialogKind kind, const QString& text, const Buttons& buttons);
     void hide_dialog();
     void open_chooser();

@@ -110,21 +110,25 @@ struct SipHasher {
     }
 };
 
-// The pictures of the cards on the table, face up or down.
-PictureSet pictures_on(const Table& table) {
+void add_pictures(PictureSet& set, const std::vector<Card>& cards) {
+    for (const Card& card : cards)
+        if (unsigned index = theme::picture_index(card); index < picture_count) set.set(index);
+}
+
+// The pictures a paint of the board shows: the cards on the table, face up
+// or down, and the cards being dragged. A picture is rendered together with
+// its highlighted copy, so highlights need no others.
+PictureSet pictures_shown(const Board& board, const Table& table) {
     PictureSet set;
-    for (const Slot& slot : table.slots)
-        for (const Card& card : slot.cards)
-            if (unsigned index = theme::picture_index(card); index < picture_count) set.set(index);
+    for (const Slot& slot : table.slots) add_pictures(set, slot.cards);
+    if (board.drag) add_pictures(set, board.drag->cards);
     return set;
 }
 
-// Whether a paint can do with the pictures rendered so far: a highlight or
-// a drag needs pictures beyond the faces of the cards on the table.
+// Whether a paint can do with the pictures rendered so far.
 bool pictures_suffice(const CardImages& images, const Board& board, const Table& table) {
     if (images.complete() || images.width == 0) return true;
-    if (board.drag || board.drop_ok || (board.show_selection && board.selection)) return false;
-    return (pictures_on(table) & ~images.rendered).none();
+    return (pictures_shown(board, table) & ~images.rendered).none();
 }
 
 std::int32_t saturate(float v) {
@@ -233,10 +237,10 @@ void Ui::refresh_board(bool force) {
         bool have_pictures = app.card_images && app.card_images->width != 0;
         if (have_pictures && !force) return;  // the old picture stays, stretched, until forced
         if (startup_times) startup_times->mark("layout");
-        // Without pictures (at the start, after a new design) only those this
-        // paint shows are rendered now; frame_shown renders the rest.
-        app.card_images = have_pictures ? app.theme.render(card_w, card_h)
-                                        : app.theme.render_some(card_w, card_h, pictures_on(app.game.table));
+        // Only the pictures this paint shows are rendered now, so that a new
+        // size (or the first one, or a new design) is sharp on screen soon;
+        // frame_shown renders the rest once that paint is on screen.
+        app.card_images = app.theme.render_some(card_w, card_h, pictures_shown(app.board, app.game.table));
         if (startup_times) startup_times->mark("card pictures");
     }
     if (!pictures_suffice(*app.card_images, app.board, app.game.table)) app.theme.render_rest(*app.card_images);

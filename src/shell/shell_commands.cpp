@@ -65,7 +65,7 @@ void click_to_move(Ui& ui) {
 }
 
 void shortcuts(Ui& ui) {
-    ui.app.dialog = DialogKind::Shortcuts;
+    ui.open_dialog(DialogKind::Shortcuts);
     if (AppWindow* w = ui.window()) w->set_shortcuts_visible(true);
 }
 

@@ -6,10 +6,16 @@
 
 #include <algorithm>
 
+void Ui::open_dialog(DialogKind kind) {
+    const bool gesture = app.board.press_state != 0 || app.board.drag;
+    app.dialog = kind;
+    if (gesture) end_gesture();
+}
+
 void Ui::show_dialog(DialogKind kind, const QString& text, const Buttons& buttons) {
     AppWindow* w = window();
     if (!w) return;  // no dialog on screen, so none may block the input
-    app.dialog = kind;
+    open_dialog(kind);
     w->set_message_text(text);
     std::vector<DialogButton> rows;
     for (const auto& [id, label] : buttons) rows.push_back({id, label});
@@ -30,7 +36,7 @@ void Ui::hide_dialog() {
 void Ui::open_chooser() {
     AppWindow* w = window();
     if (!w) return;
-    app.dialog = DialogKind::Chooser;
+    open_dialog(DialogKind::Chooser);
     QStringList names;
     int index = 0;
     for (std::size_t i = 0; i < games.size(); ++i) {
@@ -45,7 +51,7 @@ void Ui::open_chooser() {
 void Ui::show_statistics() {
     AppWindow* w = window();
     if (!w) return;
-    app.dialog = DialogKind::Statistics;
+    open_dialog(DialogKind::Statistics);
     Statistic s = app.statistic();
     auto time = [](std::uint32_t seconds) {
         if (seconds == 0) return QStringLiteral("N/A");

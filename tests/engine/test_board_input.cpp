@@ -460,6 +460,45 @@ TEST_F(BoardInput, AbortPutsTheDraggedCardsBack) {
     EXPECT_EQ(release(card_point(0, 0)).sound, std::nullopt);
 }
 
+// Every paint checks the cursor against the table; the dragged cards are
+// off their pile meanwhile, yet the cursor on one of them must stay on it,
+// not fall to the card below, so that it is still there when they return.
+TEST_F(BoardInput, TheCursorStaysOnADraggedCardThatComesBack) {
+    struct Case {
+        const char* what;
+        std::vector<Card> pile;
+        uint64_t dragged;  // index of the card the drag lifts from
+        int32_t cursor;    // the card the cursor is on
+    } cases[] = {
+        {"the top card over a face-down card", {down(1), up(2)}, 1, 1},
+        {"the lower card of two", {down(1), up(2), up(3)}, 1, 1},
+        {"the top card of two lifted", {down(1), up(2), up(3)}, 1, 2},
+        {"the only card", {up(4)}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay_out({slot_at(0, 0, SlotExpansion::Expanded, c.pile), slot_at(3, 0, SlotExpansion::Normal)});
+        set("(set! accepting '())");
+        start_drag(*this, 0, c.dragged);
+        board.cursor = CursorPos{0, c.cursor};
+        board.cursor_visible = true;
+        board.check_cursor(game->table);
+        EXPECT_EQ(board.cursor, (CursorPos{0, c.cursor}));
+        release({700, 700});  // refused: the cards slide back
+        ASSERT_EQ(slots()[0].cards, c.pile);
+        board.check_cursor(game->table);
+        EXPECT_EQ(board.cursor, (CursorPos{0, c.cursor}));
+        EXPECT_TRUE(board.cursor_visible);
+    }
+    // A cursor on another pile, past its top, still falls to its top card.
+    lay_out({slot_at(0, 0, SlotExpansion::Expanded, {up(1), up(2)}), slot_at(3, 0, SlotExpansion::Expanded, {up(5)})});
+    start_drag(*this, 0, 1);
+    board.cursor = CursorPos{1, 3};
+    board.check_cursor(game->table);
+    EXPECT_EQ(board.cursor, (CursorPos{1, 0}));
+    board.abort(*game);
+}
+
 // Between the press and the first motion a script callback or a delayed call
 // can change the pressed pile: the drag must not lift stale indices.
 TEST_F(BoardInput, ADragStartsOnlyWhenTheSelectionStillFitsThePile) {

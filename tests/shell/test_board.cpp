@@ -236,6 +236,25 @@ TEST_F(BoardInput, ResizeRepaintsAtOnceAndRendersCardsOnceAfterwards) {
     EXPECT_EQ(window().board_image().width(), std::lround(window().board_width()));
 }
 
+// The board at a new card size is painted as soon as the pictures it shows
+// are rendered, as at start-up; the others follow once that frame is on
+// screen. Rendering all 65 first kept a large window blurred for a third of
+// a second after it was maximised.
+TEST_F(BoardInput, AfterAResizeThePicturesShownAreRenderedFirst) {
+    const std::uint32_t width = app().card_images->width;
+    std::vector<bool> complete_when_painted;
+    QMetaObject::Connection watch = QObject::connect(&window(), &AppWindow::board_image_changed, [&] {
+        if (app().card_images->width != width) complete_when_painted.push_back(app().card_images->complete());
+    });
+    window().quick_window()->resize(1920, 1061);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().card_images->width != width && app().card_images->complete(); },
+                                2000));
+    QObject::disconnect(watch);
+    ASSERT_FALSE(complete_when_painted.empty());
+    EXPECT_FALSE(complete_when_painted.front());
+    EXPECT_EQ(window().board_image().width(), 1920);
+}
+
 // Real mouse events: FreeCell's top card of the first column dragged to the
 // first free cell, then undone and redone through the toolbar's commands.
 TEST_F(BoardInput, DragAndDropWithTheMouse) {
@@ -302,6 +321,117 @@ TEST_F(BoardInput, FramesPushedDuringADragStayAsTheyWere) {
     QTest::mouseRelease(quick, Qt::LeftButton, {}, from + QPoint(0, 40));
     ShellTest::settle();
     for (const auto& [held, copy] : pushed) EXPECT_EQ(held, copy);
+}
+
+// A dialog opened from the keyboard in the middle of a drag takes the
+// release; the drag must end when the dialog opens, or the card is left
+// hanging once the dialog closes and follows the pointer with no button held.
+TEST_F(BoardInput, ADialogOpenedDuringADragEndsTheDrag) {
+    struct Case {
+        const char* what;
+        Qt::Key open;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key close;
+    } cases[] = {
+        {"Select Game", Qt::Key_O, Qt::ControlModifier, Qt::Key_Escape},
+        {"Hint", Qt::Key_H, Qt::ControlModifier, Qt::Key_Return},
+        {"Keyboard Shortcuts", Qt::Key_F1, Qt::ControlModifier, Qt::Key_Escape},
+    };
+    QQuickWindow* quick = window().quick_window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(app().game.deal_with_seed(1));
+        ui().refresh_board(true);
+        app().board.last_press.primary = false;  // the case before pressed the same card
+        const Table before = app().game.table;
+        const QPoint from = in_window(top_of(6));
+        QTest::mousePress(quick, Qt::LeftButton, {}, from);
+        QTest::mouseMove(quick, from + QPoint(0, 20));
+        QTest::mouseMove(quick, from + QPoint(0, 40));
+        ShellTest::settle();
+        ASSERT_TRUE(app().board.drag);
+
+        QTest::keyClick(quick, c.open, c.modifiers);
+        ASSERT_TRUE(app().dialog);
+        EXPECT_FALSE(app().board.drag);
+        EXPECT_FALSE(window().drag_layer_visible());
+        QTest::mouseRelease(quick, Qt::LeftButton, {}, from + QPoint(0, 40));
+        QTest::keyClick(quick, c.close);
+        ASSERT_FALSE(app().dialog);
+
+        QTest::mouseMove(quick, from + QPoint(80, 120));
+        ShellTest::settle();
+        EXPECT_FALSE(app().board.drag);
+        EXPECT_FALSE(window().drag_layer_visible());
+        EXPECT_EQ(app().game.table, before);
+        EXPECT_FALSE(window().can_undo());
+        EXPECT_NE(window().board_cursor(), BoardCursor::Grabbing);
+    }
+}
+
+// The keyboard cursor on a card that is dragged and comes back is on that
+// card again, not on the face-down card that lay under it meanwhile.
+TEST_F(BoardInput, TheCursorIsBackOnACardThatSlidBack) {
+    ASSERT_FALSE(app().game.deal_with_seed(1));
+    ui().refresh_board(true);
+    ASSERT_TRUE(window().board_key("right", false, false));
+    ASSERT_TRUE(app().board.cursor_visible);
+    const std::size_t column = 7;  // one face-down card under a face-up one
+    ASSERT_EQ(cards_on(column), 2u);
+    QQuickWindow* quick = window().quick_window();
+    const QPoint from = in_window(top_of(column));
+    const QPoint empty = in_window({10, window().board_height() - 10});
+    QTest::mousePress(quick, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 5; ++i) {
+        QTest::mouseMove(quick, from + (empty - from) * i / 5);
+        ShellTest::settle();  // each step is painted
+    }
+    ASSERT_TRUE(app().board.drag);
+    QTest::mouseRelease(quick, Qt::LeftButton, {}, empty);
+    ShellTest::settle();
+    ASSERT_EQ(cards_on(column), 2u);  // the card slid back
+    ASSERT_TRUE(app().board.cursor);
+    EXPECT_EQ(*app().board.cursor, (CursorPos{column, 1}));
+    EXPECT_TRUE(app().board.cursor_visible);
+}
+
+// Full screen on and off while cards are dragged: the board area moves and
+// changes size under a pointer that stays put on the screen, and the cards
+// must stay under it rather than keep their old place on the board (which
+// may now lie outside the window, hiding them until the pointer moves).
+TEST_F(BoardInput, DraggedCardsStayUnderThePointerInAndOutOfFullScreen) {
+    window().action("game:freecell");
+    ASSERT_FALSE(app().game.deal_with_seed(1));
+    ui().refresh_board(true);
+    QQuickWindow* quick = window().quick_window();
+    QQuickItem* area = quick->findChild<QQuickItem*>("boardArea");
+    const QPoint from = in_window(top_of(15));  // the last column
+    const QPoint held = from + QPoint(20, 60);
+    QTest::mousePress(quick, Qt::LeftButton, {}, from);
+    QTest::mouseMove(quick, from + QPoint(10, 30));
+    QTest::mouseMove(quick, held);
+    ShellTest::settle();
+    ASSERT_TRUE(app().board.drag);
+    const QPointF on_screen = quick->mapToGlobal(QPointF(held));
+
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "into full screen" : "out of full screen");
+        const QRectF before = QRectF(area->mapToScene(QPointF(0, 0)), area->size());
+        window().action("fullscreen");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QRectF(area->mapToScene(QPointF(0, 0)), area->size()) != before; }, 2000));
+        QTest::qWait(150);  // the resize timer renders the cards for the new size
+        ShellTest::settle();
+        ASSERT_TRUE(app().board.drag);
+        ASSERT_TRUE(window().drag_layer_visible());
+        const QPointF pointer = area->mapFromGlobal(on_screen);
+        const float scale = window().scale_factor();
+        EXPECT_NEAR(window().drag_layer_x() + float(app().board.grab_dx) / scale, pointer.x(), 1.0);
+        EXPECT_NEAR(window().drag_layer_y() + float(app().board.grab_dy) / scale, pointer.y(), 1.0);
+    }
+    QTest::mouseRelease(quick, Qt::LeftButton, {}, held);
+    ShellTest::settle();
+    EXPECT_FALSE(app().board.drag);
 }
 
 // A touch held 500 ms on a covered card shows it whole; a release before

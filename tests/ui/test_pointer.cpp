@@ -258,6 +258,31 @@ private slots:
         QCOMPARE(f.calls.value(0), QString("board_press 100 100 1 false"));
     }
 
+    // The area moves and changes size under a held button (the toolbar
+    // hidden, as entering or leaving full screen does): the pointer, still at
+    // its place on the screen, is reported where it now lies over the area.
+    // With no button held nothing is reported.
+    void a_held_pointer_is_reported_again_when_the_area_moves() {
+        WindowFixture f;
+        f.show(800, 600);
+        const QPoint at = on_board(f, 200, 150);
+        f.press(at);
+        const double top = f.scene_rect("boardArea").top();
+        f.calls.clear();
+        f.app().set_show_toolbar(false);
+        f.settle();
+        const double moved_by = top - f.scene_rect("boardArea").top();
+        QVERIFY(moved_by > 0);
+        const QStringList motion = f.calls.filter("board_motion");
+        QCOMPARE(motion, QStringList{QString("board_motion 200 %1").arg(150 + moved_by)});
+        f.release(at);
+
+        f.calls.clear();
+        f.app().set_show_toolbar(true);
+        f.settle();
+        QVERIFY2(f.calls.filter("board_motion").isEmpty(), qPrintable(f.calls.join(", ")));
+    }
+
     void click_away_starts_at_the_top_in_full_screen() {
         WindowFixture f;
         f.show(800, 600);
