@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -24,10 +25,8 @@ namespace {
 using scheme::Value;
 
 // The scripts every game gets before its own: their names are the library's.
-const char* const kLibraryFiles[] = {"api.scm", "search.scm"};
-
 bool library_file(const std::string& file) {
-    for (const char* name : kLibraryFiles)
+    for (std::string_view name : rules::kLibraryScripts)
         if (file == name) return true;
     return false;
 }
@@ -42,8 +41,6 @@ std::string file_name(std::string_view path) {
 // real clash today; the test says when one is gone.
 const std::set<std::pair<std::string, std::string>>& pending_clashes() {
     static const std::set<std::pair<std::string, std::string>> pending = {
-        // One argument where the library's avoiding passes two.
-        {"bakers-dozen.scm", "position-code"},
         // The game's foundation rule put in the library's place so that the
         // library's foundation-for and auto-play!, and the Klondike family's
         // look-ahead, use it: a hook the library does not offer yet.
@@ -54,12 +51,11 @@ const std::set<std::pair<std::string, std::string>>& pending_clashes() {
 }
 
 // The interpreter as a game finds it: builtins, host procedures and the
-// library scripts there are.
+// library scripts.
 std::unique_ptr<scheme::Interp> library() {
     auto interp = std::make_unique<scheme::Interp>(rules::source, std::make_unique<Host>());
     host::install(*interp);
-    for (const char* name : kLibraryFiles) {
-        if (!rules::source(name)) continue;
+    for (std::string_view name : rules::kLibraryScripts) {
         scheme::Result loaded = interp->load_file(name);
         EXPECT_TRUE(loaded) << name << ": " << (loaded ? "" : loaded.message());
     }
