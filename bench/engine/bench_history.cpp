@@ -36,9 +36,10 @@ double heap_mb() {
 
 using bench::drag;
 
-// One random legal move; where the game has ended or no move is listed, the
-// last move is taken back instead, so that play goes on.
-void random_move(Game& game, const LongGame& g, std::mt19937& random) {
+// One random legal move, with its end test unless `quick`; where the game has
+// ended or no move is listed, the last move is taken back instead, so that
+// play goes on.
+void random_move(Game& game, const LongGame& g, std::mt19937& random, bool quick = false) {
     if (game.state == GameState::Playing || game.state == GameState::NotStarted) {
         std::optional<scheme::Value> listed = game.rules.call_named(game.table, g.moves);
         std::optional<std::vector<scheme::Value>> moves = listed ? listed->to_vec() : std::nullopt;
@@ -46,42 +47,51 @@ void random_move(Game& game, const LongGame& g, std::mt19937& random) {
             std::vector<scheme::Value> m =
                 *(*moves)[std::uniform_int_distribution<size_t>(0, moves->size() - 1)(random)].to_vec();
             if (drag(game, static_cast<size_t>(m[0].as_int()), static_cast<size_t>(m[1].as_int()),
-                     static_cast<size_t>(m[2].as_int())))
+                     static_cast<size_t>(m[2].as_int()), !quick))
                 return;
         }
     }
     game.undo();
 }
 
-// The game after `moves` random moves from seed 1, and the most heap in use
-// on the way (read every 50 moves).
+// The game after `moves` random moves from seed 1, played without their end
+// tests (which cost the most and keep nothing), and the most heap in use on
+// the way (read every 50 moves).
 Game played(const LongGame& g, int64_t moves, double* peak_mb = nullptr) {
     Game game = Game::open(g.id, 1).take();
     game.start_playing();
     std::mt19937 random(7);
     double peak = heap_mb();
     for (int64_t i = 0; i < moves; ++i) {
-        random_move(game, g, random);
+        random_move(game, g, random, true);
         if (i % 50 == 0) peak = std::max(peak, heap_mb());
     }
     if (peak_mb) *peak_mb = std::max(peak, heap_mb());
     return game;
 }
 
+// The game after `moves` random moves, then put in the position reached
+// after 100: every length of history is timed in the same positions.
+Game at_common_position(const LongGame& g, int64_t moves) {
+    Game game = played(g, moves);
+    game.table = played(g, 100).table;
+    game.test_end_of_game();
+    return game;
+}
+
 // The CPU time of this thread, in seconds: the machine's other work does not
-// count, as it would in wall time.
+// count, as it would in wall time. The times below are this.
 double thread_seconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The times below are the thread's CPU time.
-
-// One more random move with its end test, after `range(0)` moves; each round
-// takes it back again untimed, so the history keeps its length.
+// One more random move with its end test, after `range(0)` moves, in the
+// position reached after 100; each round takes it back again untimed, so the
+// history keeps its length.
 void BM_MoveAfter(benchmark::State& state, const LongGame* g) {
-    Game game = played(*g, state.range(0));
+    Game game = at_common_position(*g, state.range(0));
     std::mt19937 random(11);
     for (auto _ : state) {
         double start = thread_seconds();
@@ -92,10 +102,10 @@ void BM_MoveAfter(benchmark::State& state, const LongGame* g) {
 }
 
 // A hint after `range(0)` moves, each round in a position one random move
-// further (taken back afterwards), so no answer kept from the round before
-// serves.
+// further than the one reached after 100 (taken back afterwards), so no
+// answer kept from the round before serves.
 void BM_HintAfter(benchmark::State& state, const LongGame* g) {
-    Game game = played(*g, state.range(0));
+    Game game = at_common_position(*g, state.range(0));
     std::mt19937 random(13);
     for (auto _ : state) {
         random_move(game, *g, random);

@@ -9,8 +9,9 @@ namespace bench {
 
 // Drags the top `count` cards of `from` onto `to`: the undo snapshot taken
 // before the cards are lifted, the drop, the cards put back when the script
-// refuses, and the end test after it. True when the script took the move.
-inline bool drag(Game& game, size_t from, size_t count, size_t to) {
+// refuses, and the end test after it (unless `end_test` is false). True when
+// the script took the move.
+inline bool drag(Game& game, size_t from, size_t count, size_t to, bool end_test = true) {
     std::vector<Card>& cards = game.table.slots.at(from).cards;
     if (count == 0 || count > cards.size()) return false;
     Table before = game.table;
@@ -25,7 +26,7 @@ inline bool drag(Game& game, size_t from, size_t count, size_t to) {
         back.insert(back.end(), lifted.begin(), lifted.end());
         game.discard_move();
     }
-    game.test_end_of_game();
+    if (end_test) game.test_end_of_game();
     return taken;
 }
 
