@@ -200,8 +200,9 @@
                    (lambda (m) (not (pointless? m)))))))
 
 ;; Before the base is set, the card that sets it; then the first step of a
-;; shortest line that puts a card home: following such hints brings the next
-;; card home one step nearer each time, so they never go round in a circle.
+;; line that puts a card home, a shortest one where the look ahead sees one:
+;; each hint followed keeps to that line and brings the next card home one
+;; step nearer, so the hints never go round in a circle.
 (define (hint)
   (let ((move (or (base-move)
                   (let ((found (chess-hint-search)))
@@ -230,7 +231,9 @@
 (define near-cap 60)
 ;; The most positions the hint's looks at when the end test's could not tell.
 (define hint-cap 400)
-;; The most moves the guided look ahead tries.
+;; The most moves the guided look ahead tries: as many as the breadth-first
+;; one of a thousand positions tried, so that it proves a dead deal dead as
+;; far as that did.
 (define far-cap 8000)
 
 ;; Which foundation takes each card, for all cards of one position: (home
