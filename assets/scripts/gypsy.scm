@@ -311,12 +311,10 @@
 ;; answer is kept with the position it was for (the piles told apart by
 ;; place, as the answer names them), the mark and the stock.
 (define (gypsy-hint-move)
-  (let ((key (list (position-code (table-position) (memo-slots)) best-home (card-count stock))))
-    (if (not (equal? key (car last-hint-move)))
-        (set! last-hint-move (cons key (searched-move))))
-    (cdr last-hint-move)))
+  (remembered 'gypsy-hint-move
+              (list (position-code (table-position) (memo-slots)) best-home (card-count stock))
+              searched-move))
 
-(define last-hint-move (cons #f #f))
 (define (memo-slots) (append tableau foundations (if waste (list waste) '())))
 
 (define (searched-move)

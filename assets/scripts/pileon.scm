@@ -188,14 +188,11 @@
 ;; The end test and the hint after it ask the same of the same position: the
 ;; last answer is kept with the position it was for (told apart by place, as
 ;; the move names the piles) and the mark it aimed above.
-(define last-hint-move (cons #f #f))
 (define (pileon-hint-move)
-  (let ((key (cons best-sets (position-code (table-position) piles))))
-    (if (not (equal? key (car last-hint-move)))
-        (set! last-hint-move
-              (cons key (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets
-                                            hint-measure search-cap))))
-    (cdr last-hint-move)))
+  (remembered 'pileon-hint-move (cons best-sets (position-code (table-position) piles))
+              (lambda ()
+                (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets
+                                    hint-measure search-cap))))
 
 (define (hint)
   (let ((move (pileon-hint-move)))

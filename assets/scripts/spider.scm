@@ -326,17 +326,14 @@
 ;; and the game ends. The end test asks it and the hint after it asks the
 ;; same of the same position: the last answer is kept with the position it
 ;; was for (told apart by place, as the move names the piles).
-(define last-searched-move (cons #f #f))
 (define (searched-move)
-  (let ((key (position-code (table-position) (append tableau foundations))))
-    (if (not (equal? key (car last-searched-move)))
-        (set! last-searched-move
-              (cons key (let ((found (search-progress (search-slots) search-moves search-play!
-                                                      runs-home (runs-home) #f search-cap)))
-                          (cond ((pair? found) found)
-                                ((eq? found 'exhausted) #f)
-                                (else (climb-move spider-measure)))))))
-    (cdr last-searched-move)))
+  (remembered 'spider-searched-move (position-code (table-position) (append tableau foundations))
+              (lambda ()
+                (let ((found (search-progress (search-slots) search-moves search-play! runs-home
+                                              (runs-home) #f search-cap)))
+                  (cond ((pair? found) found)
+                        ((eq? found 'exhausted) #f)
+                        (else (climb-move spider-measure)))))))
 
 ;; Pairs of face-up cards in cards (top first) where the upper lies on the
 ;; card of its suit one higher (joined), or on a card it does not follow at

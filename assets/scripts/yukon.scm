@@ -96,11 +96,10 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can put another card on
-;; a foundation, or the search runs out of room before it can tell and no
-;; line in sight raises the finer measure either (see searched-move).
+;; a foundation.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (searched-move))
+       (or (foundation-move) (not (eq? (home-search) 'exhausted)))
        #t))
 
 (define (get-options)
@@ -239,23 +238,26 @@
     (or (line (search-progress (search-slots) search-moves search-play! measure now now search-cap))
         (line (search-progress (search-slots) search-moves search-play! measure now #f search-cap)))))
 
-;; The first step of a shortest line to another card home; #f when no line
-;; brings one; where the search runs out of room first, a step that raises
-;; the finer measure (climb-move), and #f when none is in sight
-;; either. The end test asks it and the hint after it asks the same of the
-;; same position: the last answer is kept with the position it was for
-;; (told apart by place, as the move names the piles) and the building rule.
-(define last-searched-move (cons #f #f))
+;; The first step of a shortest line to another card home, 'exhausted when
+;; none can go, or 'unknown. The end test asks it and the hint after it asks
+;; the same of the same position: the last answer is kept with the position
+;; it was for (told apart by place, as the move names the piles) and the
+;; building rule.
+(define (home-search)
+  (remembered 'yukon-home-search
+              (cons build-by-suit (position-code (table-position) (append tableau foundations)))
+              (lambda ()
+                (search-progress (search-slots) search-moves search-play! home-count (home-count)
+                                 #f search-cap))))
+
+;; The hint's searched step: the first of a shortest line home, #f when no
+;; card can go home, and where the search runs out of room a step that
+;; raises the finer measure (climb-move).
 (define (searched-move)
-  (let ((key (cons build-by-suit (position-code (table-position) (append tableau foundations)))))
-    (if (not (equal? key (car last-searched-move)))
-        (set! last-searched-move
-              (cons key (let ((found (search-progress (search-slots) search-moves search-play!
-                                                      home-count (home-count) #f search-cap)))
-                          (cond ((pair? found) found)
-                                ((eq? found 'exhausted) #f)
-                                (else (climb-move yukon-measure)))))))
-    (cdr last-searched-move)))
+  (let ((home (home-search)))
+    (cond ((pair? home) home)
+          ((eq? home 'exhausted) #f)
+          (else (climb-move yukon-measure)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
