@@ -122,6 +122,10 @@ bool AppWindow::build(std::string& error) {
         error = "no windowing platform: the application object does not exist";
         return false;
     }
+    if (std::optional<std::string> failure = window_limits::choose_scene_graph(graphics_)) {
+        error = *failure;
+        return false;
+    }
     register_fonts();
     QGuiApplication::setFont(default_font());
     static const bool types_registered = (qml_register_types_Vornelle(), true);
@@ -206,7 +210,40 @@ float AppWindow::board_height() const {
 void AppWindow::show() {
     const QColor board = board_area_->property("color").value<QColor>();
     if (board.isValid()) native_background::set(window_, board.rgb());
+    keep_size_limited();
     window_->show();
+}
+
+// A window larger than the graphics can draw crashes the OpenGL driver, and
+// one larger than every screen together only costs memory. The maximum size
+// bounds -qwindowgeometry (applied at the first show) and reaches the window
+// manager as a hint; a size that comes round it (an X client resizing the
+// window with no window manager in between) is cut down before Qt sees it,
+// and on other platforms taken back at once. The maximum follows the
+// screens as they come, go and change.
+void AppWindow::keep_size_limited() {
+    if (size_limited_) return;
+    size_limited_ = true;
+    limit_size();
+    connect(window_, &QWindow::widthChanged, this, &AppWindow::limit_size);
+    connect(window_, &QWindow::heightChanged, this, &AppWindow::limit_size);
+    auto watch_screen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &AppWindow::limit_size);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch_screen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch_screen](QScreen* screen) {
+        watch_screen(screen);
+        limit_size();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppWindow::limit_size);
+}
+
+void AppWindow::limit_size() {
+    const QSize largest = window_limits::largest_size(graphics_, window_->minimumSize());
+    if (window_->maximumSize() != largest) window_->setMaximumSize(largest);
+    window_limits::guard_native_size(window_, largest * window_->devicePixelRatio());
+    if (window_->width() > largest.width() || window_->height() > largest.height())
+        window_->resize(window_->size().boundedTo(largest));
 }
 
 int AppWindow::run() {

@@ -7,6 +7,7 @@
 // property below is readable there under the same name, and the callbacks
 // are invoked from QML through the Q_INVOKABLE methods of the same name.
 #include "list_models.h"
+#include "window_limits.h"
 #include "window_records.h"
 
 #include <QImage>
@@ -94,7 +95,9 @@ public:
     using StatsHandler = std::function<void(bool reset)>;
 
     // Builds the window (not yet shown). On failure returns null and sets
-    // `error` to the platform's or the QML engine's message.
+    // `error` to the platform's or the QML engine's message, or to why
+    // nothing can be drawn on this display. Without usable OpenGL the
+    // window draws with Qt Quick's software scene graph.
     static std::unique_ptr<AppWindow> make(std::string& error);
     // Adds the interface font to the application's fonts (once per process;
     // make() does it too).
@@ -108,7 +111,9 @@ public:
     // quit() is called; then hides the window. Returns the loop's exit code.
     int run();
     // Shows the window; on X11 it is filled with the board's colour from the
-    // moment it is mapped, before the first frame.
+    // moment it is mapped, before the first frame. From then on the window
+    // is never larger than the screens and the graphics can hold, whatever
+    // size it is asked for (-qwindowgeometry, a restore, another client).
     void show();
     void quit();
     void set_fullscreen_mode(bool on);  // the platform window's full-screen state
@@ -297,6 +302,8 @@ private:
     bool build(std::string& error);
     void watch_board_area();
     void check_board_size();
+    void keep_size_limited();
+    void limit_size();
 
     template <typename T>
     void assign(T& field, const T& value, void (AppWindow::*changed)());
@@ -311,6 +318,9 @@ private:
     float seen_board_width_ = 0;
     float seen_board_height_ = 0;
     bool size_check_pending_ = false;
+    // What the graphics can draw, found before the window was made.
+    window_limits::Graphics graphics_;
+    bool size_limited_ = false;  // keep_size_limited() has run
 
     bool can_deal_ = false;
     bool can_redo_ = false;

@@ -8,18 +8,40 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 #endif
 
 namespace native_background {
 
-bool pixel_for(uint32_t rgb, uint8_t depth, uint32_t& pixel) {
-    rgb &= 0xFFFFFFu;
-    switch (depth) {
-        case 24: pixel = rgb; return true;
-        case 32: pixel = 0xFF000000u | rgb; return true;  // opaque in an ARGB visual
-        default: return false;
+#ifdef VORNELLE_HAVE_XCB
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The layout of the window's visual, found among the server's screens;
+// false when the visual is not a true- or direct-colour one.
+bool layout_of(xcb_connection_t* connection, xcb_window_t id, VisualLayout& layout) {
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &std::free);
+    if (!attributes) return false;
+    for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection)); screen.rem; xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth)) {
+            for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
+                const xcb_visualtype_t& v = *visual.data;
+                if (v.visual_id != attributes->visual) continue;
+                if (v._class != XCB_VISUAL_CLASS_TRUE_COLOR && v._class != XCB_VISUAL_CLASS_DIRECT_COLOR)
+                    return false;
+                layout = VisualLayout{depth.data->depth, v.red_mask, v.green_mask, v.blue_mask};
+                return true;
+            }
+        }
     }
+    return false;
 }
+
+}  // namespace
+#endif
 
 void set(QWindow* window, uint32_t rgb) {
     if (!window) return;
@@ -29,12 +51,9 @@ void set(QWindow* window, uint32_t rgb) {
     if (!connection) return;
     window->create();
     auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-    if (!geometry) return;
+    VisualLayout layout;
     uint32_t pixel = 0;
-    const bool known = pixel_for(rgb, geometry->depth, pixel);
-    std::free(geometry);
-    if (!known) return;
+    if (!layout_of(connection, id, layout) || !pixel_for(rgb, layout, pixel)) return;
     xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
     xcb_flush(connection);
 #else
