@@ -1,5 +1,6 @@
 // A drag step (pointer motion to the moved drag layer, and to the rendered
-// frame) and a full repaint of the table, on a 1920 x 1080 board area.
+// frame) and a full repaint of the table, on a 1920 x 1080 board area; and
+// the wait for a sharp board after the window is maximised.
 #include "shell.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +182,63 @@ void BM_FullRepaint(benchmark::State& state) {
     state.counters["board_h"] = r.program.window->board_image().height();
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+// Whether the frame last put on screen shows the board painted for the board
+// area's present size, rather than an older picture stretched over it.
+bool sharp_on_screen(AppWindow& window) {
+    const QImage& image = window.board_image();
+    const float scale = window.scale_factor();
+    return !image.isNull() && image.width() == shell::round_to_device(window.board_width(), scale) &&
+           image.height() == shell::round_to_device(window.board_height(), scale) &&
+           window.board_image_on_screen() == image.cacheKey();
+}
+
+// Waits, running the event loop, until `done` holds; false after 5 s.
+template <typename Done>
+bool wait_until(Done done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Klondike's window grown from 1024 x 640 to 1920 x 1061, as maximising it
+// does: from the size change until a frame on screen shows the board sharp
+// at the new size (until then the old picture is shown stretched).
+void BM_MaximiseUntilSharp(benchmark::State& state) {
+    Running& r = running();
+    r.ui().action("game:klondike");
+    QQuickWindow* quick = r.program.window->quick_window();
+    AppWindow& window = *r.program.window;
+    const QSize before = quick->size();
+    for (auto _ : state) {
+        quick->resize(1024, 640);
+        if (!wait_until([&] { return window.board_width() == 1024.0f && sharp_on_screen(window); })) {
+            state.SkipWithError("no sharp board at 1024 x 640");
+            break;
+        }
+        // Pictures left out of that paint are rendered once it is on screen.
+        if (!wait_until([&] { return r.ui().app.card_images->complete(); })) {
+            state.SkipWithError("the pictures at 1024 x 640 were never all rendered");
+            break;
+        }
+        Running::settle();
+        const auto changed = std::chrono::steady_clock::now();
+        quick->resize(1920, 1061);
+        if (!wait_until([&] { return window.board_width() == 1920.0f && sharp_on_screen(window); })) {
+            state.SkipWithError("no sharp board at 1920 x 1061");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count());
+    }
+    quick->resize(before);
+    Running::settle();
+    QTest::qWait(120);
+    r.ui().action("game:freecell");
+}
+BENCHMARK(BM_MaximiseUntilSharp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -2,6 +2,12 @@
 // the first frame that shows the dealt board, split into the start-up steps.
 // Each launch is a fresh process (this program run again in its start-up
 // mode) with an empty HOME, as a new player starts it; figures are medians.
+//
+// The peak memory is the one the started program reads of itself (VmHWM, kept
+// from its exec on) just before it exits. What the kernel hands the waiting
+// parent (ru_maxrss) also counts the benchmark process: the child shares or
+// copies its memory until the exec, and after the other benchmarks have run
+// that reads 105-139 MB where the program itself peaks near 55 MB.
 #include "bench_startup.h"
 
 #include "shell.h"
@@ -9,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +40,18 @@ using Clock = StartupTimes::Clock;
 struct Launch {
     double to_main_ms = 0;  // from the spawn to the start of main
     std::vector<std::pair<std::string, double>> steps;
-    double peak_rss_mb = 0;
+    double peak_rss_mb = 0;  // the started program's own high-water mark
 };
+
+// The process's peak resident memory in kB (VmHWM), counted from its last
+// exec; 0 when /proc cannot tell.
+long long own_peak_rss_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -84,22 +99,21 @@ bool launch_once(Launch& launch, std::string& error) {
         return false;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "the started program failed";
         std::filesystem::remove_all(home);
         return false;
     }
-    launch.peak_rss_mb = double(usage.ru_maxrss) / 1024.0;
 
     std::ifstream in(report);
-    long long main_ns = 0;
+    long long main_ns = 0, peak_kb = 0;
     std::string line;
-    if (!(in >> main_ns) || !std::getline(in, line)) {
-        error = "the started program wrote no times";
+    if (!(in >> main_ns >> peak_kb) || !std::getline(in, line) || peak_kb <= 0) {
+        error = "the started program wrote no times or no peak memory";
         std::filesystem::remove_all(home);
         return false;
     }
+    launch.peak_rss_mb = double(peak_kb) / 1024.0;
     launch.to_main_ms = double(main_ns - std::chrono::duration_cast<std::chrono::nanoseconds>(
                                              spawned.time_since_epoch()).count()) / 1e6;
     while (std::getline(in, line)) {
@@ -172,6 +186,7 @@ int run_startup_child(int argc, char** argv) {
 
     std::ofstream out(report);
     out << std::chrono::duration_cast<std::chrono::nanoseconds>(times.origin.time_since_epoch()).count() << "\n";
+    out << own_peak_rss_kb() << "\n";
     for (const auto& [name, ms] : times.steps) out << name << '\t' << ms << '\n';
     out.close();
     return out ? 0 : 3;
