@@ -7,9 +7,9 @@
 // A move here is what the board does for one drag, click or Deal: the
 // script's answer, the end test, and the autoplay it leaves with the end test
 // after each step. Before each timed move the hint is asked on the position,
-// and before each timed hint the move that led there is made, as when a
-// player follows the hints: anything a script keeps from its last search is
-// then as it would be in play.
+// and before each timed hint the move that led there is made with its end
+// test, as when a player follows the hints: anything a script keeps from its
+// last search is then as it would be in play.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -83,28 +83,27 @@ bool in_play(benchmark::State& state, const Game& game) {
 }
 
 // Action number `step` of the line (from 0), with its end test and autoplay.
+// Each round deals and replays the line untimed, so that nothing a script
+// keeps from its last search answers for an earlier round.
 void BM_HardMove(benchmark::State& state, const HardPosition* p, size_t step) {
-    Game game = reach(*p, step);
-    if (!in_play(state, game)) return;
     for (auto _ : state) {
+        Game game = reach(*p, step);
+        if (!in_play(state, game)) return;
         benchmark::DoNotOptimize(game.rules.hint(game.table));
         const double start = thread_seconds();
         act(game, p->line.at(step));
         state.SetIterationTime(thread_seconds() - start);
-        game.undo();
     }
 }
 
 // The hint after the first `step` actions of the line.
 void BM_HardHint(benchmark::State& state, const HardPosition* p, size_t step) {
-    Game game = reach(*p, step - 1);
-    if (!in_play(state, game)) return;
     for (auto _ : state) {
-        act(game, p->line.at(step - 1));
+        Game game = reach(*p, step);
+        if (!in_play(state, game)) return;
         const double start = thread_seconds();
         benchmark::DoNotOptimize(game.rules.hint(game.table));
         state.SetIterationTime(thread_seconds() - start);
-        game.undo();
     }
 }
 
@@ -124,8 +123,8 @@ const HardPosition kGypsy{"gypsy", 1, {
     {'d', 16, 3, 10}, {'n', 0, 0, 0}, {'d', 13, 1, 8}, {'d', 10, 1, 11}, {'d', 11, 2, 10}, {'d', 12, 1, 9},
     {'d', 13, 5, 9}, {'d', 14, 1, 10},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, gypsy_61, &kGypsy, 61)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HardHint, gypsy_55, &kGypsy, 55)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, gypsy_61, &kGypsy, 61)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, gypsy_55, &kGypsy, 55)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kJumbo{"jumbo", 1, {
     {'d', 14, 1, 2}, {'d', 16, 1, 3}, {'d', 10, 1, 16}, {'n', 0, 0, 0}, {'n', 0, 0, 0}, {'n', 0, 0, 0},
@@ -158,7 +157,7 @@ const HardPosition kJumbo{"jumbo", 1, {
     {'d', 1, 1, 12}, {'n', 0, 0, 0}, {'n', 0, 0, 0}, {'n', 0, 0, 0}, {'n', 0, 0, 0}, {'d', 1, 1, 11},
     {'d', 5, 1, 17}, {'d', 16, 4, 17},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, jumbo_169, &kJumbo, 169)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, jumbo_169, &kJumbo, 169)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kSpiderThreeDecks{"spider-three-decks", 1, {
     {'d', 14, 1, 16}, {'d', 21, 1, 20}, {'d', 22, 1, 16}, {'d', 23, 1, 22}, {'d', 14, 1, 22}, {'d', 14, 1, 16},
@@ -174,8 +173,10 @@ const HardPosition kSpiderThreeDecks{"spider-three-decks", 1, {
     {'d', 13, 1, 14}, {'d', 20, 1, 13}, {'d', 23, 1, 17}, {'d', 18, 1, 14}, {'d', 15, 1, 16}, {'d', 15, 1, 13},
     {'d', 19, 1, 15}, {'d', 19, 1, 25}, {'d', 21, 1, 18}, {'d', 25, 2, 16},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, spider_three_decks_68, &kSpiderThreeDecks, 68)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HardHint, spider_three_decks_70, &kSpiderThreeDecks, 70)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, spider_three_decks_68, &kSpiderThreeDecks, 68)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// After move 69 the hint once said no moves were left while the game went on;
+// now the end test of that move decides.
+BENCHMARK_CAPTURE(BM_HardMove, spider_three_decks_69, &kSpiderThreeDecks, 69)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kGiant{"giant", 1, {
     {'d', 10, 1, 12}, {'d', 14, 1, 16}, {'d', 15, 1, 12}, {'n', 0, 0, 0}, {'d', 11, 1, 1}, {'d', 13, 1, 12},
@@ -190,21 +191,21 @@ const HardPosition kGiant{"giant", 1, {
     {'d', 15, 1, 4}, {'d', 14, 1, 15}, {'n', 0, 0, 0}, {'d', 10, 1, 8}, {'d', 14, 1, 1}, {'d', 16, 1, 1},
     {'d', 9, 1, 12},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, giant_60, &kGiant, 60)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HardHint, giant_8, &kGiant, 8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, giant_60, &kGiant, 60)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, giant_8, &kGiant, 8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kYukon{"yukon", 1, {
     {'d', 10, 5, 5}, {'d', 9, 5, 5}, {'d', 10, 1, 5}, {'d', 4, 1, 5}, {'d', 9, 1, 4}, {'d', 9, 1, 0},
     {'d', 10, 1, 0}, {'d', 7, 5, 9}, {'d', 5, 11, 10}, {'d', 6, 4, 8}, {'d', 8, 9, 6}, {'d', 6, 5, 7},
     {'d', 9, 2, 10}, {'d', 9, 1, 1}, {'d', 7, 1, 1}, {'d', 10, 11, 5},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, yukon_15, &kYukon, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, yukon_15, &kYukon, 15)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kPileon{"pileon", 1, {
     {'d', 0, 1, 13}, {'d', 6, 1, 13}, {'d', 5, 1, 6}, {'d', 2, 1, 5}, {'d', 5, 3, 14}, {'d', 8, 1, 14},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, pileon_5, &kPileon, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HardHint, pileon_6, &kPileon, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, pileon_5, &kPileon, 5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, pileon_6, &kPileon, 6)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const HardPosition kSpider{"spider", 1, {
     {'d', 9, 1, 13}, {'d', 14, 1, 11}, {'d', 14, 1, 9}, {'d', 14, 1, 10}, {'d', 13, 1, 14}, {'d', 14, 2, 10},
@@ -215,7 +216,7 @@ const HardPosition kSpider{"spider", 1, {
     {'d', 12, 1, 14}, {'d', 15, 1, 16}, {'d', 18, 1, 9}, {'d', 9, 1, 10}, {'d', 17, 1, 18}, {'d', 17, 2, 18},
     {'n', 0, 0, 0},
 }};
-BENCHMARK_CAPTURE(BM_HardMove, spider_36, &kSpider, 36)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardMove, spider_36, &kSpider, 36)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 
 }  // namespace
