@@ -112,11 +112,12 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no move is left but
-;; shifting a card between cards one rank higher.
+;; #f ends the game: it is won, or the stock is out, no move is left but
+;; shifting a card between cards one rank higher, and no line of such
+;; shifts digs out a card that can go home.
 (define (game-over)
   (and (not (game-won?))
-       (or (bristol-dealable?) (find progress? (bristol-candidates)))
+       (or (bristol-dealable?) (find progress? (bristol-candidates)) (line-home))
        #t))
 
 (define (get-options) (list (check-option "Belvedere" belvedere)))
@@ -184,6 +185,24 @@
     (and (pair? rest) (not (home? c)) (not (from-reserve? c))
          (<= (get-rank (car rest)) (+ low 1)))))
 
+;; Shifting the cards that lie on their one-higher card onto another one
+;; can dig out a card the foundations want: a short breadth-first search
+;; over the legal moves (search-progress in the library) looks for such a
+;; line once nothing better is left. The hint follows it a move at a time,
+;; each move a step nearer the card, so the hints do not go round.
+(define search-cap 300)
+(define (home-count) (total-cards foundations))
+
+;; The fans play alike: their order does not tell positions apart.
+(define (search-slots) (append reserves foundations (list fans)))
+(define (bristol-moves) (map cand-move (bristol-candidates)))
+
+;; The first move of a shortest line to another card home, or #f.
+(define (line-home)
+  (let ((found (search-progress (search-slots) bristol-moves apply-move! home-count
+                                (home-count) #f search-cap)))
+    (and (pair? found) found)))
+
 (define (bristol-slot-name slot) "an empty foundation")
 
 (define (bristol-hint-move)
@@ -194,7 +213,9 @@
                      (pick from-reserve?)
                      (pick (lambda (c) (uncovers-low? c low)))
                      (and (not (bristol-dealable?)) (pick misplaced?)))))
-      (and found (cand-move found)))))
+      (cond (found (cand-move found))
+            ((bristol-dealable?) #f)
+            (else (line-home))))))
 
 (define (hint)
   (let ((move (bristol-hint-move)))

@@ -52,6 +52,9 @@
 
 (define (cruel-dealable?) (and (redeals-left?) (redeal-changes?)))
 
+;; The Deal button: off too once the game has ended.
+(define (deal-offered?) (and (cruel-dealable?) (game-over)))
+
 (define (redeal!)
   (and (cruel-dealable?)
        (begin (for-each set-cards! tableau (redealt-piles))
@@ -110,12 +113,13 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can move and a redeal would lay
-;; the piles out as they are (or no redeal is left).
+;; #f ends the game: it is won, or no line of moves and redeals can bring
+;; another card home (see Looking ahead). Redeals never shuffle, so a deal
+;; may go on moving and redealing for ever without a card going home: such
+;; a deal is dead too, not only one where nothing can move.
 (define (game-over)
   (and (not (game-won?))
-       (or (any-move) (cruel-dealable?))
-       #t))
+       (not (eq? (cruel-search) 'exhausted))))
 
 (define (get-options)
   (list (check-option "Perseverance-style redeal limit" limit-redeals)))
@@ -143,11 +147,83 @@
   (let ((rest (rest-after move)))
     (or (null? rest) (not (fits-down-in-suit? (car (move-cards move)) (car rest))))))
 
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; The end test and the hint look for the next card home with the library's
+;;; bounded breadth-first search over the moves and the redeal. The hint
+;;; names the first step of a shortest line: each hint followed brings that
+;;; card a step nearer, and cards never leave the foundations, so the hints
+;;; never come back to a position.
+
+;; The most positions one look-ahead may see.
+(define search-cap 250)
+
+;; The redeal, as a move of the search: from the redeal spot onto itself.
+(define (redeal-move) (make-move stock 0 stock))
+(define (redeal-move? move) (= (move-from move) stock))
+
+;; With the redeals limited, the search counts those its line has used as
+;; cards on the redeal spot, which is always empty on the table.
+(define (search-redeals-left?)
+  (or (not limit-redeals) (< (+ FLIP-COUNTER (card-count stock)) redeal-limit)))
+
+(define (search-moves)
+  (let ((tops (map (lambda (p) (cons p (top-card p)))
+                   (filter (lambda (p) (not (empty-slot? p))) tableau))))
+    (append
+     (append-map
+      (lambda (from)
+        (let* ((card (cdr from))
+               (home (foundation-for card foundations)))
+          (append (if home (list (make-move (car from) 1 home)) '())
+                  (append-map (lambda (to)
+                                (if (fits-down-in-suit? card (cdr to))
+                                    (list (make-move (car from) 1 (car to)))
+                                    '()))
+                              tops))))
+      tops)
+     (if (and (search-redeals-left?) (redeal-changes?)) (list (redeal-move)) '()))))
+
+(define (search-play! move)
+  (if (redeal-move? move)
+      (begin (for-each set-cards! tableau (redealt-piles))
+             (if limit-redeals (add-card! stock (make-card joker club))))
+      (apply-move! move)))
+
+(define (home-count) (total-cards foundations))
+
+;; The end test, the Deal button and the hint ask in the same position: the
+;; last answer is kept with the position it was for.
+(define search-memo-key #f)
+(define search-memo-answer #f)
+
+;; The first move of a shortest line to another card home, 'exhausted when
+;; there is none, 'unknown when the cap came first.
+(define (cruel-search)
+  (let ((key (cons (and limit-redeals FLIP-COUNTER) (map get-cards (append foundations tableau)))))
+    (if (not (equal? key search-memo-key))
+        (begin
+          (set! search-memo-answer
+                (search-progress (append (if limit-redeals (list stock) '()) foundations tableau)
+                                 search-moves search-play! home-count (home-count) #f search-cap))
+          (set! search-memo-key key)))
+    search-memo-answer))
+
 (define (hint)
-  (let ((move (or (find-move tableau top-one foundations legal? (lambda (m) #t))
-                  (find-move tableau top-one tableau legal? uncovers-home-card?)
-                  (find-move tableau top-one tableau legal? not-shuffling?))))
-    (cond (move (hint-for-move move (lambda (slot) "an empty foundation")))
+  (let ((found (cruel-search))
+        (home (find-move tableau top-one foundations legal? (lambda (m) #t))))
+    (cond (home (hint-for-move home (lambda (slot) "an empty foundation")))
+          ((and (pair? found) (redeal-move? found)) (hint-text "Redeal the piles."))
+          ((pair? found) (hint-for-move found (lambda (slot) "an empty foundation")))
+          ((eq? found 'exhausted)
+           (hint-text "No moves are left. Undo some moves or start a new game."))
+          ;; Past the search's reach: the old rules of thumb.
+          ((find-move tableau top-one tableau legal? uncovers-home-card?)
+           (hint-for-move (find-move tableau top-one tableau legal? uncovers-home-card?)
+                          (lambda (slot) "an empty foundation")))
+          ((find-move tableau top-one tableau legal? not-shuffling?)
+           (hint-for-move (find-move tableau top-one tableau legal? not-shuffling?)
+                          (lambda (slot) "an empty foundation")))
           ((cruel-dealable?) (hint-text "Redeal the piles."))
           ((any-move) (hint-for-move (any-move) (lambda (slot) "an empty foundation")))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
@@ -155,4 +231,4 @@
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable cruel-dealable?)
+            apply-options timeout droppable deal-offered?)

@@ -145,7 +145,8 @@
        (or (foundation-move)
            (useful-tableau-move)
            (forty-dealable?)
-           (stock-card-playable?))
+           (stock-card-playable?)
+           (line-home))
        #t))
 
 (define (get-options) '())
@@ -217,6 +218,113 @@
 (define (stock-card-playable?)
   (any playable-somewhere? (reachable-stock-cards)))
 
+;;; Looking ahead ---------------------------------------------------------------
+;;;
+;;; Where no single move helps, a short line may: a run shifted off a card it
+;;; was built on onto another like it, and again, digs down to a card the
+;;; foundations want. With the stock done, the end test and the hint look
+;;; for such a line with the library's bounded breadth-first search over the
+;;; moves between piles; the hint follows it a move at a time, each a step
+;;; nearer the card, so the hints do not go round.
+
+;; The most moves one look-ahead may try.
+(define search-cap 250)
+
+(define (home-count) (total-cards foundations))
+
+;; The foundations and the tableau piles each play alike.
+(define (search-slots) (list waste foundations tableau))
+
+;; Every legal move of the waste's card and the tableau's runs: home, onto
+;; a pile whose top card takes the run, or into one empty pile (they are
+;; alike) unless the run is the whole pile. The tops are read once.
+(define (search-moves)
+  (let* ((tops (map (lambda (p) (cons p (top-card p))) tableau))
+         (space (find (lambda (t) (not (cdr t))) tops))
+         (moves-of
+          (lambda (from cards counts)
+            (append-map
+             (lambda (n)
+               (let* ((moved (list-head cards n))
+                      (bottom (last moved))
+                      (whole (= n (length cards)))
+                      (home (and (= n 1) (home-for bottom))))
+                 (append
+                  (if home (list (make-move from 1 home)) '())
+                  (filter-map-moves from n moved bottom tops)
+                  (if (and space (not whole) (forty-legal? from moved (car space)))
+                      (list (make-move from n (car space)))
+                      '()))))
+             counts))))
+    (append (if (empty-slot? waste) '() (moves-of waste (get-cards waste) '(1)))
+            (append-map (lambda (p) (moves-of p (get-cards p) (tableau-counts p))) tableau))))
+
+(define (filter-map-moves from n moved bottom tops)
+  (let loop ((tops tops) (out '()))
+    (cond ((null? tops) out)
+          ((and (cdar tops) (not (= (caar tops) from))
+                (tableau-builds? bottom (cdar tops))
+                (<= n (group-limit (caar tops))))
+           (loop (cdr tops) (cons (make-move from n (caar tops)) out)))
+          (else (loop (cdr tops) out)))))
+
+;; How deep the shallowest card the foundations want lies in its pile (or in
+;; the waste): the search looks first where it is nearest, so that lines
+;; digging down to it come before the rest. Cards are told by (+ (* 4 rank) suit).
+(define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
+
+(define (wanted-numbers)
+  (map (lambda (f)
+         (let ((top (top-card f)))
+           (if top (+ (card-number top) 4) #f)))
+       foundations))
+
+(define (dig-depth)
+  (let* ((wanted (wanted-numbers))
+         (any-ace (memv #f wanted)))
+    (let pile ((piles (cons waste tableau)) (best (- guided-levels 1)))
+      (if (null? piles)
+          best
+          (let card ((cards (get-cards (car piles))) (depth 0))
+            (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
+                  ((or (memv (card-number (car cards)) wanted)
+                       (and any-ace (= (get-rank (car cards)) ace)))
+                   (pile (cdr piles) depth))
+                  (else (card (cdr cards) (+ depth 1)))))))))
+
+;; The line found last, kept so that the hints follow it to its end: it need
+;; not be the shortest, and a search from a later position of it might find
+;; another that takes its moves back. kept-at is the position where its
+;; first move is to be played, kept-next the one that move leads to.
+(define kept-line '())
+(define kept-at #f)
+(define kept-next #f)
+
+(define (all-cards) (map get-cards (iota SLOT-COUNT)))
+
+(define (keep-line! line here)
+  (set! kept-line line)
+  (set! kept-at here)
+  (set! kept-next (and (pair? line)
+                       (look-after-move apply-move! (car line) vector->list))))
+
+;; The kept line's next move when the table is where it left off, or #f.
+(define (following-line)
+  (let ((here (all-cards)))
+    (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
+        (keep-line! (cdr kept-line) here))
+    (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
+
+;; The first move of a line to another card home, or #f; asked only once
+;; the stock can bring nothing more.
+(define (line-home)
+  (and (not (forty-dealable?))
+       (or (following-line)
+           (let ((found (search-progress-guided (search-slots) search-moves apply-move! home-count
+                                                (home-count) #f dig-depth search-cap)))
+             (keep-line! (if (pair? found) found '()) (all-cards))
+             (and (pair? found) (car found))))))
+
 ;;; Hint ----------------------------------------------------------------------
 
 (define (forty-slot-name slot)
@@ -244,11 +352,13 @@
                         "Deal a new card from the stock."
                         "Deal the next three cards from the stock.")))
         ((forty-dealable?) (hint-text "Turn the waste back over into the stock."))
+        ((line-home) (hint-for-move (line-home) forty-slot-name))
         ((last-resort-move) (hint-for-move (last-resort-move) forty-slot-name))
         (else (hint-text "No moves are left. Undo some moves or start a new game."))))
 
 (define (hint)
   (let ((move (or (foundation-move)
+                  (following-line)
                   (find-move (list waste) top-one tableau forty-legal? to-nonempty?)
                   (find-move tableau tableau-counts tableau forty-legal?
                              (lambda (m) (and (to-nonempty? m) (empties-or-frees? m))))

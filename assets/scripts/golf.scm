@@ -207,7 +207,8 @@
 
 (define (hint)
   (let ((slot (best-source)))
-    (cond (slot (hint-for-move (make-move slot 1 waste) golf-slot-name))
+    (cond ((golf-won?) (hint-text "Every card is played: the game is over."))
+          (slot (hint-for-move (make-move slot 1 waste) golf-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 

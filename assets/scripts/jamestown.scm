@@ -47,7 +47,38 @@
   (and (pair? (empty-slots piles))
        (find empty-move-opens? piles)))
 
-(define (extra-move?) (and (empty-pile-opening) #t))
+;; With the stock out, a card or two moved into empty piles can dig out a
+;; pair deeper down than one move shows: a short breadth-first search over
+;; the moves (search-progress in the library) looks for a line to another
+;; card gone. The hint follows it a move at a time, each a step nearer.
+(define search-cap 300)
+
+;; A search move: (pair a b), (king slot), or a top card into an empty pile
+;; (from 1 to); all empty piles are alike, so only the first is tried.
+(define (search-moves)
+  (let ((space (find empty-slot? piles)))
+    (append (map (lambda (m) (cons 'pair m)) (pair-moves))
+            (map (lambda (s) (list 'king s)) (filter single-removable? (pair-sources)))
+            (if space
+                (map (lambda (p) (make-move p 1 space))
+                     (filter (lambda (p) (> (card-count p) 1)) piles))
+                '()))))
+
+(define (search-play! move)
+  (case (car move)
+    ((pair) (move-cards! (cadr move) discard 1) (move-cards! (caddr move) discard 1))
+    ((king) (move-cards! (cadr move) discard 1))
+    (else (apply-move! move))))
+
+(define (gone-count) (card-count discard))
+
+(define (line-home)
+  (and (not (stock-left?))
+       (let ((found (search-progress (list piles reserves discard) search-moves
+                                     search-play! gone-count (gone-count) #f search-cap)))
+         (and (pair? found) (number? (car found)) found))))
+
+(define (extra-move?) (and (or (empty-pile-opening) (line-home)) #t))
 
 (define (pairs-hint)
   (let ((king-slot (find single-removable? (pair-sources)))
@@ -57,6 +88,7 @@
            (hint-text (string-append "Discard " (card-name (top-card king-slot)) ".")))
           (move (pair-hint move))
           (opening (hint-move (card-name (top-card opening)) "an empty pile"))
+          ((line-home) (hint-move (card-name (top-card (move-from (line-home)))) "an empty pile"))
           ((stock-left?)
            (hint-text (if (<= (card-count stock) (length reserves))
                           "Deal the last two cards into the reserve."

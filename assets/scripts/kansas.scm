@@ -101,13 +101,14 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no line of moves
-;; can bring another card home.
+;; #f ends the game: it is won, or the stock is out and the hint's searches
+;; for a line home find none; the hint then names a move whenever the game
+;; goes on.
 (define (game-over)
   (and (not (game-won?))
        (or (kansas-dealable?)
            (foundation-move)
-           (progress-possible? (search-slots) kansas-moves apply-move! home-count search-cap))
+           (home-line-move))
        #t))
 
 (define (get-options) '())
@@ -198,18 +199,106 @@
   (let ((found (search-progress (search-slots) moves apply-move! measure goal floor cap)))
     (and (pair? found) found)))
 
+;; How deep the shallowest card a foundation wants lies in its column: the
+;; last search looks first where it is nearest, so that lines digging down
+;; to it come before the rest. Cards are told by (+ (* 4 rank) suit).
+(define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
+
+(define (wanted-numbers)
+  (append-map
+   (lambda (suit)
+     (let ((next (lambda (row start step)
+                   (let ((f (find (lambda (f) (and (not (empty-slot? f))
+                                                   (= (get-suit (top-card f)) suit)))
+                                  row)))
+                     (+ suit (* 4 (if f (+ (get-rank (top-card f)) step) start)))))))
+       (list (next up-foundations ace 1) (next down-foundations king -1))))
+   (list club diamond heart spade)))
+
+(define (dig-depth)
+  (let ((wanted (wanted-numbers)))
+    (let column ((piles tableau) (best (- guided-levels 1)))
+      (if (null? piles)
+          best
+          (let card ((cards (get-cards (car piles))) (depth 0))
+            (cond ((or (null? cards) (>= depth best)) (column (cdr piles) best))
+                  ((memv (card-number (car cards)) wanted) (column (cdr piles) depth))
+                  (else (card (cdr cards) (+ depth 1)))))))))
+
+;; The line the last search found, kept so that the hints follow it to its
+;; end: it need not be the shortest, and a search from a later position of
+;; it might find another that takes its moves back. kept-at is the position
+;; where its first move is to be played, kept-next the one that move leads to.
+(define kept-line '())
+(define kept-at #f)
+(define kept-next #f)
+
+(define (all-cards) (map get-cards (iota SLOT-COUNT)))
+
+(define (keep-line! line here)
+  (set! kept-line line)
+  (set! kept-at here)
+  (set! kept-next (and (pair? line) (look-after-move apply-move! (car line) vector->list))))
+
+;; The kept line's next move when the table is where it left off, or #f.
+(define (following-line)
+  (let ((here (all-cards)))
+    (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
+        (keep-line! (cdr kept-line) here))
+    (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
+
+;; The moves one search of the hint may try when it looks deeper.
+(define dig-cap 400)
+
+;; A line home found by looking first where a wanted card lies nearest.
+(define (line-home)
+  (or (following-line)
+      (let ((found (search-progress-guided (search-slots) kansas-moves apply-move! home-count
+                                           (home-count) #f dig-depth dig-cap)))
+        (keep-line! (if (pair? found) found '()) (all-cards))
+        (and (pair? found) (car found)))))
+
 ;; The first step of a shortest line to the next card home; else of one
 ;; that joins more cards, through positions no worse; with the stock out,
-;; a line home looking further, at last one that needs a card named
-;; unclearly.
+;; a line home looking further, at last one that digs down to a card a
+;; foundation wants, followed to its end. The first searches leave out the
+;; moves that cannot be named clearly; the last, which the end test relies
+;; on too, takes them: a line that needs one is rare, and ending the game
+;; while it is there would be worse than naming a card that has a twin in
+;; its column.
+;; The end test after a move and the hint that follows ask in the same
+;; position: the last answer of each search is kept, by name, with the
+;; position it was for.
+(define search-memos '())
+
+(define (memo name search)
+  (let ((key (all-cards))
+        (entry (assq name search-memos)))
+    (if (and entry (equal? (cadr entry) key))
+        (cddr entry)
+        (let ((answer (search)))
+          (set! search-memos (cons (cons name (cons key answer))
+                                   (filter (lambda (e) (not (eq? (car e) name))) search-memos)))
+          answer))))
+
+(define (near-home-line)
+  (memo 'near (lambda () (hint-search hint-moves home-count (home-count) #f search-cap))))
+
+(define (far-home-line)
+  (memo 'far (lambda ()
+               (or (hint-search hint-moves home-count (home-count) #f (* 2 search-cap))
+                   (line-home)))))
+
+;; A line home in sight, or #f; with the stock out, the end test asks it.
+(define (home-line-move)
+  (or (following-line) (near-home-line) (far-home-line)))
+
 (define (kansas-hint-move)
-  (let ((rich (kansas-measure))
-        (home (home-count)))
-    (or (hint-search hint-moves home-count home #f search-cap)
+  (let ((rich (kansas-measure)))
+    (or (and (not (kansas-dealable?)) (following-line))
+        (near-home-line)
         (hint-search hint-moves kansas-measure rich rich search-cap)
-        (and (not (kansas-dealable?))
-             (or (hint-search hint-moves home-count home #f (* 2 search-cap))
-                 (hint-search kansas-moves home-count home #f search-cap))))))
+        (and (not (kansas-dealable?)) (far-home-line)))))
 
 (define (kansas-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty column"))
@@ -218,7 +307,6 @@
   (let ((move (kansas-hint-move)))
     (cond (move (hint-for-move move kansas-slot-name))
           ((kansas-dealable?) (hint-text "Deal a card onto every column."))
-          ((game-over) (hint-text "No move in sight brings a card home. Undo some moves or start a new game."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

@@ -185,10 +185,20 @@
      (filter (lambda (s) (not (empty-slot? s))) (sources)))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test after a
+;; move and the hint that follows ask in the same position: the last answer
+;; is kept with the position it was for.
+(define search-memo-key #f)
+(define search-memo-answer #f)
+
 (define (albert-search)
-  (search-progress (search-slots) albert-moves apply-move! home-count
-                   (home-count) #f search-cap))
+  (let ((key (map get-cards (search-slots))))
+    (if (not (equal? key search-memo-key))
+        (begin (set! search-memo-answer
+                     (search-progress (search-slots) albert-moves apply-move! home-count
+                                      (home-count) #f search-cap))
+               (set! search-memo-key key)))
+    search-memo-answer))
 
 ;; How many cards of the pile (top first) lie on a card they build on.
 (define (built-pairs cards)
@@ -204,13 +214,19 @@
      (* 5 (length (empty-slots tableau)))
      (* 3 (length (empty-slots reserve)))))
 
-;; The move the hint names, or #f when the game is over. When the search
-;; cannot see a card home, a shortest line that raises albert-order without
-;; ever lowering it, which cannot go round in a circle either; rules of thumb
-;; only when that too is out of sight.
+;; The move the hint names, or #f when the game is over: the first step of
+;; a shortest line home whenever the search sees one, so that each hint
+;; brings the card a step nearer; a line that raises albert-order by the way
+;; may be longer, and after a step of it the shortest line home can take
+;; that step back. Only when the search cannot see a card home, a shortest
+;; line that raises albert-order without ever lowering it, which cannot go
+;; round in a circle either; rules of thumb when that too is out of sight.
 (define (hint-move-to-play)
-  (climbing-hint-move (search-slots) albert-moves apply-move! albert-order
-                      (home-count) albert-search rule-of-thumb-move))
+  (let ((found (albert-search)))
+    (if (pair? found)
+        found
+        (climbing-hint-move (search-slots) albert-moves apply-move! albert-order
+                            (home-count) albert-search rule-of-thumb-move))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -328,13 +328,18 @@
                                       (list-head line-cache (min 7 (length line-cache)))))
                found)))))
 
+;; The line never loses what the single moves count (a pile emptied, a card
+;; turned up): the hint's own rules of thumb gain only those, so the line
+;; and the rules of thumb cannot undo each other's steps and go round; it
+;; may take cards back from the foundations on the way.
 (define (search-line)
   (set! search-home-cards (append (if returned-card (list returned-card) '())
                                   (append-map get-cards foundations)))
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
-  (let ((found (search-progress (search-slots) search-moves search-play! line-measure
-                                (line-measure) #f search-cap)))
+  (let* ((now (line-measure))
+         (found (search-progress (search-slots) search-moves search-play! line-measure
+                                 now (- now 100) search-cap)))
     (and (pair? found) found)))
 
 ;;; Looking ahead through the stock ---------------------------------------------

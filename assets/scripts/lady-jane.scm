@@ -43,6 +43,7 @@
 
 (define (hint)
   (let ((move (or (foundation-move)
+                  (following-line)
                   (find-move tableau tableau-counts tableau forty-legal?
                              (lambda (m) (and (joins-suit? m) (useful-tableau-move? m))))
                   (find-move tableau tableau-counts tableau forty-legal?

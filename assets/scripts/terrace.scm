@@ -136,6 +136,7 @@
 (define (game-over)
   (and (not (game-won?))
        (or (choosing?)
+           (terrace-dealable?)
            (foundation-move)
            (find-move tableau top-one tableau terrace-legal? useful-move?)
            (stock-card-playable?))

@@ -53,11 +53,17 @@
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock)))))
 
-;; The game goes on while the stock has cards or something useful is left.
+;; The game goes on while the stock has cards or something useful is left:
+;; a single move, or a short line of them (a card shifted off the one it
+;; was built on to dig out a card that can go home, say) that Klondike's
+;; look-ahead finds. Cards never leave the foundations here, so the look-
+;; ahead is asked although nothing can be taken back.
+(define (takes-back?) #t)
+
 (define (game-over)
   (and (not (game-won?))
        (or (not (empty-slot? stock))
-           (foundation-move) (waste-to-tableau-move) (useful-tableau-move))
+           (foundation-move) (waste-to-tableau-move) (useful-tableau-move) (line-move))
        #t))
 
 ;;; Hint ----------------------------------------------------------------------------
@@ -71,7 +77,8 @@
                   (revealing-move)
                   (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
                   (waste-to-tableau-move)
-                  (useful-tableau-move))))
+                  (useful-tableau-move)
+                  (line-move))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))

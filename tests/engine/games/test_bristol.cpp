@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "games/hint_walk.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -178,6 +179,12 @@ TEST(Bristol, FollowingTheHintsWinsThisDeal) {
     EXPECT_FALSE(walk.repeated);
     EXPECT_EQ(walk.deals, 9);
     EXPECT_EQ(game.state, GameState::Won);
+}
+
+// Deal 12 once ended Lost with 29 cards home where shifting two cards off
+// their one-higher cards onto others dug out a third for home.
+TEST(Bristol, FollowingTheHintsNoLossWhileShiftsDigOutACard) {
+    game_test::expect_honest_end("bristol", 12, 400);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -59,13 +60,14 @@ TEST(Cruel, OneCardAtATimeDownInSuit) {
 
 TEST(Cruel, RedealGathersThePilesInOrderAndDealsFours) {
     Game game = open("cruel", 2);
-    set_position(game, {{5, "2C 3C"}, {7, "4C 5C 6C 7C 8C"}, {8, "9D"}, {10, "KS"}});
+    // The two of diamonds can still go home: the deal is not over.
+    set_position(game, {{5, "2C 3C"}, {7, "4C 5C 6C 7C 8C"}, {8, "9D"}, {10, "KS 2D"}});
     EXPECT_TRUE(game.dealable);
     const Table before = game.table;
     game.deal();
     EXPECT_EQ(game.table.slots[5].cards, cards("2C 3C 4C 5C"));
     EXPECT_EQ(game.table.slots[6].cards, cards("6C 7C 8C 9D"));
-    EXPECT_EQ(game.table.slots[7].cards, cards("KS"));
+    EXPECT_EQ(game.table.slots[7].cards, cards("KS 2D"));
     for (size_t p = 8; p < 17; ++p) EXPECT_TRUE(game.table.slots[p].cards.empty());
     EXPECT_EQ(game.table.message, "Foundations: 4/52  Redeals: 1");
     EXPECT_FALSE(game.dealable);  // the same piles again
@@ -143,6 +145,12 @@ TEST(Cruel, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80, "Redeal the piles.");
     }
     EXPECT_GT(moves, 15);
+}
+
+// Deals 14 and 17 once moved a card and redealt for ever with no card going
+// home; a deal where no line of moves and redeals brings one home is over.
+TEST(Cruel, FollowingTheHintsEndsWhereRedealsGoRound) {
+    for (uint64_t seed : {14u, 17u}) game_test::expect_honest_end("cruel", seed, 600);
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST(Escalator, ClearingThePyramidWins) {
     ASSERT_TRUE(drop(game, at(0, 0), 1, kWaste));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "28");
+    // Cards are left in the stock, but after the win the hint offers no Deal.
+    EXPECT_EQ(game.rules.hint(game.table), "Every card is played: the game is over.");
 }
 
 TEST(Escalator, HintFollowsTheLongestChain) {

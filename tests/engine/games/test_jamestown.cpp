@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -119,6 +120,12 @@ TEST(Jamestown, WinAndLoss) {
     ASSERT_TRUE(drop(lost, 1, 1, 4));
     EXPECT_EQ(lost.state, GameState::Lost);
     EXPECT_EQ(lost.rules.hint(lost.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Deals 6 and 12 once ended Lost where two or three cards moved into empty
+// piles uncovered a pair; deal 6 is won that way.
+TEST(Jamestown, FollowingTheHintsNoLossWhileEmptyPilesDigOutAPair) {
+    for (uint64_t seed : {6u, 12u}) game_test::expect_honest_end("jamestown", seed, 200);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "hint_play.h"
 #include "hint_walk.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ TEST(Kansas, FollowingTheHintsNeverComesBack) {
             }
         }
     }
+}
+
+// Deals 1 and 7 once ended with a hint that gave up while 168 and 185 moves
+// were legal; a run moved into an empty column then freed a card for home.
+TEST(Kansas, FollowingTheHintsFindsTheLineUnderARun) {
+    for (uint64_t seed : {1u, 7u}) game_test::expect_honest_end("kansas", seed, 400);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 #include "hint_follow.h"
 #include "hint_play.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -137,6 +138,13 @@ TEST(KingAlbert, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80);
     }
     EXPECT_GT(moves, 15);
+}
+
+// Deal 16 once came back to a position after seven hints: a step that
+// raised the finer order (the queen of spades onto a king), then the first
+// step of the shortest line home, taking it back into the empty pile.
+TEST(KingAlbert, FollowingTheHintsKeepsToTheShortestLineHome) {
+    game_test::expect_honest_end("king-albert", 16, 200);
 }
 
 }  // namespace

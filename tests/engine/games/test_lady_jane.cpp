@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -133,6 +134,13 @@ TEST(LadyJane, HintsAndTheWin) {
     ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// Deals 16 and 24 once ended Lost where runs shifted off the cards they
+// lay on dug down to a card for home; now the hints follow such a line to
+// the end and both deals are won.
+TEST(LadyJane, FollowingTheHintsNoLossWhileRunsShiftToACardForHome) {
+    for (uint64_t seed : {16u, 24u}) game_test::expect_honest_end("lady-jane", seed, 500);
 }
 
 }  // namespace

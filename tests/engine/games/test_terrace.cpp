@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -159,6 +160,11 @@ TEST(Terrace, HintsLossAndWin) {
     game.double_click(kTableau);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// Deal 13 once ended Lost with cards in the stock and Deal still on.
+TEST(Terrace, FollowingTheHintsPlaysWhileTheStockLasts) {
+    game_test::expect_honest_end("terrace", 13, 600);
 }
 
 }  // namespace

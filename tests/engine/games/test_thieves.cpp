@@ -74,6 +74,8 @@ TEST(Thieves, ClearingThePilesAddsFiftyAndFivePerStockCard) {
     ASSERT_TRUE(drop(game, kPile, 1, kWaste));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "71");  // 6 + 50 + 3 x 5
+    // Cards are left in the stock, but after the win the hint offers no Deal.
+    EXPECT_EQ(game.rules.hint(game.table), "Every card is played: the game is over.");
 }
 
 TEST(Thieves, StuckWithAnEmptyStockLoses) {

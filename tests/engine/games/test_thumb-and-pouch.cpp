@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -122,6 +123,13 @@ TEST(ThumbAndPouch, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 150, "Deal a new card from the stock.");
     }
     EXPECT_GT(moves, 20);
+}
+
+// Deals 13, 16 and 34 once ended Lost where shifting cards between like
+// places dug out a card for home (16 and 34 are then won); the line and the
+// rules of thumb must not undo each other's moves either.
+TEST(ThumbAndPouch, FollowingTheHintsNoLossWhileALineDigsOutACard) {
+    for (uint64_t seed : {13u, 16u, 34u}) game_test::expect_honest_end("thumb-and-pouch", seed, 400);
 }
 
 }  // namespace

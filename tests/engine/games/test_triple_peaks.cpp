@@ -113,6 +113,8 @@ TEST(TriplePeaks, TipsPayFifteenAndTheLastThirtyAndTheStockPaysAtTheWin) {
     ASSERT_TRUE(game.click(kTip + 2));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "76");  // + 3 + 30 + 2 x 5
+    // Cards are left in the stock, but after the win the hint offers no Deal.
+    EXPECT_EQ(game.rules.hint(game.table), "Every card is played: the game is over.");
     game.undo();
     EXPECT_EQ(game.table.score, "33");
 }
