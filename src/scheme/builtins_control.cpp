@@ -57,6 +57,7 @@ std::string_view char_at(std::string_view s, size_t i) {
 }
 
 Expected<std::string> format_text(std::string_view fmt, const Args& args, size_t first_arg) {
+    detail::work_for_bytes(fmt.size());
     std::string out;
     size_t next = first_arg;
     for (size_t i = 0; i < fmt.size();) {
@@ -89,6 +90,7 @@ Expected<std::string> format_text(std::string_view fmt, const Args& args, size_t
 Result apply(Interp& interp, Args& args) {
     auto tail = args.back().to_vec();
     if (!tail) return expected("apply", "list", args.back());
+    detail::work(tail->size());  // the procedure goes through its arguments too
     Args call;
     call.reserve(args.size() - 2 + tail->size());
     for (size_t k = 1; k + 1 < args.size(); ++k) call.push_back(std::move(args[k]));

@@ -29,6 +29,7 @@ Chain chain_of(const Value& start) {
     const Value* hare = &next_of(start);
     uint64_t power = 1, lam = 1, steps = 1;
     while (hare->is_pair()) {
+        detail::work(1);
         if (hare->as_pair() == saved) {
             c.circular = true;
             break;
@@ -66,6 +67,7 @@ bool can_step(const Chain& c, uint64_t k) { return c.circular || k <= c.pairs; }
 // The value after k cdr steps; the steps must be possible (can_step).
 Value walk(const Value& start, const Chain& c, uint64_t k) {
     if (c.circular && k > c.pairs) k = c.lead + (k - c.lead) % c.loop;
+    detail::work(k);
     const Value* v = &start;
     for (uint64_t i = 0; i < k; ++i) v = &next_of(*v);
     return *v;

@@ -434,6 +434,7 @@ Result number_to_string(Interp&, Args& args) {
 
 Result string_to_number(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("string->number", "string", args[0]);
+    detail::work_for_bytes(args[0].as_str().size());
     if (auto n = reader::parse_number(trim_unicode_space(args[0].as_str()))) return *n;
     return Value::boolean(false);
 }

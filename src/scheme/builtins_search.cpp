@@ -23,6 +23,7 @@ Value mem_generic(const Value& key, const Value& list, Equality same) {
     ListIter it(list);
     while (true) {
         Value here = it.rest();
+        detail::work(1);
         auto item = it.next();
         if (!item) return Value::boolean(false);
         if (same(key, *item)) return here;
@@ -32,29 +33,38 @@ Value mem_generic(const Value& key, const Value& list, Equality same) {
 // The first element that is a pair whose car matches `key`; #f when none does.
 Value ass_generic(const Value& key, const Value& list, Equality same) {
     ListIter it(list);
-    while (auto item = it.next())
+    while (auto item = it.next()) {
+        detail::work(1);
         if (item->is_pair() && same(key, item->as_pair()->car)) return *item;
+    }
     return Value::boolean(false);
 }
 
 // Row i holds element i of every list, in argument order; as many rows as the
 // shortest list has elements. Every list is checked before any call is made.
-Expected<std::vector<Args>> zip_lists(const Args& args, std::string_view name) {
+// A row is put together only when it is taken, so a long list costs no more
+// than its own copy.
+struct Rows {
     std::vector<std::vector<Value>> lists;
-    lists.reserve(args.size() - 1);
-    size_t rows = SIZE_MAX;
+    size_t count = SIZE_MAX;
+    Args take(size_t i) {
+        Args row;
+        row.reserve(lists.size());
+        for (auto& l : lists) row.push_back(std::move(l[i]));
+        return row;
+    }
+};
+
+Expected<Rows> zip_lists(const Args& args, std::string_view name) {
+    Rows rows;
+    rows.lists.reserve(args.size() - 1);
     for (size_t k = 1; k < args.size(); ++k) {
         auto items = list_arg(name, args[k]);
         if (!items) return items.error();
-        rows = std::min(rows, items.value().size());
-        lists.push_back(items.take());
+        rows.count = std::min(rows.count, items.value().size());
+        rows.lists.push_back(items.take());
     }
-    std::vector<Args> out(rows);
-    for (size_t i = 0; i < rows; ++i) {
-        out[i].reserve(lists.size());
-        for (auto& l : lists) out[i].push_back(std::move(l[i]));
-    }
-    return out;
+    return rows;
 }
 
 // Sorts items[lo, hi) with `scratch` as merge space: the left half
@@ -70,6 +80,7 @@ std::optional<Error> sort_range(Interp& interp, std::vector<Value>& items, size_
     scratch.clear();
     size_t l = lo, r = mid;
     while (l < mid && r < hi) {
+        detail::work(3);  // the merge step, besides the call
         Result right_first = interp.apply(less, {items[r], items[l]});
         if (!right_first) return right_first.error();
         // Moving out is safe: on an error `items` is dropped by the caller.
@@ -130,9 +141,9 @@ Expected<std::vector<Value>> map_rows(Interp& interp, Args& args, std::string_vi
     auto rows = zip_lists(args, name);
     if (!rows) return rows.error();
     std::vector<Value> results;
-    results.reserve(rows.value().size());
-    for (Args& row : rows.value()) {
-        Result r = interp.apply(args[0], std::move(row));
+    results.reserve(rows.value().count);
+    for (size_t i = 0; i < rows.value().count; ++i) {
+        Result r = interp.apply(args[0], rows.value().take(i));
         if (!r) return r.error();
         results.push_back(r.take());
     }
@@ -148,8 +159,8 @@ Result map(Interp& interp, Args& args) {
 Result for_each(Interp& interp, Args& args) {
     auto rows = zip_lists(args, "for-each");
     if (!rows) return rows.error();
-    for (Args& row : rows.value()) {
-        Result r = interp.apply(args[0], std::move(row));
+    for (size_t i = 0; i < rows.value().count; ++i) {
+        Result r = interp.apply(args[0], rows.value().take(i));
         if (!r) return r;
     }
     return Value::unspecified();
@@ -165,8 +176,8 @@ Result append_map(Interp& interp, Args& args) {
 Result or_map(Interp& interp, Args& args) {
     auto rows = zip_lists(args, "or-map");
     if (!rows) return rows.error();
-    for (Args& row : rows.value()) {
-        Result r = interp.apply(args[0], std::move(row));
+    for (size_t i = 0; i < rows.value().count; ++i) {
+        Result r = interp.apply(args[0], rows.value().take(i));
         if (!r || r.value().truthy()) return r;
     }
     return Value::boolean(false);
@@ -176,8 +187,8 @@ Result and_map(Interp& interp, Args& args) {
     auto rows = zip_lists(args, "and-map");
     if (!rows) return rows.error();
     Value last = Value::boolean(true);
-    for (Args& row : rows.value()) {
-        Result r = interp.apply(args[0], std::move(row));
+    for (size_t i = 0; i < rows.value().count; ++i) {
+        Result r = interp.apply(args[0], rows.value().take(i));
         if (!r || r.value().is_false()) return r;
         last = r.take();
     }
@@ -194,6 +205,7 @@ Result sort(Interp& interp, Args& args) {
     const bool is_vector = args[0].is_vector();
     std::vector<Value> items;
     if (is_vector) {
+        detail::work_for_bytes(args[0].as_vector()->items.size() * sizeof(Value));
         items = args[0].as_vector()->items;
     } else {
         auto list = list_arg("sort", args[0]);

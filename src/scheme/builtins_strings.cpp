@@ -1,6 +1,7 @@
 // Strings, symbols, equality and the type predicates. Strings are counted in
 // characters (UTF-8 scalar values) and compared byte by byte.
 
+#include <algorithm>
 #include <string>
 
 #include "scheme/builtins.h"
@@ -31,11 +32,15 @@ Result symbol_p(Interp&, Args& args) { return Value::boolean(args[0].is_symbol()
 Result procedure_p(Interp&, Args& args) { return Value::boolean(args[0].is_procedure()); }
 
 Result string_append(Interp&, Args& args) {
-    std::string out;
+    size_t size = 0;
     for (const Value& a : args) {
         if (!a.is_str()) return expected("string-append", "string", a);
-        out += a.as_str();
+        size += a.as_str().size();
     }
+    detail::need_room(size);  // before the copy is made
+    std::string out;
+    out.reserve(size);
+    for (const Value& a : args) out += a.as_str();
     return Value::string(std::move(out));
 }
 
@@ -44,6 +49,7 @@ Result string_eq(Interp&, Args& args) {
     const std::string& first = args[0].as_str();
     for (size_t k = 1; k < args.size(); ++k) {
         if (!args[k].is_str()) return expected("string=?", "string", args[k]);
+        detail::work_for_bytes(first.size());
         if (args[k].as_str() != first) return Value::boolean(false);
     }
     return Value::boolean(true);
@@ -52,18 +58,21 @@ Result string_eq(Interp&, Args& args) {
 Result string_lt(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("string<?", "string", args[0]);
     if (!args[1].is_str()) return expected("string<?", "string", args[1]);
+    detail::work_for_bytes(std::min(args[0].as_str().size(), args[1].as_str().size()));
     // std::string compares as unsigned bytes (char_traits<char>::compare).
     return Value::boolean(args[0].as_str().compare(args[1].as_str()) < 0);
 }
 
 Result string_length(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("string-length", "string", args[0]);
+    detail::work(args[0].as_str().size() / 16);  // every byte is looked at
     return Value::integer(static_cast<int64_t>(utf8_length(args[0].as_str())));
 }
 
 Result substring(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("substring", "string", args[0]);
     const std::string& s = args[0].as_str();
+    detail::work(s.size() / 16);  // every byte is looked at
     auto start = integer_arg("substring", args[1]);
     if (!start) return start.error();
     const int64_t n = static_cast<int64_t>(utf8_length(s));
@@ -86,6 +95,7 @@ Result symbol_to_string(Interp&, Args& args) {
 
 Result string_to_symbol(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("string->symbol", "string", args[0]);
+    detail::work_for_bytes(args[0].as_str().size());
     return Value::symbol(args[0].as_str());
 }
 

@@ -36,6 +36,7 @@ Result make_vector(Interp&, Args& args) {
     // A negative count gives an empty vector, as make-list gives ().
     size_t count = k.value() > 0 ? static_cast<size_t>(k.value()) : 0;
     Value fill = args.size() > 1 ? args[1] : Value::unspecified();
+    detail::need_room(count * sizeof(Value));  // before the elements are made
     return Value::vector(std::vector<Value>(count, fill));
 }
 
@@ -68,7 +69,10 @@ Result vector_length(Interp&, Args& args) {
 Result vector_fill(Interp&, Args& args) {
     if (!args[0].is_vector()) return expected("vector-fill!", "vector", args[0]);
     // Swap the old elements out before releasing them.
-    std::vector<Value> old(args[0].as_vector()->items.size(), args[1]);
+    const size_t count = args[0].as_vector()->items.size();
+    detail::need_room(count * sizeof(Value));
+    detail::work_for_bytes(count * sizeof(Value));
+    std::vector<Value> old(count, args[1]);
     old.swap(args[0].as_vector()->items);
     return Value::unspecified();
 }
@@ -100,7 +104,7 @@ Result hash_ref(Interp&, Args& args) {
 Result hash_set(Interp&, Args& args) {
     if (!args[0].is_hash_table()) return scheme::error("expected hash table, got {}", args[0]);
     std::string key = hash_key(args[1]);
-    Value& slot = args[0].as_hash_table()->map[std::move(key)];
+    Value& slot = args[0].as_hash_table()->slot(std::move(key));
     Value old = std::exchange(slot, std::move(args[2]));
     return Value::unspecified();
 }

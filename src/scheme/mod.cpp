@@ -12,9 +12,12 @@ namespace scheme {
 
 static_assert(kMaxReadDepth == kMaxDepth, "the reader reads no deeper than the evaluator goes");
 
-// The slowest hint of a bundled game takes about 13 million steps (King
-// Albert's search); a loop that never ends stops after a few seconds.
-const uint64_t kStepBudget = 200'000'000;
+// The slowest hint of a bundled game takes about 59 million steps (King
+// Albert's search, with the work of the built-in procedures it calls), and
+// grows memory by 10 MB at most; a loop that never ends, whatever its shape,
+// stops within two seconds.
+const uint64_t kStepBudget = 100'000'000;
+const size_t kMemoryBudget = size_t(64) << 20;
 
 namespace {
 // Special forms, numbered as they appear in `Forms`.
@@ -67,11 +70,21 @@ constexpr const char* kFormNames[kFormCount] = {
     "unless", "do", "while", "else", "=>", "defmacro", "defmacro-public", "define-macro",
     "define-module", "use-modules"};
 
+// Evaluations nested deeper than this count kDeepNestingSteps more steps each.
+constexpr uint32_t kDeepNesting = 8192;
+constexpr int64_t kDeepNestingSteps = 24;
+
 // Collect cycles once this many containers were made since the last run (or
 // as many as were live after it, whichever is more).
 constexpr size_t kCollectMin = 20000;
 
 Error stack_overflow() { return Error{"Stack overflow (recursion too deep)"}; }
+
+// The steps the running call took of its budget.
+uint64_t steps_used(uint64_t budget) {
+    const int64_t left = std::max<int64_t>(detail::meter.work_left, 0);
+    return budget - std::min<uint64_t>(budget, static_cast<uint64_t>(left));
+}
 
 [[gnu::noinline, gnu::cold]] Error too_many_steps(uint64_t budget) {
     return error("Evaluation too long (more than {} steps)", budget);
@@ -277,44 +290,71 @@ Result Interp::call_builtin(const Builtin& fn, Args& args) {
 // Runs a call that comes from outside the interpreter (no evaluation is
 // running): with a fresh step budget, and with a failed allocation made into
 // an error, so that a script that eats all memory cannot end the program.
+//
+// The built-in procedures' work and the objects made are counted where they
+// happen, deep inside loops that cannot return an error; there the meter
+// throws, and the call ends here as if it had returned the error.
 template <class F>
 auto Interp::from_outside(F&& run) -> decltype(run()) {
-    steps_left_ = step_budget;
+    const detail::Meter outer = detail::meter;
+    detail::meter.work_left = static_cast<int64_t>(std::min<uint64_t>(step_budget, INT64_MAX / 2));
+    detail::meter.bytes_limit = detail::meter.bytes + std::min(memory_budget, SIZE_MAX / 2);
+    // Ends the call: its own meter gives way to the one of the code around it.
+    auto end_call = [&] {
+        last_steps_ = steps_used(step_budget);
+        detail::meter.work_left = outer.work_left;
+        detail::meter.bytes_limit = outer.bytes_limit;
+    };
     const uint32_t depth_before = depth, active_before = active_;
+    bool out_of_memory = true;
     try {
-        return run();
+        auto r = run();
+        end_call();
+        return r;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
+    } catch (const detail::WorkSpent&) {
+        out_of_memory = false;
     }
     // The unwinding freed what the script held, but not the counts of the
     // evaluations it left.
     depth = depth_before;
     active_ = active_before;
+    end_call();
+    if (!out_of_memory) return too_many_steps(step_budget);
     return Error{"Out of memory"};
 }
 
+uint64_t Interp::steps_taken() const { return active_ == 0 ? last_steps_ : steps_used(step_budget); }
+
 [[gnu::noinline]] Result Interp::eval_from_outside(const Value& expr, const Env& env) {
-    return from_outside([&] {
+    Result out = from_outside([&] {
         ++active_;  // the evaluation below is no longer the outermost one
         Result r = eval(expr, env);
         --active_;
         maybe_collect();
         return r;
     });
+    stack::trim_spares();
+    return out;
 }
 
 [[gnu::noinline]] Result Interp::apply_from_outside(const Value& proc, Args& args) {
-    return from_outside([&] {
+    Result out = from_outside([&] {
         ++active_;
         Result r = apply(proc, std::move(args));
         --active_;
         maybe_collect();
         return r;
     });
+    stack::trim_spares();
+    return out;
 }
 
 Result Interp::apply(const Value& proc, Args args) {
     if (active_ == 0) return apply_from_outside(proc, args);
+    // A call made by a built-in procedure (map, sort) is a step of its own.
+    if (!take_step()) return too_many_steps(step_budget);
     ++active_;
     Value hold = proc;  // the caller's value may be rebound while the procedure runs
     Result r = stack::maybe_grow([&]() -> Result {
@@ -356,6 +396,9 @@ Result Interp::eval(const Value& expr, const Env& env) {
         --depth;
         return stack_overflow();
     }
+    // Far down a deep recursion every level touches stack and frames that no
+    // cache holds any more, and costs as much as a few dozen steps higher up.
+    if (depth > kDeepNesting) detail::meter.work_left -= kDeepNestingSteps;
     ++active_;
     auto left = stack::remaining();
     Result r = (left && *left >= stack::kRedZone)

@@ -31,8 +31,11 @@ struct Forms {
 };
 
 // The default Interp::step_budget: far above what any game needs in one
-// callback, and a few seconds at most of a loop that never ends.
+// callback, and under two seconds of a loop that never ends.
 extern const uint64_t kStepBudget;
+// The default Interp::memory_budget: far above what any game needs in one
+// callback, and far below the memory of the machines the game runs on.
+extern const size_t kMemoryBudget;
 
 struct Interp {
     // Makes an interpreter with every built-in procedure bound.
@@ -89,14 +92,19 @@ struct Interp {
     Result eval_do(const Value& args, const Env& env);
     Result quasi(const Value& tmpl, const Env& env, uint32_t depth);
 
-    // Evaluation steps (turns of the evaluator loop, loop iterations) that one
-    // call from outside may take: each top-level form, each procedure applied
-    // from outside. More is an error, so an endless loop in a script ends.
+    // Steps that one call from outside may take: each top-level form, each
+    // procedure applied from outside. Turns of the evaluator loop, loop
+    // iterations and procedure calls are steps, and so is the work of the
+    // built-in procedures (see detail::Meter). More is an error, so a loop
+    // that never ends, however it spends its time, ends.
     uint64_t step_budget = kStepBudget;
+    // Bytes by which the objects of one call from outside may grow the
+    // interpreter's memory; more ends the call with "Out of memory".
+    size_t memory_budget = kMemoryBudget;
     // The steps taken by the running call from outside, or by the last one.
-    uint64_t steps_taken() const { return step_budget - steps_left_; }
+    uint64_t steps_taken() const;
     // Counts one step of the running call; false once its budget is spent.
-    bool take_step() { return steps_left_ != 0 && (--steps_left_, true); }
+    bool take_step() { return --detail::meter.work_left >= 0; }
 
     std::vector<std::optional<Value>> globals;
     // Macros by Sym index; null: no macro of that name.
@@ -123,7 +131,7 @@ private:
     size_t collect_mark_ = 0;       // containers_made() at the last collection
     size_t collect_live_ = 0;       // live containers after it
     std::unordered_map<std::string, uint32_t> loads_;  // loads under way, by script name
-    uint64_t steps_left_ = kStepBudget;                // of the call from outside running
+    uint64_t last_steps_ = 0;                          // taken by the last call from outside
 };
 
 // The nesting limit of Interp::eval; the reader stops at the same depth.

@@ -5,8 +5,10 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -37,57 +39,92 @@ struct Segment {
     size_t usable() const { return length - page_size(); }
 };
 
-// The cached spare segment of a thread, unmapped when the thread ends.
-struct Spare {
-    Segment segment;
-    ~Spare() { release(segment); }
-
-    static void release(Segment& s) {
-        if (!s.base) return;
+void release(Segment& s) {
+    if (!s.base) return;
 #ifdef SCHEME_VALGRIND
-        VALGRIND_STACK_DEREGISTER(s.valgrind_id);
+    VALGRIND_STACK_DEREGISTER(s.valgrind_id);
 #endif
-        munmap(s.base, s.length);
-        s = Segment{};
+    munmap(s.base, s.length);
+    s = Segment{};
+}
+
+// The segments a thread keeps for reuse, unmapped when the thread ends (or
+// by trim_spares). A deep recursion runs through many segments one after
+// another; keeping them spares every later descent as deep the mapping,
+// unmapping and page faults of each of them.
+struct Spares {
+    std::vector<Segment> kept;
+    size_t in_use = 0;  // segments the thread is running on now
+    size_t peak = 0;    // most in use at once since the last trim
+    size_t mapped = 0;  // segments ever mapped
+    ~Spares() {
+        for (Segment& s : kept) release(s);
     }
 };
 
-Segment& spare() {
-    thread_local Spare s;
-    return s.segment;
+// Never more than this many kept, whatever the depth.
+constexpr size_t kMaxKept = 64;
+
+Spares& spares() {
+    thread_local Spares s;
+    return s;
 }
 
 __attribute__((noinline)) Segment acquire(size_t size) {
-    Segment& cached = spare();
+    Spares& sp = spares();
     size_t page = page_size();
     size_t usable = (size + page - 1) / page * page;
-    if (cached.base && cached.usable() >= usable) {
-        Segment s = std::exchange(cached, Segment{});
+    sp.kept.reserve(kMaxKept);  // so that giving back never allocates
+    Segment s;
+    if (!sp.kept.empty() && sp.kept.back().usable() >= usable) {
+        s = sp.kept.back();
+        sp.kept.pop_back();
 #ifdef SCHEME_ASAN
         // Frames left poisoned by the segment's previous run.
         ASAN_UNPOISON_MEMORY_REGION(s.low(), s.usable());
 #endif
-        return s;
-    }
-    Segment s;
-    s.length = usable + page;
-    void* p = mmap(nullptr, s.length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    s.base = static_cast<char*>(p);
-    mprotect(s.base, page, PROT_NONE);
+    } else {
+        s.length = usable + page;
+        void* p = mmap(nullptr, s.length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        s.base = static_cast<char*>(p);
+        ++sp.mapped;
+        mprotect(s.base, page, PROT_NONE);
 #ifdef SCHEME_VALGRIND
-    s.valgrind_id = VALGRIND_STACK_REGISTER(s.low(), s.base + s.length);
+        s.valgrind_id = VALGRIND_STACK_REGISTER(s.low(), s.base + s.length);
 #endif
+    }
+    sp.peak = std::max(sp.peak, ++sp.in_use);
     return s;
 }
 
 __attribute__((noinline)) void give_back(Segment s) {
-    Segment& cached = spare();
-    if (!cached.base)
-        cached = s;
+    Spares& sp = spares();
+    --sp.in_use;
+    if (sp.kept.size() < kMaxKept)
+        sp.kept.push_back(s);
     else
-        Spare::release(s);
+        release(s);
 }
+
+}  // namespace
+
+void trim_spares() {
+    Spares& sp = spares();
+    // Halving what the descents since the last trim did not use, so that
+    // shallow calls between deep ones give the memory back only gradually.
+    const size_t keep = std::max(sp.peak - sp.in_use, sp.kept.size() / 2);
+    while (sp.kept.size() > keep) {
+        release(sp.kept.back());
+        sp.kept.pop_back();
+    }
+    sp.peak = sp.in_use;
+}
+
+size_t spares_kept() { return spares().kept.size(); }
+size_t segments_mapped() { return spares().mapped; }
+
+namespace {
 
 // What the segment's entry function needs; passed through a pointer split into
 // two ints, as makecontext only passes ints.

@@ -40,6 +40,15 @@ inline bool has_room() {
 // rethrown here.
 void run_on_new_stack(size_t size, void (*fn)(void*), void* ctx);
 
+// Unmaps half of the kept segments that the deepest descent since the last
+// trim did not use: recursions as deep as the last one reuse the segments it
+// left, while a deep recursion followed by shallow work gives its memory back
+// over a few trims. The interpreter trims after each call from outside.
+void trim_spares();
+// Segments kept for reuse by this thread, and mapped by it so far.
+size_t spares_kept();
+size_t segments_mapped();
+
 // Runs `f` directly when enough stack remains, else on a new segment.
 template <class F>
 auto maybe_grow(F&& f) -> decltype(f()) {

@@ -28,6 +28,12 @@ Sym Sym::intern(std::string_view name) {
     SymbolTable& t = symbols();
     auto it = t.ids.find(name);
     if (it != t.ids.end()) return Sym(it->second);
+    // Symbols live as long as the thread: their memory stays counted. A new
+    // one costs many steps: the table it joins grows, and is rehashed.
+    const size_t bytes = (name.size() + 160 + 7) / 8 * 8;
+    detail::need_room(bytes);
+    detail::work(32 + name.size() / 64);
+    detail::meter.bytes += bytes;
     auto id = static_cast<uint32_t>(t.names.size());
     const std::string& stored = t.names.emplace_back(name);
     t.ids.emplace(std::string_view(stored), id);
@@ -97,7 +103,26 @@ void free_object(Obj* o) {
 }  // namespace
 
 Obj::Obj(ObjKind k) : kind(k) { ++heap().live; }
-Obj::~Obj() { --heap().live; }
+Obj::~Obj() {
+    --heap().live;
+    detail::meter.bytes -= size_t(words) * 8;
+}
+
+void detail::work_spent() { throw WorkSpent{}; }
+void detail::memory_spent() { throw std::bad_alloc(); }
+
+Value& HashTable::slot(std::string key) {
+    auto found = map.find(key);
+    if (found != map.end()) return found->second;
+    // A node of the table: the key, the value and the table's own links.
+    const size_t bytes = (key.size() + 64 + 7) / 8 * 8;
+    detail::need_room(bytes);
+    detail::work(1 + key.size() / 64);
+    Value& slot = map[std::move(key)];
+    detail::meter.bytes += bytes;
+    words += static_cast<uint32_t>(bytes / 8);
+    return slot;
+}
 
 Container::Container(ObjKind k) : Obj(k) {
     Heap& h = heap();
@@ -374,6 +399,7 @@ std::optional<Value> walk_chain(const Value& list, F&& each) {
     const Value* slow = &list;
     bool move_slow = false;
     while (fast->is_pair()) {
+        detail::work(1);
         each(fast->as_pair()->car);
         fast = &fast->as_pair()->cdr;
         if (move_slow) slow = &slow->as_pair()->cdr;
@@ -641,7 +667,9 @@ void write_value(std::string& out, const Value& v, bool write) {
             out += "...";
             return;
         }
+        const size_t before = out.size();
         p.step();
+        detail::work(2 + (out.size() - before) / 32);
     }
 }
 
@@ -682,7 +710,9 @@ bool equal(const Value& a, const Value& b) {
     while (!work.empty()) {
         auto [x, y] = std::move(work.back());
         work.pop_back();
+        detail::work(6);  // two nodes read far apart, two values copied
         if (x.is_str() && y.is_str()) {
+            detail::work_for_bytes(x.as_str().size());
             if (x.as_str() != y.as_str()) return false;
             continue;
         }

@@ -66,6 +66,7 @@ struct Obj {
     uint32_t gc_refs = 0;  // scratch of the cycle collector
     ObjKind kind;
     uint8_t gc_mark = 0;
+    uint32_t words = 0;  // the memory counted for it (detail::account), in 8-byte words
 
     explicit Obj(ObjKind k);
     Obj(const Obj&) = delete;
@@ -88,6 +89,49 @@ inline void retain(Obj* o) { ++o->refs; }
 inline void release(Obj* o) {
     if (--o->refs == 0) destroy(o);
 }
+
+// The meter of the call from outside that is running (Interp::from_outside
+// sets it): the work it may still do, in steps, and the memory its objects
+// may take. Evaluation steps, the objects made (one step, and one more for
+// every 64 bytes of their size), the elements of lists walked and the nodes
+// compared or printed all count as work, so that a loop ends within the same
+// budget whether its cost is in the evaluator or in the built-in procedures
+// it calls. Outside any call nothing is limited.
+namespace detail {
+struct Meter {
+    int64_t work_left = INT64_MAX / 2;
+    size_t bytes = 0;  // counted memory of all live objects and symbols
+    size_t bytes_limit = SIZE_MAX;
+};
+inline thread_local constinit Meter meter;
+
+// Thrown by the meter when the running call's work is spent; Interp turns it,
+// and a failed allocation, into the call's error at the outermost level.
+struct WorkSpent {};
+[[noreturn]] void work_spent();
+[[noreturn]] void memory_spent();
+
+// Counts `units` of work; throws WorkSpent once the call has none left.
+inline void work(uint64_t units) {
+    meter.work_left -= static_cast<int64_t>(units);
+    if (meter.work_left < 0) work_spent();
+}
+inline void work_for_bytes(size_t bytes) { work(bytes / 64); }
+// Throws std::bad_alloc unless `bytes` more would stay within the limit.
+inline void need_room(size_t bytes) {
+    if (bytes > meter.bytes_limit || meter.bytes > meter.bytes_limit - bytes) memory_spent();
+}
+// Counts the memory of a new object (its own size and what it holds), and,
+// when `is_work`, its making as work. Throws, leaving nothing counted, when
+// the call has no room or no work left.
+inline void account(Obj* o, size_t bytes, bool is_work = true) {
+    size_t words = (bytes + 7) / 8;
+    need_room(words * 8);
+    if (is_work) work(1 + bytes / 64);
+    meter.bytes += words * 8;
+    o->words = static_cast<uint32_t>(words < UINT32_MAX ? words : UINT32_MAX);
+}
+}  // namespace detail
 
 // Pairs and frames are made and dropped at a high rate; their memory is kept
 // on a short per-thread free list (not in sanitizer builds, where reuse would
@@ -458,7 +502,11 @@ Error error(std::string_view pattern, const A&... args);
 
 struct ErrorObj : Obj {
     Error err;
-    explicit ErrorObj(Error e) : Obj(ObjKind::Error), err(std::move(e)) {}
+    // Not counted as work: the error that ends a call whose work is spent
+    // must still be made.
+    explicit ErrorObj(Error e) : Obj(ObjKind::Error), err(std::move(e)) {
+        detail::account(this, sizeof(ErrorObj) + err.message.size(), false);
+    }
 };
 
 // A Value or an Error, in 16 bytes.
@@ -507,30 +555,40 @@ private:
 
 struct Str : Obj {
     std::string text;
-    explicit Str(std::string t) : Obj(ObjKind::Str), text(std::move(t)) {}
+    explicit Str(std::string t) : Obj(ObjKind::Str), text(std::move(t)) {
+        detail::account(this, sizeof(Str) + text.size());
+    }
 };
 
 struct Pair : Container {
     Value car, cdr;
-    Pair(Value a, Value d) : Container(ObjKind::Pair), car(std::move(a)), cdr(std::move(d)) {}
+    Pair(Value a, Value d) : Container(ObjKind::Pair), car(std::move(a)), cdr(std::move(d)) {
+        detail::account(this, sizeof(Pair));
+    }
     static void* operator new(size_t n) { return detail::pool_alloc(n); }
     static void operator delete(void* p, size_t n) { detail::pool_free(p, n); }
 };
 
 struct Vector : Container {
     std::vector<Value> items;
-    explicit Vector(std::vector<Value> v) : Container(ObjKind::Vector), items(std::move(v)) {}
+    explicit Vector(std::vector<Value> v) : Container(ObjKind::Vector), items(std::move(v)) {
+        detail::account(this, sizeof(Vector) + items.size() * sizeof(Value));
+    }
 };
 
 // An immutable array: the result of `values`, and a closure's body.
 struct ValueArray : Container {
     std::vector<Value> items;
-    explicit ValueArray(std::vector<Value> v) : Container(ObjKind::Values), items(std::move(v)) {}
+    explicit ValueArray(std::vector<Value> v) : Container(ObjKind::Values), items(std::move(v)) {
+        detail::account(this, sizeof(ValueArray) + items.size() * sizeof(Value));
+    }
 };
 
 struct HashTable : Container {
     std::unordered_map<std::string, Value> map;
-    HashTable() : Container(ObjKind::HashTable) {}
+    HashTable() : Container(ObjKind::HashTable) { detail::account(this, sizeof(HashTable)); }
+    // The slot of `key`, made (and counted) when new.
+    Value& slot(std::string key);
 };
 
 struct Binding {
@@ -543,7 +601,7 @@ struct Binding {
 struct Frame : Container {
     SmallVec<Binding, 4> vars;
     Env parent;
-    explicit Frame(Env p) : Container(ObjKind::Frame), parent(std::move(p)) {}
+    explicit Frame(Env p) : Container(ObjKind::Frame), parent(std::move(p)) { detail::account(this, sizeof(Frame)); }
     static void* operator new(size_t n) { return detail::pool_alloc(n); }
     static void operator delete(void* p, size_t n) { detail::pool_free(p, n); }
     // The newest binding of `s` in this frame only.
@@ -561,7 +619,7 @@ struct Lambda : Container {
     Ref<ValueArray> body;
     Env env;
     std::optional<Sym> name;
-    Lambda() : Container(ObjKind::Lambda) {}
+    Lambda() : Container(ObjKind::Lambda) { detail::account(this, sizeof(Lambda)); }
 };
 
 // Native procedures take the interpreter and the evaluated arguments, which
@@ -575,7 +633,9 @@ struct Builtin : Obj {
     uint32_t min_args;
     std::optional<uint32_t> max_args;  // absent: no upper limit
     Builtin(std::string_view n, BuiltinFn f, uint32_t lo, std::optional<uint32_t> hi)
-        : Obj(ObjKind::Builtin), name(n), func(f), min_args(lo), max_args(hi) {}
+        : Obj(ObjKind::Builtin), name(n), func(f), min_args(lo), max_args(hi) {
+        detail::account(this, sizeof(Builtin), false);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -608,6 +668,7 @@ inline scheme::Builtin* Value::as_builtin() const { return static_cast<scheme::B
 
 [[gnu::always_inline]] inline std::optional<Value> ListIter::next() {
     if (circular_ || !rest_.is_pair()) return std::nullopt;
+    detail::work(1);
     scheme::Pair* p = rest_.as_pair();
     Value item = p->car;
     rest_ = Value(p->cdr);

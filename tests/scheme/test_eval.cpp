@@ -11,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "scheme/stack.h"
 #include "support.h"
 
 namespace scheme {
@@ -416,6 +417,122 @@ TEST(StepBudget, EachCallFromOutsideHasABudgetOfItsOwn) {
     const std::string spent = "ERROR: Evaluation too long (more than " + std::to_string(in.step_budget) + " steps)";
     EXPECT_EQ(test::run(in, "(begin (count 1000) (count 1000))"), spent);
     EXPECT_EQ(test::run(in, "(list (eval '(count 1000)) (apply count '(1000)))"), spent);
+}
+
+// (make-string-of n): a string of at least n characters, made by doubling.
+const char* const kMakeStringOf =
+    "(define (make-string-of n) (let loop ((s \"x\")) (if (< (string-length s) n) (loop (string-append s s)) s)))";
+
+TEST(StepBudget, TheWorkOfBuiltInsCountsAgainstTheBudget) {
+    // Each pass does thousands of steps' worth of copying, building, walking
+    // or comparing inside built-in procedures, in a handful of evaluator
+    // steps; so the loop ends after a few dozen passes, not thousands.
+    struct Shape {
+        const char* setup;
+        const char* pass;
+    };
+    const Shape shapes[] = {
+        {"(define l (iota 5000))", "(append l '())"},
+        {"(define l (iota 5000))", "(apply + l)"},
+        {"(define l (iota 5000))", "(length l)"},
+        {"(define l (iota 5000))", "(list-ref l 4999)"},
+        {"(define l (iota 5000)) (define m (iota 5000))", "(equal? l m)"},
+        {"(define l (iota 5000))", "(member -1 l)"},
+        {"(define l (iota 5000))", "(sort l <)"},
+        {"(define l (iota 5000))", "(map 1+ l)"},
+        {"(define l (iota 5000))", "(list->vector l)"},
+        {"(define l (iota 5000))", "(format #f \"~a\" l)"},
+        {"(define h (make-hash-table)) (define l (iota 5000))", "(hash-ref h l)"},
+        {"", "(make-vector 20000 0)"},
+        {"(define v (make-vector 20000 0))", "(vector-fill! v 1)"},
+        {"(define s (make-string-of 320000))", "(string-append s \"x\")"},
+        {"(define s (make-string-of 320000)) (define t (string-append s \"\"))", "(string=? s t)"},
+        {"(define s (make-string-of 320000))", "(string-length s)"},
+    };
+    for (const Shape& shape : shapes) {
+        Interp in;
+        ASSERT_TRUE(in.eval_str(kMakeStringOf).ok());
+        ASSERT_EQ(test::run(in, shape.setup).rfind("ERROR", 0), std::string::npos) << shape.setup;
+        in.step_budget = 200000;
+        const std::string loop = std::string("(define passes 0) (let loop () (set! passes (+ passes 1)) ") +
+                                 shape.pass + " (loop))";
+        EXPECT_EQ(test::run(in, loop), "ERROR: Evaluation too long (more than 200000 steps)") << shape.pass;
+        EXPECT_LT(std::stoi(test::run(in, "passes")), 100) << shape.pass;
+        EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << shape.pass;
+    }
+}
+
+TEST(StepBudget, LoopsWhoseCostGrowsEachPassEnd) {
+    // Today a pass over n elements costs about n steps, so n passes cost
+    // n*n/2: the budget ends the loop after some hundreds of passes.
+    const char* growing[] = {
+        "(let loop ((l '())) (set! passes (+ passes 1)) (loop (append l (list 1))))",
+        "(define-macro (g . args) (set! passes (+ passes 1)) `(g 1 ,@args)) (g)",
+        "(let loop ((s \"\")) (set! passes (+ passes 1)) (loop (string-append s \"abcdefghijklmnopqrstuvwxyz\")))",
+        "(let loop ((v (vector))) (set! passes (+ passes 1)) (loop (list->vector (cons 1 (vector->list v)))))",
+        "(let loop ((l '())) (set! passes (+ passes 1)) (loop (cons 1 (reverse l))))",
+    };
+    for (const char* text : growing) {
+        Interp in;
+        in.step_budget = 100000;
+        ASSERT_TRUE(in.eval_str("(define passes 0)").ok());
+        EXPECT_EQ(test::run(in, text), "ERROR: Evaluation too long (more than 100000 steps)") << text;
+        EXPECT_LT(std::stoi(test::run(in, "passes")), 2000) << text;
+        EXPECT_EQ(in.depth, 0u);
+        EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << text;
+    }
+}
+
+TEST(Memory, ACallEndsWithOutOfMemoryWhenItsObjectsOutgrowTheBudget) {
+    const char* eaters[] = {
+        "(let loop ((l (list))) (loop (cons 1 l)))",
+        "(define (grow l) (grow (cons (make-vector 1000 l) l))) (grow '())",
+        "(define s \"ab\") (let loop () (set! s (string-append s s)) (loop))",
+        "(define h (make-hash-table)) (let loop ((i 0)) (hash-set! h i i) (loop (+ i 1)))",
+        "(make-vector 10000000 0)",
+        "(make-list 10000000 0)",
+        "(define v (make-vector 100000 0)) (apply string-append (make-list 100 (make-string-of 100000)))",
+    };
+    for (const char* text : eaters) {
+        Interp in;
+        ASSERT_TRUE(in.eval_str(kMakeStringOf).ok());
+        in.memory_budget = size_t(4) << 20;
+        const size_t live_before = live_objects();
+        EXPECT_EQ(test::run(in, text), "ERROR: Out of memory") << text;
+        EXPECT_EQ(in.depth, 0u);
+        EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << text;
+        // What the call made is gone again, but for what it kept in globals.
+        EXPECT_LT(live_objects(), live_before + 100) << text;
+    }
+}
+
+TEST(Memory, TheBudgetIsForEachCallAndForWhatItAdds) {
+    Interp in;
+    in.memory_budget = size_t(2) << 20;
+    // About 1.3 MiB of pairs, kept: twice in two calls, but not twice in one.
+    const char* keep = "(define (keep n) (let loop ((i 0) (l '())) (if (= i n) l (loop (+ i 1) (cons i l)))))";
+    ASSERT_TRUE(in.eval_str(keep).ok());
+    EXPECT_EQ(test::run(in, "(define a (keep 20000)) (length a)"), "20000");
+    EXPECT_EQ(test::run(in, "(define b (keep 20000)) (length b)"), "20000");
+    EXPECT_EQ(test::run(in, "(define c (list (keep 20000) (keep 20000)))"), "ERROR: Out of memory");
+    // Memory given back within the call makes room again.
+    EXPECT_EQ(test::run(in, "(let loop ((i 0)) (if (< i 5) (begin (keep 20000) (loop (+ i 1))) 'done))"), "done");
+}
+
+TEST(Stack, DeepRecursionInLaterCallsReusesTheSegmentsOfTheFirst) {
+    Interp in;
+    ASSERT_TRUE(in.eval_str("(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1)))))").ok());
+    ASSERT_EQ(test::run(in, "(deep 40000)"), "40000");
+    const size_t mapped = stack::segments_mapped();
+    EXPECT_GT(stack::spares_kept(), 1u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(test::run(in, "(deep 40000)"), "40000");
+    EXPECT_EQ(stack::segments_mapped(), mapped);
+    // Shallow calls give the segments back, half of them at each call.
+    const size_t kept = stack::spares_kept();
+    EXPECT_EQ(test::run(in, "(deep 10)"), "10");
+    EXPECT_EQ(stack::spares_kept(), kept / 2);
+    for (size_t n = kept / 2; n > 0; n /= 2) EXPECT_EQ(test::run(in, "(deep 10)"), "10");
+    EXPECT_EQ(stack::spares_kept(), 0u);
 }
 
 #ifndef VORNELLE_SANITIZE  // the sanitizer's allocator reserves far more address space than any limit

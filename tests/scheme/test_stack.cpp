@@ -40,6 +40,35 @@ TEST(Stack, DeepRecursionRunsAcrossManySegments) {
     EXPECT_EQ(recurse(200000), 200000u);  // again, reusing the cached segment
 }
 
+// Runs `levels` nested calls, each on a segment of its own.
+void descend(int levels) {
+    if (levels == 0) return;
+    stack::run_on_new_stack(1 << 16, [](void* n) { descend(*static_cast<int*>(n) - 1); }, &levels);
+}
+
+TEST(Stack, ADescentAsDeepAsTheLastReusesItsSegments) {
+    while (stack::spares_kept() > 0) stack::trim_spares();
+    descend(6);
+    stack::trim_spares();
+    EXPECT_EQ(stack::spares_kept(), 6u);
+    // Again as deep, and less deep: no segment is mapped anew.
+    const size_t mapped = stack::segments_mapped();
+    descend(6);
+    descend(3);
+    EXPECT_EQ(stack::segments_mapped(), mapped);
+    // The deepest descent since the last trim sets what is kept.
+    stack::trim_spares();
+    EXPECT_EQ(stack::spares_kept(), 6u);
+    // Less deep descents give back half of what they leave unused each time.
+    descend(2);
+    stack::trim_spares();
+    EXPECT_EQ(stack::spares_kept(), 3u);
+    stack::trim_spares();
+    EXPECT_EQ(stack::spares_kept(), 1u);
+    stack::trim_spares();
+    EXPECT_EQ(stack::spares_kept(), 0u);
+}
+
 TEST(Stack, ExceptionsCrossASegmentBoundary) {
     EXPECT_THROW(stack::run_on_new_stack(
                      1 << 16, [](void*) { throw std::runtime_error("from the segment"); }, nullptr),
