@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,22 +94,89 @@ inline std::string show(const Table& table) {
 // The position and the script's state, to come back to.
 inline Snapshot capture(Game& game) { return Snapshot{game.table, game.rules.save_state(game.table)}; }
 
-// Tells positions apart: the cards with their faces, and the script's saved
-// variables and pass counter (a redeal count changes what can still happen).
-// The score and the status message are left out.
-inline std::string key_of(const Snapshot& s) {
-    std::string key;
-    for (const Slot& slot : s.table.slots) {
-        for (const Card& c : slot.cards)
-            key += {static_cast<char>(c.rank), static_cast<char>(c.suit), static_cast<char>(c.face_up)};
-        key += '|';
-    }
-    std::optional<std::vector<scheme::Value>> state = s.state.to_vec();
-    if (state && state->size() >= 4) key += (*state)[1].repr() + (*state)[3].repr();
-    return key;
+// The saved variables (def-save-var) that belong to the position as the
+// player sees it: what changes which moves are legal or what can still
+// happen, shown on the table or in the status line.
+inline const std::set<std::string>& position_variables() {
+    static const std::set<std::string> names = {
+        "base-rank",         // Agnes: the foundations' base, from the deal
+        "phase",             // Camelot: filling the grid or clearing it
+        "current",           // Clock: the pile whose face-up card is to be played
+        "looping",           // First Law: the stock order has come round, Deal is off
+        "rows-dealt",        // Labyrinth: the rows laid out so far
+        "resort-used",       // Labyrinth: the one last-resort move is spent
+        "played-this-pass",  // Osmosis: a card went home in this pass through the stock
+        "idle-pass",         // Osmosis: a whole pass brought none home
+        "call",              // Treize: the rank called last
+        "pass-hits",         // Treize: hits turned up in this pass
+        "missed-passes",     // Treize: whole passes without a hit, which end the game
+        "hit-waiting",       // Treize: the waste's top card may go to the discard pile
+    };
+    return names;
 }
 
-inline std::string search_key(Game& game) { return key_of(capture(game)); }
+// The saved variables that are the script's own record of the game so far
+// (positions visited, the best reached, moves made for the score) or a
+// count the rules never limit: two positions that differ only in them look
+// the same to the player and allow the same moves, and a history that grows
+// with every move would make every position new.
+inline const std::set<std::string>& history_variables() {
+    static const std::set<std::string> names = {
+        "visited",      // FreeCell, Streets and Alleys, Maze: positions the game has been in
+        "trail",        // Bakers Dozen: the same
+        "seen-orders",  // First Law: stock orders gathered so far (what counts is looping)
+        "best-home",    // Easthaven, Gypsy: the most cards home so far, for the hint
+        "best-progress", "best-sets", "best-score",  // the same in Diamond Mine, Pileon, Valentine
+        "returned-card",  // Klondike: the card last taken off a foundation, for the hint
+        "spider-moves",   // Spider: moves made, for the score
+        "run",            // Triple Peaks: cards played since the last deal, for the score
+        "pass",           // Treize: passes through the stock, never limited
+    };
+    return names;
+}
+
+// The names of the script's saved variables, in the order it saves them.
+inline std::vector<std::string> saved_variables(Game& game) {
+    std::vector<std::string> out;
+    std::optional<scheme::Value> list = game.rules.interp->global("variable-list");
+    std::optional<std::vector<scheme::Value>> items = list ? list->to_vec() : std::nullopt;
+    if (items)
+        for (const scheme::Value& v : *items) out.push_back(v.display());
+    return out;
+}
+
+// Tells positions apart by what the player sees: each slot's cards with
+// their faces, the pass counter (FLIP-COUNTER: a redeal count changes what
+// can still happen) and the position variables above. The score, the status
+// message and the script's records of the past are left out, so a position
+// the game comes back to has the key it had before.
+struct PositionKey {
+    std::vector<size_t> variables;  // indices into the saved variables
+
+    explicit PositionKey(Game& game) {
+        const std::vector<std::string> names = saved_variables(game);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (position_variables().count(names[i])) variables.push_back(i);
+    }
+
+    std::string operator()(const Snapshot& s) const {
+        std::string key;
+        for (const Slot& slot : s.table.slots) {
+            for (const Card& c : slot.cards)
+                key += {static_cast<char>(c.rank), static_cast<char>(c.suit), static_cast<char>(c.face_up)};
+            key += '|';
+        }
+        std::optional<std::vector<scheme::Value>> state = s.state.to_vec();
+        if (!state || state->size() < 4) return key;
+        key += (*state)[1].repr();
+        std::optional<std::vector<scheme::Value>> values = (*state)[3].to_vec();
+        for (size_t i : variables)
+            if (values && i < values->size()) key += ' ' + (*values)[i].repr();
+        return key;
+    }
+};
+
+inline std::string search_key(Game& game) { return PositionKey(game)(capture(game)); }
 
 // Refreshes the Deal flag for the position on the table without the script's
 // end test: Game runs that test only while the game is not over.
@@ -248,7 +316,8 @@ inline std::vector<Action> candidate_actions(Game& game) {
 template <class Take>
 void for_each_step(Game& game, const std::vector<Action>& candidates, Take take) {
     const Snapshot root = capture(game);
-    const std::string key = key_of(root);
+    const PositionKey position_key(game);
+    const std::string key = position_key(root);
     const GameState state = game.state;
     const bool dealable = game.dealable;
     const bool ask = game.rules.host().features & kFeatureDroppable;
@@ -256,7 +325,7 @@ void for_each_step(Game& game, const std::vector<Action>& candidates, Take take)
         if (ask && a.kind == Action::Kind::Drag && !can_drop(game, a.from, a.count, a.to)) continue;
         if (!try_action(game, a, root)) continue;
         Step step{a, capture(game), {}, winning(game) ? GameState::Won : GameState::Playing};
-        step.key = key_of(step.after);
+        step.key = position_key(step.after);
         put_back(game, root, dealable);
         game.state = state;
         if (step.key != key && !take(std::move(step))) break;
@@ -338,6 +407,8 @@ struct SearchResult {
     // could go on for ever without getting anywhere. Without one, every line
     // runs out of moves after a few steps.
     bool circular = false;
+    // The position itself allows no action at all.
+    bool stuck = false;
 };
 
 // Whether the graph of positions (edges[i]: the positions reachable from i in
@@ -377,7 +448,7 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
     const Snapshot root = capture(game);
 
     std::vector<Node> nodes{{root, -1, {}}};
-    std::unordered_map<std::string, int> seen{{key_of(root), 0}};
+    std::unordered_map<std::string, int> seen{{PositionKey(game)(root), 0}};
     std::vector<std::vector<int>> edges(1);
     std::deque<int> queue{0};
     SearchResult result;
@@ -403,7 +474,9 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
             put_back(game, nodes[static_cast<size_t>(at)].snap);
         }
         ++result.nodes;
-        for (Step& step : legal_steps(game)) {
+        std::vector<Step> steps = legal_steps(game);
+        if (at == 0) result.stuck = steps.empty();
+        for (Step& step : steps) {
             if (better(step.after.table, step.state)) {
                 result.answer = Answer::Yes;
                 result.path = path_to(at, step.action);
@@ -572,12 +645,13 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
     const size_t slots = game.table.slots.size();
     const bool ask = game.rules.host().features & kFeatureDroppable;
     const Snapshot root = capture(game);
-    const std::string before = key_of(root);
+    const PositionKey position_key(game);
+    const std::string before = position_key(root);
     const GameState state = game.state;
     const bool dealable = game.dealable;
     auto accepted = [&](const Action& a) {
         if (!try_action(game, a, root)) return false;
-        const bool changed = key_of(capture(game)) != before;
+        const bool changed = position_key(capture(game)) != before;
         put_back(game, root, dealable);
         game.state = state;
         return changed;

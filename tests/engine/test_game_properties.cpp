@@ -1,6 +1,7 @@
-// What must hold for every game, checked by playing a few deals of each to
-// their end, by its hints and by random legal actions, and searching the legal
-// actions from where play stopped:
+// What must hold for every game, checked by playing twenty deals of each to
+// their end by its hints and twenty by random legal actions, and searching
+// the legal actions from where play stopped (positions told apart as the
+// player sees them: see PositionKey):
 //  - a game ends Lost only when no legal play can bring another card home (or
 //    otherwise get nearer the goal), and one played to a win ends Won;
 //  - a deal where nothing new can happen any more ends instead of staying in
@@ -32,37 +33,51 @@ using game_test::Answer;
 using game_test::HintAction;
 using game_test::Progress;
 
-// The deals each check plays: by hints, and by random legal actions. A play
-// by hints costs the game's own hint and end test at every step, so each check
-// follows the hints of deals of its own (more deals seen for the same time);
-// the random plays are cheap and shared.
-struct Plays {
-    std::vector<uint64_t> hint_seeds;
-    std::vector<uint64_t> random_seeds;
-};
-
+// The deals each game plays to their end, by its hints and by random legal
+// actions, in blocks of consecutive seeds (one test each, so that the long
+// games spread over the test shards); all four properties are checked on the
+// same plays, so each deal costs its hints and end tests once.
 #ifdef VORNELLE_SANITIZE
 // The checked build is some thirty times slower, and a hint or end test that
-// searches ahead costs seconds there: one deal each, the first few steps, tiny
-// searches; only the hint check follows hints.
-const Plays kHonestPlays{{1}, {}};
-const Plays kLossPlays{{}, {1}};
-const Plays kDeadPlays{{}, {1}};
-const Plays kDealPlays{{}, {1}};
+// searches ahead costs seconds there: deal 1 each way, the first few steps,
+// tiny searches. It looks for memory and undefined-behaviour faults on the
+// paths the properties take; the normal build checks the properties on
+// twenty deals each way.
+constexpr int kSeedBlocks = 1;
+constexpr uint64_t kSeedsPerBlock = 1;
 constexpr int kHintSteps = 2;
 constexpr int kRandomSteps = 3;
-constexpr size_t kNodeCap = 2;
+constexpr size_t kMinNodeCap = 2;
 constexpr size_t kWinNodeCap = 1;
 #else
-const Plays kHonestPlays{{1, 2}, {}};
-const Plays kLossPlays{{3}, {1, 2}};
-const Plays kDeadPlays{{4}, {1, 2}};
-const Plays kDealPlays{{5}, {1, 2}};
+constexpr int kSeedBlocks = 4;  // seeds 1-20
+constexpr uint64_t kSeedsPerBlock = 5;
 constexpr int kHintSteps = 300;
 constexpr int kRandomSteps = 40;
-constexpr size_t kNodeCap = 40;
+// The least search that checks a claimed loss or calls a deal in play dead
+// (see node_cap): games whose end test looks one move ahead get this much.
+constexpr size_t kMinNodeCap = 100;
 constexpr size_t kWinNodeCap = 20;
 #endif
+
+// How many positions the search that checks a claimed loss, or calls a deal
+// in play dead, may see: at least as many as the game's own look-ahead sees
+// (the caps its scripts set), and never fewer than kMinNodeCap. A deal is
+// called dead only when that search has seen every position it can reach.
+size_t node_cap(Game& game) {
+#ifdef VORNELLE_SANITIZE
+    (void)game;
+    return kMinNodeCap;
+#else
+    size_t cap = kMinNodeCap;
+    for (const char* name : {"search-cap", "end-test-cap", "endgame-cap", "endgame-deep-cap", "ahead-cap", "far-cap",
+                             "doom-cap", "climb-cap"}) {
+        const std::optional<scheme::Value> own = game.rules.interp->global(name);
+        if (own && own->is_int() && own->as_int() > 0) cap = std::max(cap, static_cast<size_t>(own->as_int()));
+    }
+    return cap;
+#endif
+}
 
 // Games whose goal is not cards on foundations: what counts as getting nearer
 // to it. Every other game counts the cards on its foundation piles.
@@ -87,17 +102,62 @@ const std::map<std::string, Progress>& progress_table() {
     return table;
 }
 
-// Games with a property that does not hold yet, by property name; their test
-// is skipped until the script is mended.
-const std::map<std::string, std::set<std::string>>& known_failures() {
-    static const std::map<std::string, std::set<std::string>> table = {
+// Properties that do not hold yet on one play of a game, by game, property
+// and play ("hints 7": following the hints of deal 7; "random 3": random
+// play of deal 3). The property is still checked on every other play of the
+// game; a failure here is reported as known, and an entry that holds again
+// is pointed out so that it can go.
+struct KnownFailure {
+    std::string game;
+    std::string property;
+    std::string play;
+};
+
+const std::vector<KnownFailure>& known_failures() {
+    static const std::vector<KnownFailure> table = {
+        {"bristol", "NoFalseLoss", "hints 12"},
+        {"diamond-mine", "DeadDealsEnd", "random 19"},
+        {"diamond-mine", "DeadDealsEnd", "random 20"},
+        {"diamond-mine", "DeadDealsEnd", "random 6"},
+        {"diamond-mine", "DeadDealsEnd", "random 9"},
+        {"easthaven", "HintsAreHonest", "hints 18"},
+        {"easthaven", "HintsAreHonest", "hints 20"},
+        {"escalator", "HintsAreHonest", "hints 12"},
+        {"freecell", "HintsAreHonest", "hints 1"},
+        {"freecell", "HintsAreHonest", "hints 10"},
+        {"freecell", "HintsAreHonest", "hints 13"},
+        {"freecell", "HintsAreHonest", "hints 16"},
+        {"freecell", "HintsAreHonest", "hints 19"},
+        {"freecell", "HintsAreHonest", "hints 4"},
+        {"giant", "DeadDealsEnd", "random 8"},
+        {"gypsy", "DeadDealsEnd", "random 15"},
+        {"gypsy", "DeadDealsEnd", "random 6"},
+        {"jamestown", "NoFalseLoss", "hints 12"},
+        {"jamestown", "NoFalseLoss", "hints 6"},
+        {"jamestown", "NoFalseLoss", "random 19"},
+        {"jumbo", "HintsAreHonest", "hints 10"},
+        {"kansas", "HintsAreHonest", "hints 1"},
+        {"kansas", "HintsAreHonest", "hints 10"},
+        {"kansas", "HintsAreHonest", "hints 12"},
+        {"kansas", "HintsAreHonest", "hints 13"},
+        {"kansas", "HintsAreHonest", "hints 16"},
+        {"kansas", "HintsAreHonest", "hints 20"},
+        {"kansas", "HintsAreHonest", "hints 5"},
+        {"kansas", "HintsAreHonest", "hints 7"},
+        {"kansas", "HintsAreHonest", "hints 9"},
+        {"king-albert", "HintsAreHonest", "hints 15"},
+        {"king-albert", "HintsAreHonest", "hints 16"},
+        {"klondike", "HintsAreHonest", "hints 1"},
+        {"klondike", "HintsAreHonest", "hints 18"},
+        {"lady-jane", "NoFalseLoss", "hints 16"},
     };
     return table;
 }
 
-bool known_failure(const std::string& id, const std::string& property) {
-    auto it = known_failures().find(id);
-    return it != known_failures().end() && it->second.count(property) > 0;
+bool known_failure(const std::string& id, const std::string& property, const std::string& play) {
+    return std::any_of(known_failures().begin(), known_failures().end(), [&](const KnownFailure& k) {
+        return k.game == id && k.property == property && k.play == play;
+    });
 }
 
 Progress progress_for(Game& game, const std::string& id) {
@@ -207,19 +267,6 @@ Walk walk_random(Game& game, uint64_t seed, const Progress& progress) {
     return walk;
 }
 
-// Plays each deal of `plays` to its end and hands over the game where it ended.
-template <class Check>
-void for_each_end(const std::string& id, const Plays& plays, Check check) {
-    for (int how = 0; how < 2; ++how) {
-        for (uint64_t seed : how == 0 ? plays.hint_seeds : plays.random_seeds) {
-            Game game = game_test::open(id, seed);
-            const Progress progress = progress_for(game, id);
-            Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
-            check(game, walk, progress);
-        }
-    }
-}
-
 // The dead-deal check tells a position that can go round from one whose
 // lines all run out: a cycle anywhere in the graph, self-made or reached.
 TEST(SearchGraph, ACycleIsFoundWhereverItLies) {
@@ -250,93 +297,136 @@ TEST_P(GameProperties, ProgressIsMeasured) {
         << testing::PrintToString(game_test::pile_types(game));
 }
 
-// An ended Lost game has nothing left that could bring progress, and a game
-// undone from its loss and played to a win is Won.
-TEST_P(GameProperties, NoFalseLoss) {
-    const std::string id = GetParam();
-    if (known_failure(id, "NoFalseLoss")) GTEST_SKIP() << "known failure, being fixed";
-    bool replayed = false;
-    for_each_end(id, kLossPlays, [&](Game& game, Walk& walk, const Progress& progress) {
-        if (game.state != GameState::Lost) return;
-        const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
-        EXPECT_NE(found.answer, Answer::Yes)
-            << id << " ended Lost, " << walk.where() << "\n  yet progress is still possible by: "
-            << game_test::describe(found.path, game.table) << "\n"
-            << game_test::show(game.table);
-        if (replayed) return;
-        // Take back a few moves and look for a win from there.
-        for (int back = 1; back <= 3 && !game.undo_stack.empty(); ++back) {
-            game.undo();
-            const game_test::SearchResult win = game_test::search_win(game, kWinNodeCap);
-            if (win.answer != Answer::Yes) continue;
-            for (const Action& a : win.path) game_test::apply(game, a);
-            EXPECT_EQ(game.state, GameState::Won)
-                << id << ": undone from a loss (" << walk.where() << ") and played to a win by "
-                << game_test::describe(win.path, game.table) << ", the game is not Won";
-            replayed = true;
-            break;
+// The verdicts of the properties on one play: a failure unless it is a known
+// one, and a note when a known failure holds again.
+struct Verdicts {
+    const std::string& id;
+    const Walk& walk;
+    std::map<std::string, std::vector<std::string>> faults;  // by property; checked ones have an entry
+
+    void check(const std::string& property, bool ok, const std::string& why) {
+        std::vector<std::string>& found = faults[property];
+        if (!ok) found.push_back(why);
+    }
+
+    ~Verdicts() {
+        const std::string play = walk.how + " " + std::to_string(walk.seed);
+        for (const auto& [property, found] : faults) {
+            const bool known = known_failure(id, property, play);
+            if (found.empty() && known)
+                std::cerr << id << ": " << property << " holds again on " << play << ": drop it from known_failures\n";
+            if (!found.empty() && known) std::cerr << id << ": " << property << " fails on " << play << " (known)\n";
+            if (found.empty() || known) continue;
+            std::string all;
+            for (const std::string& why : found) all += "\n  " + why;
+            ADD_FAILURE() << property << ": " << id << ", " << walk.where() << all;
         }
-    });
+    }
+};
+
+// The four properties at the end of one play.
+//  - NoFalseLoss: a game that ended Lost has nothing left that could bring
+//    progress; undone from its loss and played to a win, it is Won.
+//  - DeadDealsEnd: a deal still in play has some progress left to make,
+//    unless Deal can still bring cards out of the stock (a game may play on
+//    while dealing changes something, and end once it no longer does). A
+//    dead deal is one with no legal action, or one where the search sees
+//    every position play can reach and none makes progress (its lines go
+//    round, or run out).
+//  - HintsAreHonest: the hints named accepted moves and never led back to a
+//    position; "no moves" is said only when nothing useful is left; after
+//    the end the hint never asks for Deal.
+//  - EndAndDealAgree: a game Lost with cards in its stock has Deal off and a
+//    hint that says it is over.
+void check_end(const std::string& id, Game& game, const Walk& walk, const Progress& progress, bool& replayed) {
+    Verdicts verdicts{id, walk, {}};
+    auto judge = [&](const char* property, bool ok, const std::string& why) { verdicts.check(property, ok, why); };
+    judge("HintsAreHonest", true, "");
+    for (const std::string& fault : walk.faults) judge("HintsAreHonest", false, fault);
+
+    const bool lost = game.state == GameState::Lost;
+    const bool in_play = !ended(game) && !(game.dealable && stock_cards(game) > 0);
+    std::optional<game_test::SearchResult> found;
+    if (lost || in_play || walk.hint_says_over) found = game_test::search_progress(game, progress, node_cap(game));
+    auto progress_by = [&] {
+        return "yet progress is still possible by: " + game_test::describe(found->path, game.table) + "\n" +
+               game_test::show(game.table);
+    };
+    if (lost) judge("NoFalseLoss", found->answer != Answer::Yes, "ended Lost, " + progress_by());
+    if (in_play) {
+        const bool dead = found->stuck || found->answer == Answer::No;
+        judge("DeadDealsEnd", !dead,
+              std::string("is still in play, but ") +
+                  (found->stuck ? "no legal action is left"
+                                : "no legal play can make progress (all " + std::to_string(found->nodes) +
+                                      " positions it reaches seen; " +
+                                      (found->circular ? "play can go round for ever" : "every line runs out") +
+                                      "); legal: " + game_test::describe(game_test::legal_actions(game), game.table)) +
+                  "\n" + game_test::show(game.table));
+    }
+    if (walk.hint_says_over)
+        judge("HintsAreHonest", found->answer != Answer::Yes, "hint says \"" + walk.last_hint + "\", " + progress_by());
+    if (ended(game)) {
+        const std::string hint = game.rules.hint(game.table);
+        judge("HintsAreHonest", game_test::read_hint(hint).kind != HintAction::Kind::Deal,
+                                 "after the end the hint says \"" + hint + "\"");
+    }
+    if (lost && stock_cards(game) > 0) {
+        const std::string hint = game.rules.hint(game.table);
+        judge("EndAndDealAgree", !game.dealable, "ended Lost with Deal on\n" + game_test::show(game.table));
+        judge("EndAndDealAgree", game_test::read_hint(hint).kind == HintAction::Kind::Over,
+                                  "ended Lost with " + std::to_string(stock_cards(game)) +
+                                      " cards in the stock and the hint \"" + hint + "\"");
+    }
+    if (!lost || replayed) return;
+    // Once per game: take back a few moves and look for a win from there.
+    replayed = true;
+    for (int back = 1; back <= 3 && !game.undo_stack.empty(); ++back) {
+        game.undo();
+        const game_test::SearchResult win = game_test::search_win(game, kWinNodeCap);
+        if (win.answer != Answer::Yes) continue;
+        const std::string line = game_test::describe(win.path, game.table);
+        for (const Action& a : win.path) game_test::apply(game, a);
+        judge("NoFalseLoss", game.state == GameState::Won,
+              "undone from a loss and played to a win by " + line + ", the game is not Won");
+        return;
+    }
 }
 
-// A deal still in play always has some progress left to make, unless Deal
-// can still bring cards out of the stock: a game may play on while dealing
-// changes something, and end only when it no longer does.
-TEST_P(GameProperties, DeadDealsEnd) {
-    const std::string id = GetParam();
-    if (known_failure(id, "DeadDealsEnd")) GTEST_SKIP() << "known failure, being fixed";
-    for_each_end(id, kDeadPlays, [&](Game& game, Walk& walk, const Progress& progress) {
-        if (ended(game) || (game.dealable && stock_cards(game) > 0)) return;
-        const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
-        // A dead position whose every line runs out of moves ends by itself
-        // within those few moves; one where play can go round is the fault.
-        EXPECT_FALSE(found.answer == Answer::No && found.circular)
-            << id << " is still in play, " << walk.where() << "\n  but no legal play can make progress and play "
-            << "can go round for ever (" << found.nodes << " positions); legal: "
-            << game_test::describe(game_test::legal_actions(game), game.table) << "\n"
-            << game_test::show(game.table);
-    });
-}
+// A game and a block of seeds.
+class GamePlays : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
-// Hints name accepted moves, never cycle, say "no moves" only when nothing
-// useful is left, and never ask for Deal once the game has ended.
-TEST_P(GameProperties, HintsAreHonest) {
-    const std::string id = GetParam();
-    if (known_failure(id, "HintsAreHonest")) GTEST_SKIP() << "known failure, being fixed";
+// Plays the deals of one block of seeds to their ends, by hints and at
+// random, and checks the four properties there (see check_end).
+TEST_P(GamePlays, PropertiesHoldWherePlayStops) {
+    const std::string id = std::get<0>(GetParam());
+    const uint64_t first = 1 + static_cast<uint64_t>(std::get<1>(GetParam())) * kSeedsPerBlock;
     std::set<std::string> unknown;
-    for_each_end(id, kHonestPlays, [&](Game& game, Walk& walk, const Progress& progress) {
-        for (const std::string& fault : walk.faults) ADD_FAILURE() << id << ": " << fault << "\n  " << walk.where();
-        if (walk.stopped_unknown) unknown.insert(walk.last_hint);
-        if (walk.hint_says_over) {
-            const game_test::SearchResult found = game_test::search_progress(game, progress, kNodeCap);
-            EXPECT_NE(found.answer, Answer::Yes)
-                << id << ": the hint says \"" << walk.last_hint << "\", " << walk.where()
-                << "\n  yet progress is possible by: " << game_test::describe(found.path, game.table) << "\n"
-                << game_test::show(game.table);
+    bool replayed = false;
+    for (int how = 0; how < 2; ++how) {
+        for (uint64_t seed = first; seed < first + kSeedsPerBlock; ++seed) {
+            Game game = game_test::open(id, seed);
+            const Progress progress = progress_for(game, id);
+            const Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
+            if (walk.stopped_unknown) unknown.insert(walk.last_hint);
+            check_end(id, game, walk, progress, replayed);
         }
-        if (ended(game)) {
-            const std::string hint = game.rules.hint(game.table);
-            EXPECT_NE(game_test::read_hint(hint).kind, HintAction::Kind::Deal)
-                << id << ": after the end (" << walk.where() << ") the hint says \"" << hint << "\"";
-        }
-    });
+    }
     for (const std::string& text : unknown) RecordProperty("unrecognised_hint", text);
     if (!unknown.empty()) std::cerr << id << ": hint texts not followed: " << testing::PrintToString(unknown) << "\n";
 }
 
-// Lost with cards in the stock: Deal is off and the hint says it is over.
-TEST_P(GameProperties, EndAndDealAgree) {
+// Every saved variable of the script is either part of the position as the
+// player sees it or a record of the past, so that the search's positions
+// compare as the player would compare them.
+TEST_P(GameProperties, SavedVariablesAreSortedForThePositionKey) {
     const std::string id = GetParam();
-    if (known_failure(id, "EndAndDealAgree")) GTEST_SKIP() << "known failure, being fixed";
-    for_each_end(id, kDealPlays, [&](Game& game, Walk& walk, const Progress&) {
-        if (game.state != GameState::Lost || stock_cards(game) == 0) return;
-        const std::string hint = game.rules.hint(game.table);
-        EXPECT_FALSE(game.dealable) << id << " ended Lost with Deal on, " << walk.where() << "\n"
-                                    << game_test::show(game.table);
-        EXPECT_EQ(game_test::read_hint(hint).kind, HintAction::Kind::Over)
-            << id << " ended Lost with " << stock_cards(game) << " cards in the stock and the hint \"" << hint
-            << "\", " << walk.where();
-    });
+    Game game = game_test::open(id, 1);
+    for (const std::string& name : game_test::saved_variables(game))
+        EXPECT_NE(game_test::position_variables().count(name), game_test::history_variables().count(name))
+            << id << " saves " << name
+            << ": add it to position_variables (what the player sees, or what decides the legal moves) or to "
+               "history_variables (a record of the game so far) in game_search.h";
 }
 
 // The hint texts the reader knows, and what it makes of each.
@@ -408,5 +498,16 @@ std::string test_name(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GameProperties, testing::ValuesIn(rules::game_files()), test_name);
+
+std::string plays_name(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+    std::string name;
+    for (char c : std::get<0>(info.param)) name += (c == '-') ? '_' : c;
+    const uint64_t first = 1 + static_cast<uint64_t>(std::get<1>(info.param)) * kSeedsPerBlock;
+    return name + "_seeds_" + std::to_string(first) + "_" + std::to_string(first + kSeedsPerBlock - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GamePlays,
+                         testing::Combine(testing::ValuesIn(rules::game_files()), testing::Range(0, kSeedBlocks)),
+                         plays_name);
 
 }  // namespace

@@ -41,11 +41,10 @@ std::string file_name(std::string_view path) {
 // real clash today; the test says when one is gone.
 const std::set<std::pair<std::string, std::string>>& pending_clashes() {
     static const std::set<std::pair<std::string, std::string>> pending = {
-        // The game's foundation rule put in the library's place so that the
+        // Agnes's foundation rule put in the library's place so that the
         // library's foundation-for and auto-play!, and the Klondike family's
         // look-ahead, use it: a hook the library does not offer yet.
         {"agnes.scm", "foundation-fits?"},
-        {"chessboard.scm", "foundation-accepts?"},
     };
     return pending;
 }
