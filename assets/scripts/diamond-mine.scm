@@ -106,12 +106,12 @@
        (= (suits-sorted) 3)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the hint's search finds no line of moves
-;; that brings a diamond home, turns a card up or lays another card in its
-;; final place.
+;; #f ends the game: it is won, or no line of moves can bring a diamond
+;; home, turn a card up or lay another card in its final place: the search
+;; behind the hint has run out of positions.
 (define (game-over)
   (and (not (game-won?))
-       (or (find home? (diamond-candidates))   ; settled without a search
+       (or (home-move-now)                   ; settled without a search
            (diamond-hint-move))
        #t))
 
@@ -121,75 +121,102 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-;; A legal move with what the searches ask about it.
-(define (make-candidate from n to moved rest onto) (vector from n to moved rest onto))
-(define (cand-to c) (vector-ref c 2))
-(define (cand-moved c) (vector-ref c 3))  ; the lifted cards, top first
-(define (cand-rest c) (vector-ref c 4))   ; what stays on the source pile
-(define (cand-onto c) (vector-ref c 5))   ; the target's cards
-(define (cand-base c) (last (cand-moved c)))
-(define (cand-move c) (make-move (vector-ref c 0) (vector-ref c 1) (vector-ref c 2)))
+;; A diamond on top of a pile that can go home now, as a move, or #f.
+(define (home-move-now) (home-move-from tableau (top-card foundation)))
+(define (home-move-from piles home-top)
+  (cond ((null? piles) #f)
+        ((diamond-goes-home? (top-card (car piles)) home-top) (make-move (car piles) 1 foundation))
+        (else (home-move-from (cdr piles) home-top))))
 
+(define (diamond-goes-home? card home-top)
+  (and card (face-up? card) (diamond? card) (foundation-takes? card home-top)))
+
+;; How many cards may be lifted off the top of a pile (its cards).
 (define (lift-count cards)
   (cond ((null? cards) 0)
         ((diamond? (car cards)) (if (face-up? (car cards)) 1 0))
         (else (run-length cards (lambda (upper lower)
                                   (and (fits-down? upper lower) (not (diamond? lower))))))))
 
-;; Every legal move, sources in order, longest lift first, the foundation
-;; before the tableau. Each slot is read once: the engine hands out a fresh
-;; list at every read.
-(define (diamond-candidates)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (home-top (top-card foundation)))
-    (append-map
-     (lambda (source)
-       (let ((from (car source)) (cards (cdr source)))
-         (let lift ((n (lift-count cards)) (found '()))
-           (if (= n 0)
-               found
-               (let* ((moved (list-head cards n))
-                      (base (last moved))
-                      (rest (list-tail cards n))
-                      (home (if (and (= n 1) (foundation-takes? base home-top))
-                                (list (make-candidate from 1 foundation moved rest
-                                                      (if home-top (list home-top) '())))
-                                '()))
-                      (builds (filter (lambda (target)
-                                        (and (not (= (car target) from))
-                                             (tableau-takes? base (and (pair? (cdr target))
-                                                                       (cadr target)))))
-                                      piles)))
-                 (lift (- n 1)
-                       (append found home
-                               (map (lambda (target)
-                                      (make-candidate from n (car target) moved rest (cdr target)))
-                                    builds))))))))
-     piles)))
-
-;;; Searching ahead -----------------------------------------------------------
-
-;; Positions the searches of the end test and the hint may look at.
-(define search-cap 60)
-
-(define (search-slots) (list foundation tableau))
-
-;; Legal moves but those that change only the order of the piles, the best
-;; first diamond first while the foundation is empty.
+;; Every legal move but a whole pile into an empty one, which changes only
+;; the order of the piles: sources in order, the longest lift first, onto
+;; piles in order and then into the first empty pile (any empty pile plays
+;; alike); while the foundation is empty, the best first diamond first. The
+;; searches ask this of every position they see, so the piles a run may go
+;; on are found in a table of the top cards by rank instead of by trying
+;; every pile. (Loops here are procedures of their own: a named let costs a
+;; frame at each entry, and these run for every position a search sees.)
 (define (search-moves)
-  (let* ((candidates (filter (lambda (c) (not (pile-to-space? c))) (diamond-candidates)))
-         (first (and (empty-slot? foundation)
-                     (best-first-diamond (filter home? candidates)))))
-    (map cand-move (if first
-                       (cons first (filter (lambda (c) (not (eq? c first))) candidates))
-                       candidates))))
+  (let* ((tops (make-vector 15 '()))
+         (open (note-tops! (reverse tableau) tops #f))
+         (home-top (top-card foundation))
+         (moves (reverse (piles-moves tableau tops home-top open '()))))
+    (if home-top moves (best-first-diamond-first moves))))
 
-(define (home? c) (= (cand-to c) foundation))
+;; Files each pile (taken last to first) under the rank of its top card when
+;; a card may go on it; returns the first empty pile, or #f.
+(define (note-tops! piles tops open)
+  (if (null? piles)
+      open
+      (let ((cards (get-cards (car piles))))
+        (cond ((null? cards) (note-tops! (cdr piles) tops (car piles)))
+              ((diamond? (car cards)) (note-tops! (cdr piles) tops open))
+              (else (let ((rank (get-rank (car cards))))
+                      (vector-set! tops rank (cons (car piles) (vector-ref tops rank)))
+                      (note-tops! (cdr piles) tops open)))))))
 
-;; A whole pile into an empty one: the position stays the same but for the
-;; piles' order.
-(define (pile-to-space? c)
-  (and (not (home? c)) (null? (cand-rest c)) (null? (cand-onto c))))
+;; The moves off piles, onto moves, last first.
+(define (piles-moves piles tops home-top open moves)
+  (if (null? piles)
+      moves
+      (piles-moves (cdr piles) tops home-top open
+                   (pile-moves (car piles) (get-cards (car piles)) tops home-top open moves))))
+
+(define (pile-moves from cards tops home-top open moves)
+  (cond ((null? cards) moves)
+        ((diamond? (car cards))
+         (if (diamond-goes-home? (car cards) home-top)
+             (cons (make-move from 1 foundation) moves)
+             moves))
+        (else (lift-moves from cards (lift-count cards) tops open moves))))
+
+;; The moves of the top n cards of from, then of fewer.
+(define (lift-moves from cards n tops open moves)
+  (if (= n 0)
+      moves
+      (lift-moves from cards (- n 1) tops open
+                  (run-moves from n (list-tail cards (- n 1)) tops open moves))))
+
+;; The moves of the n cards down to the first of under (the cards from the
+;; run's lowest card down).
+(define (run-moves from n under tops open moves)
+  (let ((onto (onto-piles from n (vector-ref tops (+ (get-rank (car under)) 1)) moves)))
+    (if (and open (pair? (cdr under)))
+        (cons (make-move from n open) onto)
+        onto)))
+
+(define (onto-piles from n piles moves)
+  (if (null? piles)
+      moves
+      (onto-piles from n (cdr piles) (cons (make-move from n (car piles)) moves))))
+
+(define (home-move? move) (= (move-to move) foundation))
+
+;; The best first diamond's move first.
+(define (best-first-diamond-first moves)
+  (let ((first (best-first-diamond (filter home-move? moves) #f 100)))
+    (if first
+        (cons first (filter (lambda (m) (not (eq? m first))) moves))
+        moves)))
+
+;; For the first diamond: the one whose successor is easiest to reach.
+(define (best-first-diamond homes best best-depth)
+  (if (null? homes)
+      best
+      (let ((d (depth-of (rank-up (get-rank (top-card (move-from (car homes))))) diamond)))
+        (if (< d best-depth)
+            (best-first-diamond (cdr homes) (car homes) d)
+            (best-first-diamond (cdr homes) best best-depth)))))
 
 ;; How deep the card lies under others, counted from the top of its pile.
 (define (depth-of rank suit)
@@ -205,71 +232,83 @@
           ((and (= (get-rank (car cards)) rank) (= (get-suit (car cards)) suit)) i)
           (else (loop (cdr cards) (+ i 1))))))
 
-;; For the first diamond: the one whose successor is easiest to reach.
-(define (best-first-diamond homes)
-  (let loop ((homes homes) (best #f) (best-depth 100))
-    (if (null? homes)
-        best
-        (let ((d (depth-of (rank-up (get-rank (cand-base (car homes)))) diamond)))
-          (if (< d best-depth)
-              (loop (cdr homes) (car homes) d)
-              (loop (cdr homes) best best-depth))))))
+;;; Searching ahead -----------------------------------------------------------
+
+;; Positions the searches of the end test and the hint may look at.
+(define search-cap 60)
+
+(define (search-slots) (list foundation tableau))
+
+;; Only the pile a move leaves can turn a card up.
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau))
+  (flip-top-card! (move-from move)))
 
-;; Cards of one suit lying in order on a king at the bottom of a pile: they
-;; are where the won game has them.
-(define (in-place cards)
-  (let ((up (reverse cards)))
-    (if (and (pair? up) (face-up? (car up)) (= (get-rank (car up)) king)
-             (not (diamond? (car up))))
-        (let loop ((under (car up)) (rest (cdr up)) (n 1))
-          (if (and (pair? rest) (fits-down-in-suit? (car rest) under))
-              (loop (car rest) (cdr rest) (+ n 1))
-              n))
-        0)))
+;; Cards of one suit lying in order on a king at the bottom of a pile (its
+;; cards, n of them): they are where the won game has them.
+(define (in-place cards n)
+  (cond ((null? cards) 0)
+        ((null? (cdr cards))
+         (let ((card (car cards)))
+           (if (and (face-up? card) (= (get-rank card) king) (not (diamond? card))) 1 0)))
+        (else (let ((below (in-place (cdr cards) (- n 1))))
+                (if (and (= below (- n 1)) (fits-down-in-suit? (car cards) (cadr cards)))
+                    n
+                    below)))))
 
 ;; Progress towards the win: diamonds home, cards turned up, cards in their
 ;; final place. The game goes on while a line of moves can raise it.
-(define (progress)
-  (let ((piles (map get-cards tableau)))
-    (+ (* 1000 (card-count foundation))
-       (* -100 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards)) piles)))
-       (sum (map in-place piles)))))
+(define (progress) (+ (* 1000 (card-count foundation)) (piles-progress tableau 0)))
 
-;; Face-up cards lying on a card they do not fit, or on a diamond.
-(define (misfits cards)
-  (let loop ((cards cards) (n 0))
-    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
-        n
-        (loop (cdr cards)
-              (if (and (not (diamond? (cadr cards))) (fits-down? (car cards) (cadr cards)))
-                  n
-                  (+ n 1))))))
+(define (piles-progress piles n)
+  (if (null? piles)
+      n
+      (let ((cards (get-cards (car piles))))
+        (piles-progress (cdr piles)
+                        (+ n (in-place cards (length cards)) (* -100 (face-down-in cards 0)))))))
 
-;; Cards lying on the next card of their own suit.
-(define (suit-links cards)
-  (let loop ((cards cards) (n 0))
-    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
-        n
-        (loop (cdr cards) (if (fits-down-in-suit? (car cards) (cadr cards)) (+ n 1) n)))))
+(define (face-down-in cards n)
+  (cond ((null? cards) n)
+        ((face-up? (car cards)) (face-down-in (cdr cards) n))
+        (else (face-down-in (cdr cards) (+ n 1)))))
 
-;; The hint's finer measure: progress first, then runs joined, then suits
-;; brought together, then piles emptied.
-(define (hint-measure)
-  (let ((piles (map get-cards tableau)))
-    (+ (* 100 (progress))
-       (* -10 (sum (map misfits piles)))
-       (* 4 (sum (map suit-links piles)))
-       (* 3 (count-if null? piles)))))
+;; The hint's finer measure: progress first, then runs joined (less 10 for
+;; each face-up card lying on a card it does not fit, or on a diamond), then
+;; suits brought together (4 for each card on the next of its suit), then
+;; piles emptied.
+(define (hint-measure) (+ (* 100 (progress)) (piles-order tableau 0)))
+
+(define (piles-order piles n)
+  (if (null? piles)
+      n
+      (let ((cards (get-cards (car piles))))
+        (piles-order (cdr piles) (if (null? cards) (+ n 3) (cards-order cards n))))))
+
+(define (cards-order cards n)
+  (if (or (null? (cdr cards)) (not (face-up? (cadr cards))))
+      n
+      (cards-order (cdr cards)
+                   (let* ((upper (car cards)) (lower (cadr cards))
+                          (n (if (and (not (diamond? lower)) (fits-down? upper lower)) n (- n 10))))
+                     (if (fits-down-in-suit? upper lower) (+ n 4) n)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
 (define (diamond-slot-name slot)
   (if (= slot foundation) "the empty foundation" "an empty tableau pile"))
 
+;; The move the hint names, or #f once the game is over: the library's
+;; progress-hint-move, aiming above the best progress of the deal. The end
+;; test asks it and the hint after it asks the same of the same position:
+;; the last answer is kept with the position it was for (the piles told
+;; apart by place, as the answer names them) and the best progress.
 (define (diamond-hint-move)
+  (remembered 'diamond-hint-move (cons best-progress (position-code (table-position) (memo-slots)))
+              searched-move))
+
+(define (memo-slots) (cons foundation tableau))
+
+(define (searched-move)
   (progress-hint-move (search-slots) search-moves search-play! progress best-progress hint-measure
                       search-cap))
 

@@ -56,6 +56,79 @@
        (home-ahead?)
        #t))
 
+;;; Looking ahead -------------------------------------------------------------------
+
+;; The end test's look ahead (home-ahead?) asks for the moves of every
+;; position it sees, so they are found from a table of the tableau's top
+;; cards by suit and rank instead of by trying every source on every pile,
+;; with the first empty pile standing for all of them: the look ahead counts
+;; the piles in any order as one position. A whole pile into an empty one is
+;; left out, as it only changes that order; no card comes back from a
+;; foundation. (Loops here are procedures of their own: a named let costs a
+;; frame at each entry.)
+(define (ahead-moves)
+  (let* ((tops (make-vector 56 #f))
+         (open (file-tops! (reverse tableau) tops #f)))
+    (homeward-moves (play-sources)
+                    (top-card-moves (list waste) tops open
+                                    (tableau-run-moves tableau tops open
+                                                       (if (klondike-dealable?)
+                                                           (list (make-move stock 1 waste))
+                                                           '()))))))
+
+(define (card-index suit rank) (+ (* 14 suit) rank))
+
+;; Files each pile (taken last to first) under its top card; returns the
+;; first empty pile, or #f.
+(define (file-tops! piles tops open)
+  (if (null? piles)
+      open
+      (let ((card (top-card (car piles))))
+        (if card (vector-set! tops (card-index (get-suit card) (get-rank card)) (car piles)))
+        (file-tops! (cdr piles) tops (if card open (car piles))))))
+
+;; The moves of n cards from from whose lowest is card onto the piles it
+;; fits, and into the open pile unless they are all from holds.
+(define (onto-moves from n card tops open whole? moves)
+  (let* ((rank (+ (get-rank card) 1))
+         (red (red? card))
+         (a (and (<= rank king) (vector-ref tops (card-index (if red diamond club) rank))))
+         (b (and (<= rank king) (vector-ref tops (card-index (if red heart spade) rank))))
+         (moves (if a (cons (make-move from n a) moves) moves))
+         (moves (if b (cons (make-move from n b) moves) moves)))
+    (if (and open (not whole?)) (cons (make-move from n open) moves) moves)))
+
+(define (top-card-moves sources tops open moves)
+  (if (null? sources)
+      moves
+      (top-card-moves (cdr sources) tops open
+                      (let ((card (top-card (car sources))))
+                        (if card (onto-moves (car sources) 1 card tops open #f moves) moves)))))
+
+(define (tableau-run-moves piles tops open moves)
+  (if (null? piles)
+      moves
+      (let ((cards (get-cards (car piles))))
+        (tableau-run-moves (cdr piles) tops open
+                           (lift-moves (car piles) cards 1 (run-length cards fits-down-in-suit?)
+                                       tops open moves)))))
+
+;; The lifts of n cards and more, up to most, off a pile; under starts at
+;; the lowest card lifted.
+(define (lift-moves from under n most tops open moves)
+  (if (> n most)
+      moves
+      (lift-moves from (cdr under) (+ n 1) most tops open
+                  (onto-moves from n (car under) tops open (null? (cdr under)) moves))))
+
+(define (homeward-moves sources moves)
+  (if (null? sources)
+      moves
+      (homeward-moves (cdr sources)
+                      (let* ((card (top-card (car sources)))
+                             (home (and card (foundation-for card foundations))))
+                        (if home (cons (make-move (car sources) 1 home) moves) moves)))))
+
 ;;; Hint ----------------------------------------------------------------------------
 
 (define (suited-build? move)
