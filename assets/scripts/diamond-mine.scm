@@ -239,10 +239,18 @@
 
 (define (search-slots) (list foundation tableau))
 
-;; Only the pile a move leaves can turn a card up.
+;; A move as the searches play it, on the cards directly: only the pile the
+;; move leaves can turn a card up.
 (define (search-play! move)
-  (apply-move! move)
-  (flip-top-card! (move-from move)))
+  (let* ((from (move-from move))
+         (to (move-to move))
+         (n (move-count move))
+         (cards (get-cards from))
+         (rest (list-tail cards n)))
+    (set-cards! to (append (list-head cards n) (get-cards to)))
+    (set-cards! from (if (and (pair? rest) (not (face-up? (car rest))))
+                         (cons (make-visible (car rest)) (cdr rest))
+                         rest))))
 
 ;; Cards of one suit lying in order on a king at the bottom of a pile (its
 ;; cards, n of them): they are where the won game has them.

@@ -314,11 +314,21 @@
 (define (union-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty pile"))
 
+;; The end test asks the hint's search and the hint after it asks the same of
+;; the same position: the last answer is kept with the position it was for
+;; (the piles told apart by place, as the answer names them) and the option
+;; it was found under.
+(define (union-hint-move)
+  (remembered 'union-hint-move (cons whole-piles (position-code (table-position) (memo-slots)))
+              searched-move))
+
+(define (memo-slots) (append (list stock waste) tableau foundations))
+
 ;; While a wanted card can be dug out, the best single move that raises the
 ;; finer measure: each such hint brings a card nearer home, so they cannot go
 ;; round, and it is found at once where a search for the next card home would
 ;; be lost among the many ways to fill the gaps. Else a line home.
-(define (union-hint-move)
+(define (searched-move)
   (if (< (dig-cost) 100)
       (let* ((now (hint-measure))
              (found (search-progress (search-slots) search-moves search-play! hint-measure now now
