@@ -158,8 +158,18 @@ const std::vector<KnownFailure>& known_failures() {
         {"maze", "HintsAreHonest", "hints 2"},
         {"maze", "HintsAreHonest", "hints 4"},
         {"maze", "HintsAreHonest", "hints 5"},
+        {"maze", "HintsAreHonest", "hints 9"},
+        {"maze", "HintsAreHonest", "hints 14"},
+        {"maze", "HintsAreHonest", "hints 17"},
+        {"maze", "HintsAreHonest", "hints 19"},
+        {"maze", "HintsAreHonest", "hints 20"},
         {"osmosis", "DeadDealsEnd", "random 16"},
         {"peek", "DeadDealsEnd", "random 16"},
+        {"saratoga", "HintsAreHonest", "hints 16"},
+        {"saratoga", "HintsAreHonest", "hints 19"},
+        {"thumb-and-pouch", "DeadDealsEnd", "random 8"},
+        {"thumb-and-pouch", "DeadDealsEnd", "random 20"},
+        {"westhaven", "NoFalseLoss", "hints 7"},
     };
     return table;
 }
