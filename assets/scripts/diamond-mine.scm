@@ -131,21 +131,16 @@
 (define (diamond-goes-home? card home-top)
   (and card (face-up? card) (diamond? card) (foundation-takes? card home-top)))
 
-;; How many cards may be lifted off the top of a pile (its cards).
-(define (lift-count cards)
-  (cond ((null? cards) 0)
-        ((diamond? (car cards)) (if (face-up? (car cards)) 1 0))
-        (else (run-length cards (lambda (upper lower)
-                                  (and (fits-down? upper lower) (not (diamond? lower))))))))
-
 ;; Every legal move but a whole pile into an empty one, which changes only
 ;; the order of the piles: sources in order, the longest lift first, onto
 ;; piles in order and then into the first empty pile (any empty pile plays
 ;; alike); while the foundation is empty, the best first diamond first. The
 ;; searches ask this of every position they see, so the piles a run may go
 ;; on are found in a table of the top cards by rank instead of by trying
-;; every pile. (Loops here are procedures of their own: a named let costs a
-;; frame at each entry, and these run for every position a search sees.)
+;; every pile, and these loops read a card's fields directly (a card is
+;; (rank suit face-up?)): a call of get-rank and the like costs more than the
+;; rest of the work. (Loops here are procedures of their own: a named let
+;; costs a frame at each entry.)
 (define (search-moves)
   (let* ((tops (make-vector 15 '()))
          (open (note-tops! (reverse tableau) tops #f))
@@ -160,8 +155,8 @@
       open
       (let ((cards (get-cards (car piles))))
         (cond ((null? cards) (note-tops! (cdr piles) tops (car piles)))
-              ((diamond? (car cards)) (note-tops! (cdr piles) tops open))
-              (else (let ((rank (get-rank (car cards))))
+              ((= (cadar cards) diamond) (note-tops! (cdr piles) tops open))
+              (else (let ((rank (caar cards)))
                       (vector-set! tops rank (cons (car piles) (vector-ref tops rank)))
                       (note-tops! (cdr piles) tops open)))))))
 
@@ -173,32 +168,31 @@
                    (pile-moves (car piles) (get-cards (car piles)) tops home-top open moves))))
 
 (define (pile-moves from cards tops home-top open moves)
-  (cond ((null? cards) moves)
-        ((diamond? (car cards))
-         (if (diamond-goes-home? (car cards) home-top)
-             (cons (make-move from 1 foundation) moves)
+  (cond ((or (null? cards) (not (caddar cards))) moves)
+        ((= (cadar cards) diamond)
+         (if (foundation-takes? (car cards) home-top)
+             (cons (list from 1 foundation) moves)
              moves))
-        (else (lift-moves from cards (lift-count cards) tops open moves))))
+        (else (run-moves from cards 1 tops open moves))))
 
-;; The moves of the top n cards of from, then of fewer.
-(define (lift-moves from cards n tops open moves)
-  (if (= n 0)
-      moves
-      (lift-moves from cards (- n 1) tops open
-                  (run-moves from n (list-tail cards (- n 1)) tops open moves))))
-
-;; The moves of the n cards down to the first of under (the cards from the
-;; run's lowest card down).
-(define (run-moves from n under tops open moves)
-  (let ((onto (onto-piles from n (vector-ref tops (+ (get-rank (car under)) 1)) moves)))
-    (if (and open (pair? (cdr under)))
-        (cons (make-move from n open) onto)
-        onto)))
+;; The moves of the top n cards of from, whose lowest is the first of under,
+;; after those of more cards while the run goes on.
+(define (run-moves from under n tops open moves)
+  (let* ((rank (caar under))
+         (next (cdr under))
+         (moves (if (and (pair? next) (caddar next) (not (= (cadar next) diamond))
+                         (= (caar next) (+ rank 1)))
+                    (run-moves from next (+ n 1) tops open moves)
+                    moves))
+         (moves (onto-piles from n (vector-ref tops (+ rank 1)) moves)))
+    (if (and open (pair? next))
+        (cons (list from n open) moves)
+        moves)))
 
 (define (onto-piles from n piles moves)
   (if (null? piles)
       moves
-      (onto-piles from n (cdr piles) (cons (make-move from n (car piles)) moves))))
+      (onto-piles from n (cdr piles) (cons (list from n (car piles)) moves))))
 
 (define (home-move? move) (= (move-to move) foundation))
 
@@ -252,33 +246,41 @@
                          (cons (make-visible (car rest)) (cdr rest))
                          rest))))
 
-;; Cards of one suit lying in order on a king at the bottom of a pile (its
-;; cards, n of them): they are where the won game has them.
-(define (in-place cards n)
-  (cond ((null? cards) 0)
-        ((null? (cdr cards))
-         (let ((card (car cards)))
-           (if (and (face-up? card) (= (get-rank card) king) (not (diamond? card))) 1 0)))
-        (else (let ((below (in-place (cdr cards) (- n 1))))
-                (if (and (= below (- n 1)) (fits-down-in-suit? (car cards) (cadr cards)))
-                    n
-                    below)))))
-
 ;; Progress towards the win: diamonds home, cards turned up, cards in their
-;; final place. The game goes on while a line of moves can raise it.
+;; final place. The game goes on while a line of moves can raise it. The
+;; searches measure every position they see, so a pile's bottom card is
+;; looked at first: only a pile on a face-down card has such cards to count
+;; (they all lie under the face-up ones), only one on a king can have cards
+;; in their final place; and cards are read as search-moves reads them.
 (define (progress) (+ (* 1000 (card-count foundation)) (piles-progress tableau 0)))
 
 (define (piles-progress piles n)
   (if (null? piles)
       n
-      (let ((cards (get-cards (car piles))))
-        (piles-progress (cdr piles)
-                        (+ n (in-place cards (length cards)) (* -100 (face-down-in cards 0)))))))
+      (piles-progress (cdr piles) (+ n (pile-progress (get-cards (car piles)))))))
 
-(define (face-down-in cards n)
-  (cond ((null? cards) n)
-        ((face-up? (car cards)) (face-down-in (cdr cards) n))
-        (else (face-down-in (cdr cards) (+ n 1)))))
+(define (pile-progress cards)
+  (if (null? cards)
+      0
+      (let ((bottom (last cards)))
+        (cond ((not (caddr bottom)) (* -100 (face-down-under cards)))
+              ((and (= (car bottom) king) (not (= (cadr bottom) diamond))) (in-place cards (length cards)))
+              (else 0)))))
+
+(define (face-down-under cards)
+  (if (caddar cards) (face-down-under (cdr cards)) (length cards)))
+
+;; Of the n cards of a pile on a face-up king, those lying in order in its
+;; suit from the king up: they are where the won game has them.
+(define (in-place cards n)
+  (if (null? (cdr cards))
+      1
+      (let ((below (in-place (cdr cards) (- n 1))))
+        (if (and (= below (- n 1))
+                 (= (caar cards) (- (caadr cards) 1))
+                 (= (cadar cards) (cadadr cards)))
+            n
+            below))))
 
 ;; The hint's finer measure: progress first, then runs joined (less 10 for
 ;; each face-up card lying on a card it does not fit, or on a diamond), then
@@ -293,12 +295,13 @@
         (piles-order (cdr piles) (if (null? cards) (+ n 3) (cards-order cards n))))))
 
 (define (cards-order cards n)
-  (if (or (null? (cdr cards)) (not (face-up? (cadr cards))))
+  (if (or (null? (cdr cards)) (not (caddr (cadr cards))))
       n
       (cards-order (cdr cards)
                    (let* ((upper (car cards)) (lower (cadr cards))
-                          (n (if (and (not (diamond? lower)) (fits-down? upper lower)) n (- n 10))))
-                     (if (fits-down-in-suit? upper lower) (+ n 4) n)))))
+                          (fits? (= (car upper) (- (car lower) 1)))
+                          (n (if (and fits? (not (= (cadr lower) diamond))) n (- n 10))))
+                     (if (and fits? (= (cadr upper) (cadr lower))) (+ n 4) n)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
