@@ -37,18 +37,6 @@ std::string file_name(std::string_view path) {
     return name;
 }
 
-// Clashes that are being mended in their scripts, by file and name. Each is a
-// real clash today; the test says when one is gone.
-const std::set<std::pair<std::string, std::string>>& pending_clashes() {
-    static const std::set<std::pair<std::string, std::string>> pending = {
-        // Agnes's foundation rule put in the library's place so that the
-        // library's foundation-for and auto-play!, and the Klondike family's
-        // look-ahead, use it: a hook the library does not offer yet.
-        {"agnes.scm", "foundation-fits?"},
-    };
-    return pending;
-}
-
 // The interpreter as a game finds it: builtins, host procedures and the
 // library scripts.
 std::unique_ptr<scheme::Interp> library() {
@@ -149,12 +137,7 @@ TEST_P(ScriptNames, NoGameDefinesALibraryName) {
     collect_definitions(file_name(id), read, defs);
     ASSERT_FALSE(defs.empty()) << id << ": no definitions read";
     for (const Definition& d : defs) {
-        const bool clash = interp->global(d.name).has_value();
-        if (pending_clashes().count({d.file, d.name})) {
-            if (!clash) std::cerr << d.file << " no longer clashes on " << d.name << ": drop it from the list\n";
-            continue;
-        }
-        EXPECT_FALSE(clash) << d.file << " (loaded by " << id << ") defines " << d.name
+        EXPECT_FALSE(interp->global(d.name).has_value()) << d.file << " (loaded by " << id << ") defines " << d.name
                             << ", a name of the library: give the game's own procedure a name of its own";
     }
 }
