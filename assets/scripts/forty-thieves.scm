@@ -292,29 +292,6 @@
                    (pile (cdr piles) depth))
                   (else (card (cdr cards) (+ depth 1)))))))))
 
-;; The line found last, kept so that the hints follow it to its end: it need
-;; not be the shortest, and a search from a later position of it might find
-;; another that takes its moves back. kept-at is the position where its
-;; first move is to be played, kept-next the one that move leads to.
-(define kept-line '())
-(define kept-at #f)
-(define kept-next #f)
-
-(define (all-cards) (map get-cards (iota SLOT-COUNT)))
-
-(define (keep-line! line here)
-  (set! kept-line line)
-  (set! kept-at here)
-  (set! kept-next (and (pair? line)
-                       (look-after-move apply-move! (car line) vector->list))))
-
-;; The kept line's next move when the table is where it left off, or #f.
-(define (following-line)
-  (let ((here (all-cards)))
-    (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
-        (keep-line! (cdr kept-line) here))
-    (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
-
 ;; The first move of a line to another card home, or #f; asked only once
 ;; the stock can bring nothing more.
 (define (line-home)

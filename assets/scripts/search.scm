@@ -11,7 +11,8 @@
 ;;;   search-progress search-progress-line search-progress-guided
 ;;;   progress-possible? progress-hint-move climbing-hint-move
 ;;;   table-position position-code look-after-move fresh-move leads-back?
-;;;   seen-position? avoiding without-avoiding way-out remembered
+;;;   seen-position? avoiding without-avoiding way-out remembered climb-move
+;;;   kept-line keep-line! following-line all-cards
 ;;;   search-avoid (host) with-search-avoid (host)
 ;;;
 ;;; The host lends the searches their positions: (with-search-position
@@ -259,6 +260,42 @@
                (or (found far)
                    (and (eq? far 'unknown)
                         (found (search-progress slots moves play! rich (rich) #f cap)))))))))
+
+;; Where a search for a line home runs out of room: the first step of a
+;; shortest line that raises measure, through positions no lower by it (so
+;; that following such steps cannot go round), else through any; #f when
+;; neither is in sight. Unlike progress-hint-move it never looks four times
+;; as far, so an end test that asks it stays within a frame or two.
+(define (climb-move slots moves play! measure cap)
+  (let ((now (measure))
+        (line (lambda (found) (and (pair? found) found))))
+    (or (line (search-progress slots moves play! measure now now cap))
+        (line (search-progress slots moves play! measure now #f cap)))))
+
+;;; Following a kept line -----------------------------------------------------
+
+;; The line of moves (played by apply-move!) found last, kept so that the
+;; hints follow it to its end: it need not be the shortest, and a search from
+;; a later position of it might find another that takes its moves back.
+;; kept-at is the position where its first move is to be played, kept-next
+;; the one that move leads to.
+(define kept-line '())
+(define kept-at #f)
+(define kept-next #f)
+
+(define (all-cards) (map get-cards (iota SLOT-COUNT)))
+
+(define (keep-line! line here)
+  (set! kept-line line)
+  (set! kept-at here)
+  (set! kept-next (and (pair? line) (look-after-move apply-move! (car line) vector->list))))
+
+;; The kept line's next move when the table is where it left off, or #f.
+(define (following-line)
+  (let ((here (all-cards)))
+    (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
+        (keep-line! (cdr kept-line) here))
+    (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
 
 ;; Both searches for the hint keep to positions no lower by order than the
 ;; one on the table, so no hint ever lowers it: first a line to one more card

@@ -306,18 +306,6 @@
 
 (define (runs-home) (total-cards foundations))
 
-;; Where the search for a line home runs out of room: the first step of a
-;; shortest line that raises the finer measure, through positions no lower
-;; by it (so that following such steps cannot go round), else through any;
-;; #f when neither is in sight. The deeper search of progress-hint-move,
-;; four times as large, would make the end test of a move cost several
-;; frames.
-(define (climb-move measure)
-  (let ((now (measure))
-        (line (lambda (found) (and (pair? found) found))))
-    (or (line (search-progress (search-slots) search-moves search-play! measure now now search-cap))
-        (line (search-progress (search-slots) search-moves search-play! measure now #f search-cap)))))
-
 ;; Once the stock is of no more use, the move the hint names, or #f when the
 ;; deal is dead: the first step of a shortest line to another run home; #f
 ;; when no line finishes a run; where the search runs out of room first, a
@@ -333,7 +321,8 @@
                                               (runs-home) #f search-cap)))
                   (cond ((pair? found) found)
                         ((eq? found 'exhausted) #f)
-                        (else (climb-move spider-measure)))))))
+                        (else (climb-move (search-slots) search-moves search-play! spider-measure
+                                          search-cap)))))))
 
 ;; Pairs of face-up cards in cards (top first) where the upper lies on the
 ;; card of its suit one higher (joined), or on a card it does not follow at

@@ -226,18 +226,6 @@
        (* -10 (sum (map misfits piles)))
        (* 5 (count-if null? piles)))))
 
-;; Where the search for a line home runs out of room: the first step of a
-;; shortest line that raises the finer measure, through positions no lower
-;; by it (so that following such steps cannot go round), else through any;
-;; #f when neither is in sight. The deeper search of progress-hint-move,
-;; four times as large, would make the end test of a move cost several
-;; frames.
-(define (climb-move measure)
-  (let ((now (measure))
-        (line (lambda (found) (and (pair? found) found))))
-    (or (line (search-progress (search-slots) search-moves search-play! measure now now search-cap))
-        (line (search-progress (search-slots) search-moves search-play! measure now #f search-cap)))))
-
 ;; The first step of a shortest line to another card home, 'exhausted when
 ;; none can go, or 'unknown. The end test asks it and the hint after it asks
 ;; the same of the same position: the last answer is kept with the position
@@ -257,7 +245,7 @@
   (let ((home (home-search)))
     (cond ((pair? home) home)
           ((eq? home 'exhausted) #f)
-          (else (climb-move yukon-measure)))))
+          (else (climb-move (search-slots) search-moves search-play! yukon-measure search-cap)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
