@@ -33,19 +33,28 @@
 
 ;; The piles after a redeal, top card first: every card of the tableau, pile
 ;; by pile from the first, each pile from its bottom card up, cut into fours;
-;; the first card of each four goes at the bottom.
+;; the first card of each four goes at the bottom. Read backwards (the last
+;; pile's top card first) that order is cut from its end: the short four
+;; first, and each piece is then a new pile, top card first, from the last.
 (define (redealt-piles)
-  (let loop ((cards (append-map (lambda (pile) (reverse (get-cards pile))) tableau))
-             (piles tableau)
-             (result '()))
-    (if (null? piles)
-        (reverse result)
-        (let ((n (min 4 (length cards))))
-          (loop (list-tail cards n) (cdr piles)
-                (cons (reverse (list-head cards n)) result))))))
+  (let* ((cards (apply append (reverse (map get-cards tableau))))
+         (n (length cards))
+         (fours (quotient (+ n 3) 4)))
+    (append (cut-fours cards (- n (* 4 (- fours 1))) '())
+            (make-list (- (length tableau) fours) '()))))
 
-(define (redeal-changes?)
-  (not (equal? (redealt-piles) (map get-cards tableau))))
+(define (cut-fours cards first piles)
+  (if (null? cards)
+      piles
+      (cut-fours (list-tail cards first) 4 (cons (list-head cards first) piles))))
+
+;; A redeal changes nothing when the piles are already cut into fours: full
+;; piles, then at most one shorter one, then empty ones.
+(define (redeal-changes?) (not (cut-in-fours? tableau)))
+(define (cut-in-fours? piles)
+  (cond ((null? piles) #t)
+        ((= (card-count (car piles)) 4) (cut-in-fours? (cdr piles)))
+        (else (and (< (card-count (car piles)) 4) (every empty-slot? (cdr piles))))))
 
 (define (redeals-left?)
   (or (not limit-redeals) (< FLIP-COUNTER redeal-limit)))
@@ -119,7 +128,7 @@
 ;; a deal is dead too, not only one where nothing can move.
 (define (game-over)
   (and (not (game-won?))
-       (not (eq? (cruel-search) 'exhausted))))
+       (or (home-move) (not (eq? (cruel-search) 'exhausted)))))
 
 (define (get-options)
   (list (check-option "Perseverance-style redeal limit" limit-redeals)))
@@ -167,51 +176,64 @@
 (define (search-redeals-left?)
   (or (not limit-redeals) (< (+ FLIP-COUNTER (card-count stock)) redeal-limit)))
 
+;; Every move of a top card home or onto the card one above it in suit, and
+;; the redeal when it changes something. The piles a card may go on are
+;; found in a table of the top cards by suit and rank: the search asks for
+;; the moves of every position it sees.
 (define (search-moves)
-  (let ((tops (map (lambda (p) (cons p (top-card p)))
-                   (filter (lambda (p) (not (empty-slot? p))) tableau))))
-    (append
-     (append-map
-      (lambda (from)
-        (let* ((card (cdr from))
-               (home (foundation-for card foundations)))
-          (append (if home (list (make-move (car from) 1 home)) '())
-                  (append-map (lambda (to)
-                                (if (fits-down-in-suit? card (cdr to))
-                                    (list (make-move (car from) 1 (car to)))
-                                    '()))
-                              tops))))
-      tops)
-     (if (and (search-redeals-left?) (redeal-changes?)) (list (redeal-move)) '()))))
+  (let ((tops (make-vector 56 #f)))
+    (note-tops! tableau tops)
+    (append (moves-from tableau tops '())
+            (if (and (search-redeals-left?) (redeal-changes?)) (list (redeal-move)) '()))))
+
+(define (card-index card) (+ (* 14 (get-suit card)) (get-rank card)))
+
+(define (note-tops! piles tops)
+  (if (pair? piles)
+      (let ((card (top-card (car piles))))
+        (if card (vector-set! tops (card-index card) (car piles)))
+        (note-tops! (cdr piles) tops))))
+
+(define (moves-from piles tops moves)
+  (if (null? piles)
+      (reverse moves)
+      (moves-from (cdr piles) tops
+                  (let ((card (top-card (car piles))))
+                    (if card (card-moves (car piles) card tops moves) moves)))))
+
+(define (card-moves from card tops moves)
+  (let* ((home (foundation-for card foundations))
+         (onto (and (< (get-rank card) king) (vector-ref tops (+ (card-index card) 1))))
+         (moves (if home (cons (make-move from 1 home) moves) moves)))
+    (if onto (cons (make-move from 1 onto) moves) moves)))
+
+;; A top card that can go home now, as a move, or #f.
+(define (home-move) (find-move tableau top-one foundations legal? (lambda (m) #t)))
 
 (define (search-play! move)
   (if (redeal-move? move)
       (begin (for-each set-cards! tableau (redealt-piles))
              (if limit-redeals (add-card! stock (make-card joker club))))
-      (apply-move! move)))
+      (let ((cards (get-cards (move-from move))))
+        (set-cards! (move-from move) (cdr cards))
+        (set-cards! (move-to move) (cons (car cards) (get-cards (move-to move)))))))
 
 (define (home-count) (total-cards foundations))
 
-;; The end test, the Deal button and the hint ask in the same position: the
-;; last answer is kept with the position it was for.
-(define search-memo-key #f)
-(define search-memo-answer #f)
-
 ;; The first move of a shortest line to another card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test, the Deal
+;; button and the hint ask in the same position: the last answer is kept
+;; with the position (and the redeals used, when they are limited).
+(define (search-slots) (append (if limit-redeals (list stock) '()) foundations tableau))
+
 (define (cruel-search)
-  (let ((key (cons (and limit-redeals FLIP-COUNTER) (map get-cards (append foundations tableau)))))
-    (if (not (equal? key search-memo-key))
-        (begin
-          (set! search-memo-answer
-                (search-progress (append (if limit-redeals (list stock) '()) foundations tableau)
-                                 search-moves search-play! home-count (home-count) #f search-cap))
-          (set! search-memo-key key)))
-    search-memo-answer))
+  (remembered 'home (cons (and limit-redeals FLIP-COUNTER) (position-key #f (search-slots)))
+              (lambda () (search-progress (search-slots) search-moves search-play! home-count
+                                          (home-count) #f search-cap))))
 
 (define (hint)
-  (let ((found (cruel-search))
-        (home (find-move tableau top-one foundations legal? (lambda (m) #t))))
+  (let* ((home (home-move))
+         (found (or home (cruel-search))))
     (cond (home (hint-for-move home (lambda (slot) "an empty foundation")))
           ((and (pair? found) (redeal-move? found)) (hint-text "Redeal the piles."))
           ((pair? found) (hint-for-move found (lambda (slot) "an empty foundation")))
