@@ -7,15 +7,17 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QRegion>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "vornelle_board_art.h"
 #include "vornelle_card_designs.h"
@@ -95,6 +97,34 @@ uint8_t round_to_byte(float v) {
     return uint8_t(std::min(whole, 255));
 }
 
+// The tint of every channel value under every alpha, worked out once: each
+// pixel is blended toward opaque dark blue by half its own alpha, so with
+// w = alpha / 255 / 2 a channel c becomes c (1 - w), blue c (1 - w) + 168 w
+// and alpha a (1 - w) + 255 w.
+struct TintTable {
+    std::array<uint8_t, 256> alpha;
+    std::array<std::array<uint8_t, 256>, 256> darker;  // by alpha, then red or green
+    std::array<std::array<uint8_t, 256>, 256> bluer;   // by alpha, then blue
+};
+
+const TintTable& tint_table() {
+    static const std::unique_ptr<const TintTable> table = [] {
+        auto t = std::make_unique<TintTable>();
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            const float a = float(alpha);
+            const float w = (a / 255.0f) * 0.5f;
+            const float k = 1.0f - w;
+            t->alpha[size_t(alpha)] = round_to_byte(a * k + w * 255.0f);
+            for (int c = 0; c < 256; ++c) {
+                t->darker[size_t(alpha)][size_t(c)] = round_to_byte(float(c) * k);
+                t->bluer[size_t(alpha)][size_t(c)] = round_to_byte(float(c) * k + w * 168.0f);
+            }
+        }
+        return t;
+    }();
+    return *table;
+}
+
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
@@ -132,43 +162,126 @@ std::string upper_case(char32_t c, std::string_view original) {
     return QString::fromUcs4(&c, 1).toUpper().toStdString();
 }
 
-// Renders the pictures of `wanted` that `images` lacks. Only their cells of
-// the sheet are cleared and painted; the painter's clip keeps the rest of the
-// sheet untouched, so each picture is exactly what a render of the whole
-// sheet gives, and memory that is not painted is never touched.
+// A run of cells of one sheet row drawn together: columns [first, last].
+struct Band {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+};
+
+// The wanted cells cut into bands. A band never spans more than
+// band_columns columns, so that the rows of a whole sheet split between
+// threads, and a gap of more than one unwanted cell starts a new band:
+// drawing a cell costs less than walking the document once more.
+constexpr int band_columns = 7;
+
+std::vector<Band> bands_of(const PictureSet& wanted) {
+    std::vector<Band> bands;
+    for (int row = 0; row < sheet_rows; ++row) {
+        std::optional<Band> open;
+        for (int column = 0; column < sheet_columns; ++column) {
+            if (!wanted[size_t(row * sheet_columns + column)]) continue;
+            if (open && (column - open->last > 2 || column - open->first >= band_columns)) {
+                bands.push_back(*open);
+                open.reset();
+            }
+            if (!open) open = Band{row, column, column};
+            open->last = column;
+        }
+        if (open) bands.push_back(*open);
+    }
+    return bands;
+}
+
+// Draws one band of the sheet into an image of its own, the sheet shifted
+// by whole pixels so that the band lies on the image: each cell gets exactly
+// the pixels a render of the whole sheet gives it, anti-aliased edges of its
+// neighbours included, while the painter drops every shape that lies wholly
+// off the image. Then cuts the band's wanted cells out, with their tinted
+// copies. False when the band's image cannot be allocated.
+bool render_band(QSvgRenderer* document, const Band& band, const PictureSet& wanted, float sx, float sy,
+                 CardImages& images) {
+    const uint32_t card_w = images.width, card_h = images.height;
+    const int columns = band.last - band.first + 1;
+    QImage pixels = new_pixmap(uint64_t(columns) * card_w, card_h);
+    if (pixels.isNull()) return false;
+    if (document) {
+        QPainter painter(&pixels);
+        painter.setTransform(QTransform::fromScale(sx, sy) *
+                             QTransform::fromTranslate(-double(band.first) * card_w, -double(band.row) * card_h));
+        document->render(&painter, QRectF(QPointF(0, 0), document->viewBoxF().size()));
+    }
+    for (int column = band.first; column <= band.last; ++column) {
+        const size_t i = size_t(band.row * sheet_columns + column);
+        if (!wanted[i]) continue;
+        QImage picture =
+            columns == 1 ? pixels : pixels.copy(int((column - band.first) * card_w), 0, int(card_w), int(card_h));
+        if (picture.isNull()) return false;
+        images.selected[i] = theme::tint(picture);
+        images.cards[i] = std::move(picture);
+    }
+    return true;
+}
+
+// Renders the pictures of `wanted` that `images` lacks, band by band. The
+// bands are drawn on as many threads as the machine runs at once, each with
+// a parsed copy of the design of its own (a document draws on one thread at
+// a time); the calling thread draws with the design's own document.
 void render_cells(const CardTheme& theme, CardImages& images, PictureSet wanted) {
     wanted &= ~images.rendered;
     if (wanted.none()) return;
-    const uint32_t card_w = images.width, card_h = images.height;
-    QImage sheet(int(sheet_columns * card_w), int(sheet_rows * card_h), QImage::Format_RGBA8888_Premultiplied);
-    if (sheet.isNull()) {
+    const float sx = float(sheet_columns * images.width) / theme.sheet_width;
+    const float sy = float(sheet_rows * images.height) / theme.sheet_height;
+    const std::vector<Band> bands = bands_of(wanted);
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> failed = false;
+    // Each band writes only its own cells' entries of `images`.
+    auto draw_bands = [&](QSvgRenderer* document) {
+        for (size_t b = next++; b < bands.size() && !failed; b = next++)
+            if (!render_band(document, bands[b], wanted, sx, sy, images)) failed = true;
+    };
+    const size_t helpers =
+        theme.copies ? std::min<size_t>(bands.size(), std::max(1u, std::thread::hardware_concurrency())) - 1 : 0;
+    std::vector<std::unique_ptr<QSvgRenderer>> documents(helpers);
+    {
+        std::vector<std::jthread> threads;
+        for (size_t t = 0; t < helpers; ++t)
+            threads.emplace_back([&, t] {
+                documents[t] = theme.copies->take();
+                if (documents[t]) draw_bands(documents[t].get());
+            });
+        draw_bands(theme.cards.get());
+    }
+    for (std::unique_ptr<QSvgRenderer>& document : documents) theme.copies->give_back(std::move(document));
+    if (failed) {
         drop_pictures(images);  // beyond what Qt allocates: no pictures
         return;
-    }
-    QRegion cells;
-    for (int i = 0; i < picture_count; ++i) {
-        if (!wanted[size_t(i)]) continue;
-        QRect cell = cell_rect(i, card_w, card_h);
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            std::memset(sheet.scanLine(y) + size_t(cell.left()) * 4, 0, size_t(card_w) * 4);
-        cells += cell;
-    }
-    if (theme.cards) {
-        QPainter painter(&sheet);
-        if (!wanted.all()) painter.setClipRegion(cells);
-        painter.setTransform(QTransform::fromScale(float(sheet_columns * card_w) / theme.sheet_width,
-                                                   float(sheet_rows * card_h) / theme.sheet_height));
-        theme.cards->render(&painter, QRectF(QPointF(0, 0), theme.cards->viewBoxF().size()));
-    }
-    for (int i = 0; i < picture_count; ++i) {
-        if (!wanted[size_t(i)]) continue;
-        images.cards[size_t(i)] = sheet.copy(cell_rect(i, card_w, card_h));
-        images.selected[size_t(i)] = theme::tint(images.cards[size_t(i)]);
     }
     images.rendered |= wanted;
 }
 
 }  // namespace
+
+std::unique_ptr<QSvgRenderer> SheetCopies::take() {
+    {
+        std::lock_guard lock(mutex);
+        if (!idle.empty()) {
+            std::unique_ptr<QSvgRenderer> document = std::move(idle.back());
+            idle.pop_back();
+            return document;
+        }
+    }
+    std::unique_ptr<QSvgRenderer> document = theme::parse(source);
+    // Drawn on whichever thread takes it next: it belongs to none.
+    if (document) document->moveToThread(nullptr);
+    return document;
+}
+
+void SheetCopies::give_back(std::unique_ptr<QSvgRenderer> document) {
+    if (!document) return;
+    std::lock_guard lock(mutex);
+    idle.push_back(std::move(document));
+}
 
 std::optional<CardTheme> CardTheme::load(std::string_view file_name) {
     for (const EmbeddedFile& design : design_table()) {
@@ -184,6 +297,8 @@ std::optional<CardTheme> CardTheme::load(std::string_view file_name) {
         theme.sheet_height = float(box.height());
         theme.cards = std::move(cards);
         theme.slot = std::move(slot);
+        theme.copies = std::make_shared<SheetCopies>();
+        theme.copies->source = design.bytes;
         return theme;
     }
     return std::nullopt;
@@ -241,21 +356,17 @@ std::unique_ptr<QSvgRenderer> parse(std::span<const unsigned char> data) {
 }
 
 QImage tint(const QImage& source) {
+    const TintTable& table = tint_table();
     QImage image = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     image.detach();
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x, p += 4) {
-            float a = p[3];
-            float w = (a / 255.0f) * 0.5f;
-            float k = 1.0f - w;
-            uint8_t a2 = round_to_byte(a * k + w * 255.0f);
-            uint8_t r2 = round_to_byte(float(p[0]) * k);
-            uint8_t g2 = round_to_byte(float(p[1]) * k);
-            uint8_t b2 = round_to_byte(float(p[2]) * k + w * 168.0f);
-            p[0] = std::min(r2, a2);
-            p[1] = std::min(g2, a2);
-            p[2] = std::min(b2, a2);
+            const uint8_t a = p[3];
+            const uint8_t a2 = table.alpha[a];
+            p[0] = std::min(table.darker[a][p[0]], a2);
+            p[1] = std::min(table.darker[a][p[1]], a2);
+            p[2] = std::min(table.bluer[a][p[2]], a2);
             p[3] = a2;
         }
     }

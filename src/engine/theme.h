@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,11 +53,26 @@ struct CardImages {
     bool complete() const { return rendered.all(); }
 };
 
+// Parsed copies of a design's sheet for drawing it on several threads at
+// once; parsed on first need and kept for the next render.
+struct SheetCopies {
+    std::span<const unsigned char> source;  // the design file's bytes
+
+    // An idle copy, or a new one; null when the source does not parse.
+    std::unique_ptr<QSvgRenderer> take();
+    void give_back(std::unique_ptr<QSvgRenderer> document);
+
+private:
+    std::mutex mutex;
+    std::vector<std::unique_ptr<QSvgRenderer>> idle;
+};
+
 // One loaded design.
 struct CardTheme {
     std::string name;                    // the design's file name, e.g. "anglo.svgz"
     std::shared_ptr<QSvgRenderer> cards;  // the card sheet
     std::shared_ptr<QSvgRenderer> slot;   // the empty-slot picture
+    std::shared_ptr<SheetCopies> copies;  // for drawing on other threads; none draws on the calling thread alone
     float sheet_width = 0;                // the sheet's size in document units
     float sheet_height = 0;
 
