@@ -175,28 +175,34 @@ void AppWindow::watch_board_area() {
         emit board_height_changed();
         check_board_size();
     });
+    connect(window_, &QQuickWindow::afterAnimating, this, &AppWindow::report_board_size);
 }
 
-// Layout changes arrive in the middle of Qt Quick's polish step; the
-// notification waits until the event loop comes round, so the shell never
-// runs inside a layout and a change undone in between reports nothing.
+// Layout changes arrive in the middle of Qt Quick's polish step, so the
+// shell never runs inside a layout: the change is reported once the layout
+// of the frame is done and before the frame takes the scene (afterAnimating,
+// on this thread), so that a board painted for the new size shows in the
+// very frame that first shows the new layout. Where no frame follows (a
+// hidden window), the event loop's next round reports it. A change undone
+// in between reports nothing.
 void AppWindow::check_board_size() {
     if (size_check_pending_)
         return;
     size_check_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        size_check_pending_ = false;
-        const float width = board_width();
-        const float height = board_height();
-        const bool width_changed = width != seen_board_width_;
-        const bool height_changed = height != seen_board_height_;
-        seen_board_width_ = width;
-        seen_board_height_ = height;
-        if (width_changed)
-            board_resized();
-        if (height_changed)
-            board_resized();
-    });
+    QTimer::singleShot(0, this, &AppWindow::report_board_size);
+}
+
+void AppWindow::report_board_size() {
+    if (!size_check_pending_)
+        return;
+    size_check_pending_ = false;
+    const float width = board_width();
+    const float height = board_height();
+    const bool changed = width != seen_board_width_ || height != seen_board_height_;
+    seen_board_width_ = width;
+    seen_board_height_ = height;
+    if (changed)
+        board_resized();
 }
 
 float AppWindow::board_width() const {

@@ -302,6 +302,7 @@ private:
     bool build(std::string& error);
     void watch_board_area();
     void check_board_size();
+    void report_board_size();
     void keep_size_limited();
     void limit_size();
 

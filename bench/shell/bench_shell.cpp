@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include <time.h>
 
 namespace {
 
@@ -204,15 +207,38 @@ bool wait_until(Done done) {
     return true;
 }
 
+// The CPU time this thread has used, in seconds.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Klondike's window grown from 1024 x 640 to 1920 x 1061, as maximising it
-// does: from the size change until a frame on screen shows the board sharp
-// at the new size (until then the old picture is shown stretched).
+// does: from the size change until a frame put on screen shows the board
+// sharp at the new size (until then the old picture is shown stretched).
+// The time is taken as the frame is swapped, so work done after it (the
+// pictures not shown) does not count. "window_thread_ms" is the CPU time
+// the window's thread spent meanwhile, which the machine's load hardly
+// changes.
 void BM_MaximiseUntilSharp(benchmark::State& state) {
     Running& r = running();
     r.ui().action("game:klondike");
     QQuickWindow* quick = r.program.window->quick_window();
     AppWindow& window = *r.program.window;
     const QSize before = quick->size();
+    std::optional<std::chrono::steady_clock::time_point> sharp_at;
+    double cpu_at_swap = 0;
+    QMetaObject::Connection watch = QObject::connect(
+        quick, &QQuickWindow::frameSwapped, quick,
+        [&] {
+            if (!sharp_at && window.board_width() == 1920.0f && sharp_on_screen(window)) {
+                sharp_at = std::chrono::steady_clock::now();
+                cpu_at_swap = thread_seconds();
+            }
+        },
+        Qt::DirectConnection);
+    double cpu = 0;
     for (auto _ : state) {
         quick->resize(1024, 640);
         if (!wait_until([&] { return window.board_width() == 1024.0f && sharp_on_screen(window); })) {
@@ -225,14 +251,20 @@ void BM_MaximiseUntilSharp(benchmark::State& state) {
             break;
         }
         Running::settle();
+        QTest::qWait(100);  // a quiet spell: the next size change is a new one
+        sharp_at.reset();
+        const double cpu_before = thread_seconds();
         const auto changed = std::chrono::steady_clock::now();
         quick->resize(1920, 1061);
-        if (!wait_until([&] { return window.board_width() == 1920.0f && sharp_on_screen(window); })) {
+        if (!wait_until([&] { return sharp_at.has_value(); })) {
             state.SkipWithError("no sharp board at 1920 x 1061");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count());
+        cpu += cpu_at_swap - cpu_before;
+        state.SetIterationTime(std::chrono::duration<double>(*sharp_at - changed).count());
     }
+    QObject::disconnect(watch);
+    state.counters["window_thread_ms"] = benchmark::Counter(cpu * 1e3 / double(state.iterations()));
     quick->resize(before);
     Running::settle();
     QTest::qWait(120);

@@ -123,7 +123,11 @@ void Ui::resized_handler() {
         resize_waiting = true;
         return;
     }
-    refresh_board(false);
+    // A size change after a quiet spell (a maximise, full screen, a bar
+    // shown) gets its pictures at once, so the first frame of the new size
+    // is sharp. While the size keeps changing (a border dragged) the old
+    // pictures are stretched, and rendered anew once it rests.
+    refresh_board(!resize_timer.isActive());
     resize_timer.start();
 }
 

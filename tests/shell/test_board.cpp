@@ -8,6 +8,11 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 // Slot 0 holds face-down cards; a double click turns one onto slot 1 and
@@ -223,17 +228,90 @@ TEST_F(BoardInput, ClickToMoveToggleDropsTheShownSelection) {
     EXPECT_EQ(painted.count(), 1);
 }
 
-TEST_F(BoardInput, ResizeRepaintsAtOnceAndRendersCardsOnceAfterwards) {
-    const std::uint32_t width = app().card_images->width;
+// A size change after a quiet spell (a maximise) is painted sharp at once;
+// one that follows it while the size keeps changing (a border dragged)
+// stretches the last pictures until the size rests, then renders them once.
+TEST_F(BoardInput, ANewSizeIsSharpAtOnceAndSizesInARowWaitUntilTheSizeRests) {
+    QQuickWindow* quick = window().quick_window();
+    ui().resize_timer.setInterval(std::chrono::seconds(1));  // the second size surely comes within it
     QSignalSpy painted(&window(), &AppWindow::board_image_changed);
-    window().quick_window()->resize(1600, 1000);
+    quick->resize(1600, 1000);
     ShellTest::settle();
-    EXPECT_EQ(app().card_images->width, width);  // not yet rendered anew
-    EXPECT_TRUE(ui().resize_timer.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app().card_images->width != width; }, 1000));
     EXPECT_EQ(static_cast<std::int32_t>(app().card_images->width), app().board.card_w);
-    EXPECT_GE(painted.count(), 1);
     EXPECT_EQ(window().board_image().width(), std::lround(window().board_width()));
+    EXPECT_GE(painted.count(), 1);
+
+    ASSERT_TRUE(ui().resize_timer.isActive());
+    const std::uint32_t width = app().card_images->width;
+    quick->resize(1100, 700);
+    ShellTest::settle();
+    EXPECT_EQ(app().card_images->width, width);  // stretched for now
+    EXPECT_TRUE(ui().resize_timer.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().card_images->width != width; }, 3000));
+    EXPECT_EQ(static_cast<std::int32_t>(app().card_images->width), app().board.card_w);
+    EXPECT_EQ(window().board_image().width(), std::lround(window().board_width()));
+}
+
+// What one frame put on screen showed: the window's width and, as laid out
+// for that frame, the widths of the bars and of the board area, and whether
+// the board picture shown was painted for the board area's size.
+struct FrameShown {
+    int window = 0;
+    std::vector<int> rows;  // menu bar, toolbar, board area, status bar
+    bool board_sharp = false;
+};
+
+// Maximising: the very first frame of the new size shows the bars and the
+// board laid out across the new width, the board painted sharp for it (not
+// the old picture stretched, nor the old layout in a corner of the window),
+// and every frame after it too.
+TEST_F(BoardInput, EveryFrameOfANewSizeShowsTheBarsAndASharpBoardAcrossIt) {
+    QQuickWindow* quick = window().quick_window();
+    std::vector<QQuickItem*> rows;
+    for (const char* name : {"menuBarRow", "toolbarRow", "boardArea", "statusBarRow"}) {
+        rows.push_back(quick->findChild<QQuickItem*>(name));
+        ASSERT_TRUE(rows.back()) << name;
+    }
+    window().action("game:klondike");
+    QTest::qWait(150);  // a quiet spell: the next size change is a new one
+    ShellTest::settle();
+
+    std::vector<FrameShown> frames;
+    QMetaObject::Connection watch = QObject::connect(
+        quick, &QQuickWindow::frameSwapped, quick,
+        [&] {
+            FrameShown frame{quick->width(), {}, false};
+            for (QQuickItem* row : rows) frame.rows.push_back(int(row->width()));
+            const QImage& board = window().board_image();
+            frame.board_sharp = board.width() == std::lround(window().board_width()) &&
+                                board.height() == std::lround(window().board_height()) &&
+                                window().board_image_on_screen() == board.cacheKey();
+            frames.push_back(frame);
+        },
+        Qt::DirectConnection);
+    quick->resize(1920, 1061);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.empty(); }, 3000));
+    ShellTest::settle();
+    QObject::disconnect(watch);
+
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(frames[i].window, 1920);
+        EXPECT_EQ(frames[i].rows, std::vector<int>(4, 1920));
+        EXPECT_TRUE(frames[i].board_sharp);
+    }
+    // The frame as drawn: along the right edge, the menu bar's bottom line,
+    // the table from its top to its bottom, then the status bar.
+    const QImage shot = quick->grabWindow();
+    ASSERT_EQ(shot.width(), 1920);
+    auto right_edge = [&](QQuickItem* row, double y) {
+        return shot.pixelColor(1919, int(row->mapToScene(QPointF(0, y)).y()));
+    };
+    const QColor bar_colour = quick->color();
+    EXPECT_EQ(right_edge(rows[0], rows[0]->height() - 1), QColor(0xde, 0xdd, 0xdc));
+    EXPECT_NE(right_edge(rows[2], 1), bar_colour);
+    EXPECT_NE(right_edge(rows[2], rows[2]->height() - 2), bar_colour);
+    EXPECT_EQ(right_edge(rows[3], rows[3]->height() - 1), bar_colour);
 }
 
 // The board at a new card size is painted as soon as the pictures it shows
