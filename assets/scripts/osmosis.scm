@@ -149,14 +149,34 @@
   (let ((card (top-card slot)))
     (and card (face-up? card) (home-for card))))
 
+;; The cards that come up on the waste when cards are dealt from the top of
+;; cards (first = top) deal-size at a time: the last of each group.
+(define (group-tops cards)
+  (let loop ((cards cards) (tops '()))
+    (if (null? cards)
+        tops
+        (let ((n (min (deal-size) (length cards))))
+          (loop (list-tail cards n) (cons (list-ref cards (- n 1)) tops))))))
+
+;; Every card of the stock and waste that can come up to be played while
+;; nothing is played: the waste's top, the tops of the rest of this pass, and
+;; those of every later pass, which all run through the whole pack in the
+;; same order. With three at a time the others never show.
+(define (reachable-pack-cards)
+  (let ((waste-cards (get-cards waste))
+        (stock-cards (get-cards stock)))
+    (append (if (pair? waste-cards) (list (car waste-cards)) '())
+            (group-tops stock-cards)
+            (group-tops (append (reverse waste-cards) stock-cards)))))
+
 ;; #f ends the game: it is won, or no reserve card can go home and neither
-;; can any card of the stock and waste, or a whole pass brought none home.
+;; can any card that dealing brings up, or a whole pass brought none home.
 (define (game-over)
   (and (not (game-won?))
        (or (any playable-top? reserves)
            (and (not idle-pass)
                 (any (lambda (card) (home-for (make-visible card)))
-                     (append (get-cards waste) (get-cards stock)))))
+                     (reachable-pack-cards))))
        #t))
 
 (define (get-options) (list (check-option "Deal one" deal-one)))

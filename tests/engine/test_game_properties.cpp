@@ -146,8 +146,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"maze", "HintsAreHonest", "hints 17"},
         {"maze", "HintsAreHonest", "hints 19"},
         {"maze", "HintsAreHonest", "hints 20"},
-        {"osmosis", "DeadDealsEnd", "random 16"},
-        {"peek", "DeadDealsEnd", "random 16"},
         {"saratoga", "HintsAreHonest", "hints 16"},
         {"saratoga", "HintsAreHonest", "hints 19"},
         {"thumb-and-pouch", "DeadDealsEnd", "random 8"},

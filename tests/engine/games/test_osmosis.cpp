@@ -109,8 +109,8 @@ TEST(Osmosis, TheStockDealsThreeOrOneAndTurnsOverInOrder) {
 TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {
     Game game = open("osmosis", 4);
     clear_table(game);
-    // The nine of hearts stays buried under the three of clubs.
-    set_piles(game, {{4, "5H"}, {kStock, "#2C #3C #9H #4C"}});
+    // The nine of hearts comes up on the first deal and is left there.
+    set_piles(game, {{4, "5H"}, {kStock, "#2C #9H #3C #4C"}});
     game.start_playing();
     game.deal();
     game.deal();
@@ -118,6 +118,17 @@ TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {
     EXPECT_EQ(game.rules.hint(game.table), "Turn the waste back over into the stock.");
     game.deal();
     EXPECT_EQ(game.state, GameState::Lost);
+
+    // Dealt three at a time the nine of hearts never comes up: it stays under
+    // the three of clubs on every pass, so nothing can be played and the deal
+    // is over at once.
+    Game buried = open("osmosis", 4);
+    clear_table(buried);
+    set_piles(buried, {{4, "5H"}, {kStock, "#2C #3C #9H #4C"}});
+    buried.start_playing();
+    buried.test_end_of_game();
+    EXPECT_EQ(buried.state, GameState::Lost);
+    EXPECT_FALSE(buried.dealable);
 
     Game won = open("osmosis", 4);
     clear_table(won);
