@@ -52,9 +52,11 @@
              ((member to tableau) (scorpion-fits? (last cards) (top-card to)))
              (else #f))))
 
+;; An ace on top is looked at first: most piles have none.
 (define (suit-on-top? pile)
   (let ((cards (get-cards pile)))
-    (and (>= (length cards) 13) (complete-suit? (list-head cards 13)))))
+    (and (pair? cards) (= (get-rank (car cards)) ace)
+         (>= (length cards) 13) (complete-suit? (list-head cards 13)))))
 
 ;; Finished suits leave the tableau for the foundations.
 (define (collect-suits!)
@@ -120,7 +122,7 @@
 (define (game-over)
   (and (not (game-won?))
        (or (scorpion-dealable?)
-           (and (find useful? (scorpion-candidates))
+           (and (pair? (search-moves))
                 (progress-possible? (search-slots) search-moves search-play! home-count
                                     search-cap)))
        #t))
@@ -171,36 +173,61 @@
 
 (define (to-space? c) (null? (cand-onto c)))
 
-;; Every move onto a card joins a new pair; a king into an empty pile is
-;; worth it only when it leaves cards behind.
-(define (useful? c)
-  (or (not (to-space? c)) (pair? (cand-rest c))))
 
 ;;; Searching ahead -----------------------------------------------------------
 
 ;; In a single deck each card follows just one card, so a card lying on the
 ;; one it follows has nowhere else to go, and a king goes only to an empty
-;; pile. Every useful move thus joins a new pair or brings a king to the
+;; pile. The useful moves are those onto a card, each joining a new pair,
+;; and those of a king into an empty pile off cards, bringing it to the
 ;; bottom of a pile for good: no line of them comes round, and the end test
 ;; can search them all.
 
 ;; Positions the end test may look at; a search this size stays within a few
-;; tens of milliseconds.
-(define search-cap 300)
+;; tens of milliseconds. Past it the deal counts as still in play.
+(define search-cap 200)
 
 (define (search-slots) (append tableau foundations))
-;; Useful moves, of those into an empty pile only the ones into the first:
-;; the others differ from them only by the order of the piles.
-(define (search-moves)
-  (let ((space (find empty-slot? tableau)))
-    (map cand-move
-         (filter (lambda (c) (and (useful? c) (or (pair? (cand-onto c)) (eqv? (cand-to c) space))))
-                 (scorpion-candidates)))))
 
+;; Useful moves, of those into an empty pile only the ones into the first:
+;; the others differ from them only by the order of the piles. A card other
+;; than a king can go only onto the one card it follows, so the piles are
+;; found by the card on top of them, from a table made once per position.
+(define (search-moves)
+  (let ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+        (onto (make-vector 56 #f)))       ; by card: the pile it lies on top of
+    (for-each (lambda (p) (if (pair? (cdr p)) (vector-set! onto (card-index (cadr p)) (car p))))
+              piles)
+    (let ((space (find-space piles)))
+      (append-map (lambda (p) (pile-moves (car p) (cdr p) 1 onto space '())) piles))))
+
+(define (card-index card) (+ (* 14 (get-suit card)) (get-rank card)))
+
+(define (find-space piles)
+  (cond ((null? piles) #f)
+        ((null? (cdar piles)) (caar piles))
+        (else (find-space (cdr piles)))))
+
+;; The useful moves that lift the face-up cards of from, from the top card
+;; (n cards lifted) down, last found first.
+(define (pile-moves from cards n onto space found)
+  (if (or (null? cards) (not (face-up? (car cards))))
+      found
+      (let* ((card (car cards))
+             (to (if (= (get-rank card) king)
+                     (and (pair? (cdr cards)) space)
+                     (vector-ref onto (+ (card-index card) 1)))))
+        (pile-moves from (cdr cards) (+ n 1) onto space
+                    (if (and to (not (= to from))) (cons (make-move from n to) found) found)))))
+
+;; Only the pile a move leaves can show a face-down card after it. A
+;; finished suit can show on either pile: on the one the move reaches, or
+;; on the one it leaves, where it lay under the cards lifted off.
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau)
-  (collect-suits!))
+  (flip-top-card! (move-from move))
+  (if (or (suit-on-top? (move-to move)) (suit-on-top? (move-from move)))
+      (collect-suits!)))
 
 (define (home-count) (total-cards foundations))
 

@@ -174,6 +174,45 @@ TEST(Scorpion, EndsWhenNoSuitCanBeFinished) {
     }
 }
 
+// A king lying on the rest of its suit can only go into an empty pile, and
+// the end test's search must take that step to see the suit finished.
+TEST(Scorpion, AKingIntoAnEmptyPileCanLeadToAFinishedSuit) {
+    struct Case {
+        const char* what;
+        const char* second;  // the second pile
+        GameState state;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"the king goes into the empty pile, the queen to ace onto it", "", GameState::Playing,
+         "Move the king of hearts onto an empty tableau pile."},
+        {"no pile for the king", "2S", GameState::Lost,
+         "No moves are left. Undo some moves or start a new game."},
+    };
+    for (const Case& c : cases) {
+        Game game = open("scorpion", 5);
+        clear(game);
+        set_piles(game, {{5, run_of('H', 12, 1) + "KH"}, {6, c.second}, {7, "#3C 6S"}, {8, "#4C 8D"},
+                         {9, "5C"}, {10, "9S"}, {11, "JD"}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
+// A suit finished under a card is seen by the end test's search once that
+// card moves off it.
+TEST(Scorpion, ASuitUncoveredByAMoveKeepsTheGameInPlay) {
+    Game game = open("scorpion", 5);
+    clear(game);
+    set_piles(game, {{5, run_of('H') + "5C"}, {6, "6C"}, {7, "#3C 8S"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the five of clubs onto the six of clubs.");
+}
+
 TEST(Scorpion, HintsPreferTurningUpCards) {
     Game game = open("scorpion", 5);
     struct Case {
