@@ -96,10 +96,11 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can put another card on
-;; a foundation.
+;; a foundation. A card that can go home now, or be turned up and then go
+;; home, settles it without a search.
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (not (eq? (home-search) 'exhausted)))
+       (or (foundation-move) (turning-move) (not (eq? (home-search) 'exhausted)))
        #t))
 
 (define (get-options)
@@ -139,6 +140,16 @@
   (let ((rest (rest-after move)))
     (and (pair? rest) (foundation-for (car rest) foundations) #t)))
 
+;; A move of all the face-up cards of a pile off a face-down card that can go
+;; home once it is turned up.
+(define (turning-move)
+  (find-move tableau face-up-count tableau yukon-legal?
+             (lambda (move) (and (reveals? move)
+                                 (foundation-for (car (rest-after move)) foundations)))))
+
+(define (face-up-count slot)
+  (let ((n (count-if face-up? (get-cards slot)))) (if (= n 0) '() (list n))))
+
 ;; A move that does more than shuttle a group between two places.
 (define (useful? move)
   (or (reveals? move) (empties-pile? move) (frees-buried? move)
@@ -161,7 +172,7 @@
 
 ;; Positions the end test and the hint may look at; each search of this size
 ;; stays within a few tens of milliseconds.
-(define search-cap 300)
+(define search-cap 150)
 
 ;; The tableau piles play alike, and so do the foundations: positions that
 ;; differ only by their order count as one.
@@ -169,45 +180,72 @@
 
 ;; Every legal move, less those that carry a whole pile into an empty one and
 ;; those into any empty pile but the first: they differ from others only by
-;; the order of the piles.
+;; the order of the piles. Sources in order, the top card first, each to the
+;; foundations and then to the piles in order. The searches ask for them at
+;; every position they see, so the piles a card may go on are looked up by
+;; the rank of their top card in a table made once per position.
 ;; Each slot is read once: the engine hands out a fresh list at every read.
 (define (search-moves)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (space (let ((pile (find (lambda (pile) (null? (cdr pile))) piles)))
-                  (and pile (car pile))))
-         (tops (map (lambda (pile) (cons (car pile) (and (pair? (cdr pile)) (cadr pile))))
-                    (filter (lambda (pile) (or (eqv? (car pile) space) (pair? (cdr pile))))
-                            piles)))
-         (homes (map (lambda (f) (cons f (top-card f))) foundations)))
-    (append-map
-     (lambda (source)
-       (let ((from (car source)) (cards (cdr source)))
-         (let lift ((n 1) (rest cards) (found '()))
-           (if (or (null? rest) (not (face-up? (car rest))))
-               found
-               (let* ((base (car rest))
-                      (whole? (null? (cdr rest)))
-                      (onto (map car
-                                 (filter (lambda (top)
-                                           (and (not (= (car top) from))
-                                                (if (cdr top)
-                                                    (yukon-fits? base (cdr top))
-                                                    (and (not whole?) (= (get-rank base) king)))))
-                                         tops)))
-                      (home (if (= n 1)
-                                (map car (filter (lambda (h) (foundation-fits? base (cdr h))) homes))
-                                '())))
-                 (lift (+ n 1) (cdr rest)
-                       (append found (map (lambda (to) (make-move from n to))
-                                          (append home onto)))))))))
-     piles)))
+  (let ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+        (onto (make-vector 15 '()))           ; by rank of the top card: the piles, in order
+        (homes (map (lambda (f) (cons f (top-card f))) foundations)))
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((rank (get-rank (cadr p))))
+                      (vector-set! onto rank (cons p (vector-ref onto rank))))))
+              (reverse piles))
+    (let ((space (find-space piles)))
+      (append-map (lambda (p) (reverse (pile-moves (car p) (cdr p) 1 onto space homes '())))
+                  piles))))
+
+(define (find-space piles)
+  (cond ((null? piles) #f)
+        ((null? (cdar piles)) (caar piles))
+        (else (find-space (cdr piles)))))
+
+;; The moves that lift n cards and more off from, whose cards from the n-th
+;; down are cards; last found first.
+(define (pile-moves from cards n onto space homes found)
+  (if (or (null? cards) (not (face-up? (car cards))))
+      found
+      (let* ((base (car cards))
+             (tos (if (= (get-rank base) king)
+                      (if (and space (pair? (cdr cards))) (list space) '())
+                      (fitting-piles base from (vector-ref onto (+ (get-rank base) 1)))))
+             (tos (if (= n 1) (append (home-slots base homes) tos) tos)))
+        (pile-moves from (cdr cards) (+ n 1) onto space homes
+                    (add-moves from n tos found)))))
+
+;; The piles of piles (each with its cards) but from whose top card base fits.
+(define (fitting-piles base from piles)
+  (cond ((null? piles) '())
+        ((and (not (= (caar piles) from)) (yukon-fits? base (cadar piles)))
+         (cons (caar piles) (fitting-piles base from (cdr piles))))
+        (else (fitting-piles base from (cdr piles)))))
+
+(define (home-slots card homes)
+  (cond ((null? homes) '())
+        ((foundation-fits? card (cdar homes)) (cons (caar homes) (home-slots card (cdr homes))))
+        (else (home-slots card (cdr homes)))))
+
+(define (add-moves from n tos found)
+  (if (null? tos)
+      found
+      (add-moves from n (cdr tos) (cons (make-move from n (car tos)) found))))
 
 ;; Only the pile a move leaves can show a face-down card after it.
 (define (search-play! move)
   (apply-move! move)
   (flip-top-card! (move-from move)))
 
-(define (home-count) (total-cards foundations))
+;; A foundation holds the cards of its suit from the ace up to its top card.
+(define (home-count) (top-ranks foundations))
+
+(define (top-ranks slots)
+  (if (null? slots)
+      0
+      (let ((cards (get-cards (car slots))))
+        (+ (if (pair? cards) (get-rank (car cards)) 0) (top-ranks (cdr slots))))))
 
 ;; Face-up cards lying on a card they do not follow.
 (define (misfits cards)
