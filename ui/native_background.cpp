@@ -54,7 +54,9 @@ void set(QWindow* window, uint32_t rgb) {
     VisualLayout layout;
     uint32_t pixel = 0;
     if (!layout_of(connection, id, layout) || !pixel_for(rgb, layout, pixel)) return;
-    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
+    // Values in the order of their mask bits.
+    const uint32_t values[] = {pixel, XCB_GRAVITY_BIT_FORGET};
+    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY, values);
     xcb_flush(connection);
 #else
     (void)rgb;

@@ -1,9 +1,14 @@
 #pragma once
 // What the window system shows in the main window before Qt has drawn its
-// first frame. An X server leaves a new window's area as it was (black on a
-// bare screen) until the client paints; giving the window a background pixel
-// makes the server fill it with the table's colour the moment it is mapped.
-// Other platforms clear the window themselves, so this does nothing there.
+// first frame, and after a size change before the frame of the new size. An
+// X server leaves a new window's area as it was (black on a bare screen)
+// until the client paints; giving the window a background pixel makes the
+// server fill it with the table's colour the moment it is mapped. A window
+// that grows would keep its old picture in its top-left corner, bars and
+// all, with the new part beside and below it (Qt asks for that): the window
+// forgets its picture instead, so the server fills all of it with the
+// table's colour until the new frame comes. Other platforms clear the
+// window themselves, so this does nothing there.
 
 #include <cstdint>
 
@@ -42,7 +47,8 @@ inline bool pixel_for(uint32_t rgb, const VisualLayout& layout, uint32_t& pixel)
 }
 
 // Creates the platform window if it does not exist yet and, on X11, sets its
-// background to `rgb`. Call before the window is first shown.
+// background to `rgb` and has it forget its picture when resized. Call
+// before the window is first shown.
 void set(QWindow* window, uint32_t rgb);
 
 }  // namespace native_background

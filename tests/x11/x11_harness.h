@@ -25,6 +25,9 @@ struct Child {
     bool wait_for_end(double seconds);
 };
 
+// The full path of a program found on PATH; empty when there is none.
+std::string find_program(const std::string& name);
+
 // Starts `args` with the environment `env`; standard error goes to
 // `stderr_file` when one is given.
 bool spawn(Child& child, const std::vector<std::string>& args, const std::vector<std::string>& env,
