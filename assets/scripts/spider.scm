@@ -80,9 +80,11 @@
                 (or (not top) (fits-down? (last cards) top))))
              (else #f))))
 
+;; An ace on top is looked at first: most piles have none.
 (define (run-on-top? pile)
   (let ((cards (get-cards pile)))
-    (and (>= (length cards) 13) (complete-run? (list-head cards 13)))))
+    (and (pair? cards) (= (get-rank (car cards)) ace)
+         (>= (length cards) 13) (complete-run? (list-head cards 13)))))
 
 ;; Completed runs leave the tableau for the foundations.
 (define (collect-runs!)
@@ -149,10 +151,10 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock can no longer be dealt and the
-;; hint has no move left (see searched-move).
+;; hint has no move left (see endgame-move).
 (define (game-over)
   (and (not (game-won?))
-       (or (stock-usable?) (searched-move))
+       (or (stock-usable?) (endgame-move))
        #t))
 
 (define (get-options)
@@ -257,7 +259,7 @@
 
 ;; Positions the end test and the hint may look at once the stock is of no
 ;; more use; a search this size stays within a few tens of milliseconds.
-(define search-cap 200)
+(define search-cap 150)
 
 ;; The tableau piles play alike, and so do the foundations: positions that
 ;; differ only by their order count as one.
@@ -279,17 +281,25 @@
                     (let ((rank (get-rank (cadr p))))
                       (vector-set! onto rank (cons (car p) (vector-ref onto rank))))))
               (reverse piles))
-    (append-map
-     (lambda (p)
-       (let ((from (car p)) (count (run-length (cdr p) fits-down-in-suit?)))
-         (let loop ((n 1) (rest (cdr p)) (found '()))
-           (if (> n count)
-               found
-               (let* ((tos (vector-ref onto (+ (get-rank (car rest)) 1)))
-                      (tos (if (and space (pair? (cdr rest))) (insert-slot space tos) tos)))
-                 (loop (+ n 1) (cdr rest)
-                       (append (map (lambda (to) (make-move from n to)) tos) found)))))))
-     piles)))
+    (append-map (lambda (p) (lift-moves (car p) (cdr p) 1 onto space '())) piles)))
+
+;; The moves that lift n cards and more of the run of one suit on top of
+;; cards, the pile from; the longest lift first.
+(define (lift-moves from cards n onto space found)
+  (if (null? cards)
+      found
+      (let* ((tos (vector-ref onto (+ (get-rank (car cards)) 1)))
+             (tos (if (and space (pair? (cdr cards))) (insert-slot space tos) tos))
+             (found (add-moves from n tos found)))
+        (if (and (pair? (cdr cards)) (face-up? (cadr cards))
+                 (fits-down-in-suit? (car cards) (cadr cards)))
+            (lift-moves from (cdr cards) (+ n 1) onto space found)
+            found))))
+
+(define (add-moves from n tos found)
+  (if (null? tos)
+      found
+      (cons (make-move from n (car tos)) (add-moves from n (cdr tos) found))))
 
 (define (insert-slot slot slots)
   (cond ((null? slots) (list slot))
@@ -304,16 +314,37 @@
   (if (run-on-top? (move-to move))
       (collect-runs!)))
 
-(define (runs-home) (total-cards foundations))
+;; Cards home: a foundation holds a whole run or nothing.
+(define (runs-home) (* 13 (filled-count foundations)))
 
-;; Once the stock is of no more use, the move the hint names, or #f when the
-;; deal is dead: the first step of a shortest line to another run home; #f
-;; when no line finishes a run; where the search runs out of room first, a
-;; step that raises the finer measure (climb-move), and #f when none
-;; is in sight either: then no move the player could be shown gets anywhere,
-;; and the game ends. The end test asks it and the hint after it asks the
-;; same of the same position: the last answer is kept with the position it
-;; was for (told apart by place, as the move names the piles).
+(define (filled-count slots)
+  (cond ((null? slots) 0)
+        ((empty-slot? (car slots)) (filled-count (cdr slots)))
+        (else (+ 1 (filled-count (cdr slots))))))
+
+;; A move that finishes a run or turns up a face-down card gets somewhere for
+;; good: runs home never go back and face-down cards never come back. Once
+;; the stock is of no more use, such a move settles the end test at once
+;; and is the hint; only without one do the searches below run.
+(define (sure-move)
+  (let ((found (find (lambda (c) (or (member (cand-to c) foundations)
+                                     (and (to-built? c) (completes-run? c))
+                                     (reveals? c)))
+                     (spider-candidates))))
+    (and found (cand-move found))))
+
+;; The move the hint names once the stock is of no more use, or #f when the
+;; deal is dead; the end test asks the same.
+(define (endgame-move) (or (sure-move) (searched-move)))
+
+;; Without a sure move: the first step of a shortest line to another run
+;; home; #f when no line finishes a run; where the search runs out of room
+;; first, a step that raises the finer measure (a single move that does, or
+;; climb-move's line, which looks less far), and #f when none is in sight
+;; either: then no move the player could be shown gets anywhere, and the
+;; game ends. The end test asks it and the hint after it asks the same of
+;; the same position: the last answer is kept with the position it was for
+;; (told apart by place, as the move names the piles).
 (define (searched-move)
   (remembered 'spider-searched-move (position-code (table-position) (append tableau foundations))
               (lambda ()
@@ -321,30 +352,45 @@
                                               (runs-home) #f search-cap)))
                   (cond ((pair? found) found)
                         ((eq? found 'exhausted) #f)
-                        (else (climb-move (search-slots) search-moves search-play! spider-measure
-                                          search-cap)))))))
+                        (else (or (rising-move)
+                                  (climb-move (search-slots) search-moves search-play!
+                                              spider-measure climb-cap))))))))
 
-;; Pairs of face-up cards in cards (top first) where the upper lies on the
-;; card of its suit one higher (joined), or on a card it does not follow at
-;; all (misfit).
-(define (pairs-where cards good?)
-  (let loop ((cards cards) (n 0))
-    (if (or (null? cards) (null? (cdr cards)) (not (face-up? (cadr cards))))
-        n
-        (loop (cdr cards) (if (good? (car cards) (cadr cards)) (+ n 1) n)))))
-(define (misfit? card onto) (not (fits-down? card onto)))
+;; The finer measure is dearer to take than the runs home: the climb looks
+;; at fewer positions.
+(define climb-cap 20)
 
-;; The hint's finer measure once the stock is of no use: runs home first,
-;; then face-down cards turned up, then cards joined in suit, cards taken off
-;; cards they do not fit and piles emptied.
+;; A single move that raises the finer measure most, or #f.
+(define (rising-move)
+  (let* ((now (spider-measure))
+         (best (fresh-move search-moves search-play! spider-measure)))
+    (and best (> (look-after-move search-play! best (lambda (p) (spider-measure))) now) best)))
+
+;; The hint's finer measure once the stock is of no use: cards home first,
+;; then face-down cards turned up, then cards joined in suit (a face-up card
+;; on the card of its suit one higher), cards taken off face-up cards they do
+;; not fit, and piles emptied. Each part weighs more than all those after
+;; it can change together.
 (define (spider-measure)
-  (let ((piles (map get-cards tableau)))
-    (+ (* 10000 (runs-home))
-       (* -1000 (sum (map (lambda (cards) (count-if (lambda (c) (not (face-up? c))) cards))
-                          piles)))
-       (* 50 (sum (map (lambda (cards) (pairs-where cards fits-down-in-suit?)) piles)))
-       (* -10 (sum (map (lambda (cards) (pairs-where cards misfit?)) piles)))
-       (* 5 (count-if null? piles)))))
+  (+ (* 100000 (runs-home)) (piles-measure tableau)))
+
+(define (piles-measure piles)
+  (if (null? piles)
+      0
+      (+ (pile-measure (get-cards (car piles))) (piles-measure (cdr piles)))))
+
+(define (pile-measure cards)
+  (if (null? cards) 5 (face-up-measure cards)))
+
+;; Face-down cards lie only under the face-up ones.
+(define (face-up-measure cards)
+  (cond ((not (face-up? (car cards))) (* -1000 (length cards)))
+        ((null? (cdr cards)) 0)
+        (else (+ (cond ((not (face-up? (cadr cards))) 0)
+                       ((fits-down-in-suit? (car cards) (cadr cards)) 50)
+                       ((fits-down? (car cards) (cadr cards)) 0)
+                       (else -10))
+                 (face-up-measure (cdr cards))))))
 
 ;;; Hint ----------------------------------------------------------------------
 
@@ -390,10 +436,10 @@
     (and found (cand-move found))))
 
 ;; The move the hint names, (from count to), or #f. Once the stock is of no
-;; more use, the first step of the shortest line to another run home, or a
-;; step that raises the finer measure.
+;; more use, a sure move, else the first step of the shortest line to
+;; another run home, or a step that raises the finer measure.
 (define (spider-hint-move)
-  (if (stock-usable?) (preferred-move) (searched-move)))
+  (if (stock-usable?) (preferred-move) (endgame-move)))
 
 (define (no-moves-text) "No moves are left. Undo some moves or start a new game.")
 

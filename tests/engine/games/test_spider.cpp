@@ -260,6 +260,23 @@ TEST(Spider, EndsOnlyWhenNoLineOfMovesFinishesARun) {
     }
 }
 
+// Once the stock is out, a card still to be turned up keeps the game in play
+// and is what the hint names, though no run can be finished; with it turned
+// and nothing else to do, the game is lost.
+TEST(Spider, ACardLeftToTurnUpKeepsTheGameInPlay) {
+    Game game = open("spider", 4);
+    clear(game);
+    set_piles(game, {{9, "#3C 8D"}, {10, "9H"}, {11, "KC"}, {12, "KH"}, {13, "KD"},
+                     {14, "KS"}, {15, "KC"}, {16, "KH"}, {17, "KD"}, {18, "KS"}});
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the eight of diamonds onto the nine of hearts.");
+    ASSERT_TRUE(drop(game, 9, 1, 10));
+    EXPECT_TRUE(game.table.slots[9].cards.back().face_up);
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
 // From the swap above the hints lead the hearts home, one step at a time.
 TEST(Spider, HintsFindTheLineThatFinishesARun) {
     Game game = open("spider", 4);
