@@ -172,12 +172,78 @@
     (and card (court? card)
          (not (find (lambda (cell) (cell-takes? cell card)) grid)))))
 
+;;; Looking ahead ---------------------------------------------------------------
+;;; Until the grid is full the cards come in the stock's order and only the
+;;; kind of cell each number card takes is a choice. So whether play can
+;;; still score (a court placed at home, or a discard) depends only on how
+;;; many cells of each kind are free as each card comes up.
+
+(define cell-kinds (list 0 king queen jack))
+(define (kind-index kind) (position kind cell-kinds))
+
+;; Free cells by kind, in the order of cell-kinds.
+(define (free-counts)
+  (let ((free (make-vector 4 0)))
+    (for-each (lambda (cell)
+                (let ((i (kind-index (kind-of cell))))
+                  (vector-set! free i (+ 1 (vector-ref free i)))))
+              (empty-cells))
+    free))
+
+(define (taking-one free i)
+  (let ((after (list->vector (vector->list free))))
+    (vector-set! after i (- (vector-ref after i) 1))
+    after))
+
+;; Can numbers (their values) give a discard: a ten, or two adding up to ten?
+(define (discard-among? values)
+  (or (memv 10 values)
+      (let loop ((vs values))
+        (and (pair? vs)
+             (or (memv (- 10 (car vs)) (cdr vs)) (loop (cdr vs)))))))
+
+(define (free-total free) (apply + (vector->list free)))
+
+;; Can play still score, with card to place (#f: the next one is dealt),
+;; cards still in the stock (top first), free cells by kind and the values
+;; of the numbers in the grid? Each number may go to any kind of free cell;
+;; a full grid, or an empty stock, opens the discards.
+(define (can-score? card cards free values memo)
+  (cond ((not card)
+         (if (or (= 0 (free-total free)) (null? cards))
+             (and (discard-among? values) #t)
+             (can-score? (car cards) (cdr cards) free values memo)))
+        ((court? card) (> (vector-ref free (kind-index (get-rank card))) 0))
+        (else
+         (let ((key (list (length cards) (vector->list free))))
+           (if (hash-ref memo key #f)
+               #f
+               (begin
+                 (hash-set! memo key #t)
+                 (any (lambda (i)
+                        (and (> (vector-ref free i) 0)
+                             (can-score? #f cards (taking-one free i) (cons (value card) values) memo)))
+                      (iota 4))))))))
+
+(define (grid-values) (map (lambda (cell) (value (top-card cell))) (number-cells)))
+
+;; Can play still score once the card on the next-card spot (with the
+;; cells free after placing it there, when given) is placed?
+(define (scoring-ahead? . placed)
+  (let ((card (top-card next-spot)))
+    (if (pair? placed)
+        (can-score? #f (get-cards stock) (taking-one (free-counts) (kind-index (kind-of (car placed))))
+                    (if (court? card) (grid-values) (cons (value card) (grid-values)))
+                    (make-hash-table))
+        (can-score? card (get-cards stock) (free-counts) (grid-values) (make-hash-table)))))
+
+;; The game goes on while a discard is open or some way of placing the coming
+;; cards still scores; a deal that can only fill up and jam is over.
 (define (game-over)
   (and (not (game-won?))
        (not (court-stuck?))
-       (or (not (empty-slot? next-spot))
-           (camelot-dealable?)
-           (pair? (discards)))
+       (or (pair? (discards))
+           (scoring-ahead?))
        #t))
 
 (define (get-options) (list (check-option "Clear the board" clear-the-board)))
@@ -198,12 +264,15 @@
   (count-if (lambda (cell) (let ((card (top-card cell))) (and card (= (get-rank card) rank)))) grid))
 
 ;; Number cards fill the center first; then the court cells whose courts are
-;; mostly placed already, as fewest of them are still to come.
+;; mostly placed already, as fewest of them are still to come. A cell after
+;; which play can still score comes before one after which it cannot.
 (define (place-target card)
-  (let ((free (filter (lambda (cell) (cell-takes? cell card)) grid)))
-    (or (find (lambda (cell) (= (kind-of cell) 0)) free)
-        (and (pair? free)
-             (car (sort free (lambda (a b) (> (placed-of (kind-of a)) (placed-of (kind-of b))))))))))
+  (let* ((free (filter (lambda (cell) (cell-takes? cell card)) grid))
+         (by-habit (append (filter (lambda (cell) (= (kind-of cell) 0)) free)
+                           (sort (filter (lambda (cell) (> (kind-of cell) 0)) free)
+                                 (lambda (a b) (> (placed-of (kind-of a)) (placed-of (kind-of b))))))))
+    (or (find scoring-ahead? by-habit)
+        (and (pair? by-habit) (car by-habit)))))
 
 (define (still-needed-cell? cell)
   (let ((kind (kind-of cell)))
@@ -216,18 +285,24 @@
 
 (define (hint)
   (let ((card (top-card next-spot)))
-    (if card
-        (let ((target (place-target card)))
-          (if target
-              (hint-move (card-name card) (kind-name (kind-of target)))
-              (hint-text "No moves are left. Undo some moves or start a new game.")))
-        (let ((d (or (find (lambda (d) (any still-needed-cell? d)) (discards))
-                     (and (pair? (discards)) (car (discards))))))
-          (cond (d (discard-hint d))
-                ((camelot-dealable?) (hint-text "Turn up the next card."))
-                (else (hint-text "No moves are left. Undo some moves or start a new game.")))))))
+    (cond
+     ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+     (card
+      (let ((target (place-target card)))
+        (if target
+            (hint-move (card-name card) (kind-name (kind-of target)))
+            (hint-text "No moves are left. Undo some moves or start a new game."))))
+     (else
+      (let ((d (or (find (lambda (d) (any still-needed-cell? d)) (discards))
+                   (and (pair? (discards)) (car (discards))))))
+        (cond (d (discard-hint d))
+              ((camelot-dealable?) (hint-text "Turn up the next card."))
+              (else (hint-text "No moves are left. Undo some moves or start a new game."))))))))
+
+;; Deal is off once the game is over.
+(define (camelot-deal-offered?) (and (camelot-dealable?) (game-over)))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable camelot-dealable?)
+            apply-options timeout droppable camelot-deal-offered?)

@@ -86,6 +86,7 @@ const std::map<std::string, Progress>& progress_table() {
     const Progress cleared{Progress::Kind::CardsOff, {"tableau"}, {}};  // cards played off the layout
     static const std::map<std::string, Progress> table = {
         {"accordion", score},  // fewer piles
+        {"camelot", score},    // courts placed at home and cards discarded
         {"clock", score},      // cards face up under their hour; every pile is a foundation
         {"cover", {Progress::Kind::CardsOff, {"stock"}, {}}},  // cards dealt from the stock
         {"elevator", cleared},
@@ -115,8 +116,6 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
     static const std::vector<KnownFailure> table = {
-        {"camelot", "DeadDealsEnd", "random 5"},
-        {"camelot", "DeadDealsEnd", "random 18"},
         {"diamond-mine", "DeadDealsEnd", "random 6"},
         {"diamond-mine", "DeadDealsEnd", "random 9"},
         {"diamond-mine", "DeadDealsEnd", "random 19"},

@@ -125,15 +125,19 @@ TEST(Camelot, WinLossAndOption) {
     EXPECT_EQ(game.table.message, "Courts placed: 12/12  Stock: 2");
     EXPECT_EQ(game.table.score, "12");
 
-    // A king with no free corner.
+    // A king with no free corner: the deal is over as soon as the last
+    // corner is taken while the king is the next card to come.
     Game lost = open("camelot", 1);
     clear_table(lost);
     set_piles(lost, {{kStock, "#5C #KS"}, {cell(0, 0), "KC"}, {cell(3, 0), "KD"}, {cell(0, 3), "KH"}, {kNext, "5D"}});
     lost.start_playing();
+    lost.test_end_of_game();
+    EXPECT_EQ(lost.state, GameState::Playing);  // the five may leave the corner to the king
+    EXPECT_EQ(lost.rules.hint(lost.table), "Move the five of diamonds onto an empty center cell.");
     ASSERT_TRUE(drop(lost, kNext, 1, cell(3, 3)));
-    EXPECT_EQ(lost.state, GameState::Playing);
-    ASSERT_TRUE(lost.click(kStock));
     EXPECT_EQ(lost.state, GameState::Lost);
+    EXPECT_FALSE(lost.dealable);
+    EXPECT_EQ(lost.rules.hint(lost.table), "No moves are left. Undo some moves or start a new game.");
 
     // The last cell filled: play goes on while something can be cleared.
     for (const auto& [last, state] : {std::pair{"2H", GameState::Playing}, std::pair{"5H", GameState::Lost}}) {
@@ -163,7 +167,8 @@ TEST(Camelot, WinLossAndOption) {
 TEST(Camelot, HintsFillTheCentreFirst) {
     Game game = open("camelot", 1);
     clear_table(game);
-    set_piles(game, {{kStock, "#2C"}, {kNext, "6H"}, {cell(0, 0), "KC"}, {cell(3, 3), "KD"}, {cell(0, 1), "JC"}});
+    // The stock's four and six can still be cleared with the cards above.
+    set_piles(game, {{kStock, "#6C #4C"}, {kNext, "6H"}, {cell(0, 0), "KC"}, {cell(3, 3), "KD"}, {cell(0, 1), "JC"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto an empty center cell.");
     set_piles(game, {{cell(1, 1), "2S"}, {cell(2, 1), "3S"}, {cell(1, 2), "4S"}, {cell(2, 2), "5S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto an empty king cell.");
