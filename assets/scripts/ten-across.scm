@@ -156,71 +156,124 @@
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
-;;; The end test and the hint look for the next card that can go home with a
+;;; The end test and the hint look for the next card that can go home with one
 ;;; bounded breadth-first search over legal moves (search-progress in the
-;;; library). The game is over when no line of moves sends another card home.
-;;; The hint names the first move of a shortest line that does: each hint
-;;; followed brings that card a move nearer, and cards never leave the
-;;; foundations, so the hints never come back to a position.
+;;; library), whose answer the hint after a move reuses. The game is over when
+;;; no line of moves sends another card home. The hint names the first move of
+;;; a shortest line that does: each hint followed brings that card a move
+;;; nearer, and cards never leave the foundations, so the hints never come
+;;; back to a position.
 
-;; The most positions one look-ahead may see.
-(define search-cap 2500)
+;; The most positions the end test's look-ahead may see, so that a move stays
+;; within a frame or two; the hint looks further when that is not enough, and
+;; climbs where even that cannot see a card home.
+(define end-test-cap 300)
+(define search-cap 1000)
+(define climb-cap 800)
 
 (define (home-count) (total-cards foundations))
 (define (search-slots) (append cells foundations tableau))
 
-(define (move-if-legal from n to)
-  (if (legal? from (list-head (get-cards from) n) to) (list (make-move from n to)) '()))
+;; Cards by suit and rank, so that the pile whose top card a card fits on is
+;; found by looking it up instead of trying every pile: a card is looked up
+;; at its own number plus one, a king at a number no card has. The look-ahead
+;; reads it for every card of every position it sees, so it reads the card's
+;; fields directly (rank, then suit).
+(define (card-number card) (+ (* 14 (cadr card)) (car card)))
+
+;; A vector by card number: at a tableau pile's top card, that pile; past 57,
+;; at the card each foundation takes next, that foundation (an ace: the first
+;; empty foundation, at ace-home). mark-tops! returns the first empty pile,
+;; or #f.
+(define ace-home 0)
+
+(define (mark-tops! onto piles space)
+  (if (null? piles)
+      space
+      (let ((cards (get-cards (car piles))))
+        (if (pair? cards) (vector-set! onto (card-number (car cards)) (car piles)))
+        (mark-tops! onto (cdr piles) (or space (and (null? cards) (car piles)))))))
+
+(define (mark-homes! onto homes)
+  (if (pair? homes)
+      (let ((cards (get-cards (car homes))))
+        (if (pair? cards)
+            (if (< (caar cards) king) (vector-set! onto (+ 57 (card-number (car cards)) 1) (car homes)))
+            (if (not (vector-ref onto ace-home)) (vector-set! onto ace-home (car homes))))
+        (mark-homes! onto (cdr homes)))))
+
+;; The foundation card goes home to, or #f.
+(define (home-for card onto)
+  (if (= (car card) ace)
+      (vector-ref onto ace-home)
+      (vector-ref onto (+ 57 (card-number card)))))
+
+(define (home-moves from card onto)
+  (let ((home (home-for card onto)))
+    (if home (list (make-move from 1 home)) '())))
+
+;; A cell card: home, onto the pile it fits, or a king into an empty pile.
+(define (cell-moves from onto space cell)
+  (let ((card (top-card from)))
+    (if (not card)
+        '()
+        (let ((to (vector-ref onto (+ (card-number card) 1))))
+          (append (home-moves from card onto)
+                  (if to (list (make-move from 1 to)) '())
+                  (if (and space (= (get-rank card) king)) (list (make-move from 1 space)) '()))))))
+
+;; Each card of a pile (n counts the cards lifted with it, itself included):
+;; onto the pile it fits, or a king that does not lie bottom already into an
+;; empty pile.
+(define (lift-moves from cards n onto space)
+  (if (null? cards)
+      '()
+      (let ((to (vector-ref onto (+ (card-number (car cards)) 1)))
+            (rest (lift-moves from (cdr cards) (+ n 1) onto space)))
+        (cond ((and to (not (= to from))) (cons (make-move from n to) rest))
+              ((and space (= (car (car cards)) king) (pair? (cdr cards)))
+               (cons (make-move from n space) rest))
+              (else rest)))))
+
+(define (pile-moves from onto space cell)
+  (let ((cards (get-cards from)))
+    (if (null? cards)
+        '()
+        (append (home-moves from (car cards) onto)
+                (if cell (list (make-move from 1 cell)) '())
+                (lift-moves from cards 1 onto space)))))
+
+(define (moves-from slots each onto space cell)
+  (if (null? slots)
+      '()
+      (append (each (car slots) onto space cell) (moves-from (cdr slots) each onto space cell))))
 
 ;; The moves the look-ahead tries: a card home; a card with what lies on it
 ;; onto a pile where it fits, or a king with its load into the first empty
 ;; pile; a top card into the first open cell. Empty piles are all alike, and
 ;; so are open cells, so one of each stands for all.
 (define (across-moves)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (tops (map (lambda (p) (cons p (top-card p))) filled))
-         (space (find empty-slot? tableau))
+  (let* ((onto (make-vector (* 2 57) #f))
+         (space (mark-tops! onto tableau #f))
          (cell (find open-cell? cells)))
-    (append
-     (append-map
-      (lambda (from)
-        (let ((card (top-card from)))
-          (append (let ((home (foundation-for card foundations)))
-                    (if home (list (make-move from 1 home)) '()))
-                  (append-map (lambda (top)
-                                (if (fits-down-in-suit? card (cdr top))
-                                    (move-if-legal from 1 (car top))
-                                    '()))
-                              tops)
-                  (if space (move-if-legal from 1 space) '()))))
-      (filter (lambda (c) (not (empty-slot? c))) cells))
-     (append-map
-      (lambda (from)
-        (let* ((cards (get-cards from))
-               (size (length cards))
-               (home (foundation-for (car cards) foundations)))
-          (append
-           (if home (list (make-move from 1 home)) '())
-           (if cell (move-if-legal from 1 cell) '())
-           (append-map
-            (lambda (n)
-              (let ((card (list-ref cards (- n 1))))
-                (append (append-map (lambda (top)
-                                      (if (fits-down-in-suit? card (cdr top))
-                                          (move-if-legal from n (car top))
-                                          '()))
-                                    tops)
-                        (if (and space (< n size) (= (get-rank card) king))
-                            (move-if-legal from n space)
-                            '()))))
-            (iota size 1)))))
-      filled))))
+    (mark-homes! onto foundations)
+    (append (moves-from cells cell-moves onto space cell)
+            (moves-from tableau pile-moves onto space cell))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test after a move
+;; and the hint that follows ask it in the same position.
 (define (across-search)
-  (search-progress (search-slots) across-moves apply-move! home-count
-                   (home-count) #f search-cap))
+  (remembered 'across (cons cells-reusable (position-code (table-position) (search-slots)))
+              (lambda () (home-line end-test-cap))))
+
+(define (home-line cap)
+  (search-progress-line (search-slots) across-moves apply-move! home-count (home-count) #f cap))
+
+;; A move on the table, with the cards it lets go home.
+(define (across-play! move)
+  (apply-move! move)
+  (auto-play! (append cells tableau) foundations (lambda (card) #t)))
 
 ;; How many cards of the pile (top first) lie on the card one above in suit.
 (define (built-pairs cards)
@@ -235,13 +288,40 @@
      (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
      (* 5 (length (empty-slots tableau)))))
 
-;; The move the hint names, or #f when the game is over. When the search
-;; cannot see a card home, a shortest line that raises across-order without
-;; ever lowering it, which cannot go round in a circle either; rules of thumb
-;; only when that too is out of sight.
+;; Where the next card home is out of sight: a shortest line that raises
+;; across-order without ever lowering it, which cannot go round in a circle;
+;; else the rules of thumb, or the move that leaves the best order, so long
+;; as it leads to a position the game has not been in.
+(define (climb-or-thumb)
+  (let* ((now (across-order))
+         (climb (search-progress (search-slots) across-moves apply-move! across-order now now climb-cap))
+         (move (and (not (pair? climb)) (rule-of-thumb-move))))
+    (cond ((pair? climb) climb)
+          ((and move (not (leads-back? apply-move! move))) move)
+          (else (fresh-move across-moves apply-move! across-order)))))
+
+;; The move the hint names, or #f when the game is over: the next move of a
+;; line home found before, else of a shortest line home; where the end test
+;; could not see that far, the line a search four times as large finds, kept
+;; so that the hints follow it home. None of them leads back to a position
+;; the game has been in.
 (define (hint-move-to-play)
-  (climbing-hint-move (search-slots) across-moves apply-move! across-order
-                      (home-count) across-search rule-of-thumb-move))
+  (let ((found (across-search)))
+    (and (not (eq? found 'exhausted))
+         (avoiding (search-slots) (lambda () (hint-along found))))))
+
+(define (hint-along found)
+  (let ((kept (following-line))
+        (fresh (lambda (move)
+                 (and move (<= (move-count move) (card-count (move-from move)))
+                      (legal? (move-from move) (move-cards move) (move-to move))
+                      (not (leads-back? apply-move! move)) move))))
+    (or (fresh kept)
+        (and (pair? found) (fresh (car found)))
+        (let ((line (if (eq? found 'unknown) (home-line search-cap) found)))
+          (if (and (pair? line) (fresh (car line)))
+              (begin (keep-line! line (all-cards) across-play!) (car line))
+              (climb-or-thumb))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
