@@ -17,7 +17,6 @@
   (set! DECK (shuffle-deck (make-standard-deck)))
   (for-each (lambda (pile) (deal-face-up! pile 1)) piles)
   (deal-rest-face-down! stock)
-  (set! best-score 0)
   (valentine-after-move)
   (list 4 4.5))
 
@@ -42,18 +41,15 @@
         (move-cards! waste empty 1))))
 
 ;; Cards in king-headed runs: a pile counts when its bottom card is a king.
-(define (valentine-score)
-  (sum (map (lambda (pile)
-              (let ((cards (get-cards pile)))
-                (if (and (pair? cards) (= (get-rank (last cards)) king))
-                    (length cards)
-                    0)))
-            piles)))
+(define (king-run-cards pile)
+  (let ((cards (get-cards pile)))
+    (if (and (pair? cards) (= (get-rank (last cards)) king)) (length cards) 0)))
+
+(define (valentine-score) (sum (map king-run-cards piles)))
 
 (define (valentine-after-move)
   (fill-empty-pile!)
   (set-score! (valentine-score))
-  (set! best-score (max best-score (valentine-score)))
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock))
                   "   Redeals: " (number->string FLIP-COUNTER))))
@@ -135,18 +131,16 @@
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
 ;;; The end test and the hint search the moves, deals and redeals ahead for
-;;; a higher score. The game is over when no line of play can raise it: the
-;;; cards could then only go round and round the stock. A redeal takes the
-;;; piles apart, so in nearly every deal some line of turns and redeals soon
-;;; brings a king to the bottom of a pile again and the score back up: such
-;;; a deal is not dead, and it plays on until the player gives up.
+;;; a higher score. A redeal takes the piles apart, so after every pass the
+;;; score starts again from the kings it deals: what counts is whether a line
+;;; in sight builds further than the table stands now. The game is over when
+;;; no such line is in sight and no card can be placed: from there the cards
+;;; would only go round and round the stock. Undo takes the player back to
+;;; try another line.
 
-;; The most positions one look-ahead may see: enough for the dead deals
-;; seen so far, and a hint or a move stays within a few tens of milliseconds.
+;; The most positions one look-ahead may see: a move with its end test stays
+;; within a frame or two.
 (define search-cap 250)
-
-;; The highest score this game has reached: the hint aims above it.
-(def-save-var best-score 0)
 
 (define (search-slots) (cons stock (cons waste piles)))
 
@@ -154,72 +148,78 @@
 (define (deal-move) (make-move stock 0 waste))
 (define (deal-move? move) (= (move-from move) stock))
 
-;; Every move that changes something: the waste card onto the pile it fits,
-;; a pile onto the pile whose top card its bottom card fits (a pile is one
-;; run, so only the whole of it can fit anywhere), and Deal.
+;; The waste card onto the pile it fits, and a pile onto the pile whose top
+;; card its bottom card fits (a pile is one run, so only the whole of it can
+;; fit anywhere). The look-ahead asks for them in every position it sees.
+(define (placing-moves)
+  (let ((from-waste (waste-move)))
+    (append (if from-waste (list from-waste) '()) (pile-merges piles))))
+
+(define (pile-merges froms)
+  (if (null? froms)
+      '()
+      (let ((cards (get-cards (car froms))))
+        (if (null? cards)
+            (pile-merges (cdr froms))
+            (append (merges-onto (car froms) (length cards) (last cards) piles)
+                    (pile-merges (cdr froms)))))))
+
+;; Moves of the n cards of pile from, whose bottom card is bottom, onto each
+;; of tos whose top card it fits.
+(define (merges-onto from n bottom tos)
+  (if (null? tos)
+      '()
+      (let ((top (top-card (car tos)))
+            (rest (merges-onto from n bottom (cdr tos))))
+        (if (and top (fits-down-in-suit? bottom top)) (cons (make-move from n (car tos)) rest) rest))))
+
+;; Every move that changes something: the placing moves and Deal.
 (define (search-moves)
-  (let ((tops (filter top-card piles))
-        (from-waste (waste-move)))
-    (append
-     (if from-waste (list from-waste) '())
-     (append-map (lambda (from)
-                   (let ((bottom (last (get-cards from))))
-                     (map (lambda (to) (make-move from (card-count from) to))
-                          (filter (lambda (to) (fits-down-in-suit? bottom (top-card to))) tops))))
-                 tops)
-     (if (cards-to-deal?) (list (deal-move)) '()))))
+  (append (placing-moves) (if (cards-to-deal?) (list (deal-move)) '())))
 
 (define (search-play! move)
   (if (deal-move? move) (deal-cards!) (apply-move! move))
   (fill-empty-pile!))
 
-;; The first move of a shortest line to a score above goal, 'exhausted when
-;; no line leads there, 'unknown when the cap came first.
-(define (score-search goal)
-  (search-progress (search-slots) search-moves search-play! valentine-score goal #f search-cap))
+;; A shortest line to a score above the table's, 'exhausted when no line
+;; leads there, 'unknown when the cap came first. The end test after a move
+;; and the hint that follows ask it in the same position.
+(define (score-line)
+  (remembered 'valentine (position-code (table-position) (search-slots))
+              (lambda ()
+                (search-progress-line (search-slots) search-moves search-play! valentine-score
+                                      (valentine-score) #f search-cap))))
 
-;; The end test runs for the dealable callback and again for game-over after
-;; each move: the answer for the last position is kept.
-(define over-position #f)
-(define over-answer #f)
+;; Placing a card: the waste card onto a pile, else a pile onto another
+;; (onto a king's run first). Each such move leaves one run fewer or the
+;; waste empty, so they come to an end.
+(define (placing-move)
+  (let ((moves (placing-moves))
+        (onto-king? (lambda (m) (= (get-rank (last (get-cards (move-to m)))) king))))
+    (or (find (lambda (m) (= (move-from m) waste)) moves)
+        (find onto-king? moves)
+        (and (pair? moves) (car moves)))))
+
+;; The next step of the line to a higher score the hints follow, kept to its
+;; end: a line through a redeal goes down before it climbs, and a search
+;; from its low point would aim lower. Each line followed ends higher than
+;; it began, and placing a card never lowers the score, so the hints come to
+;; an end. Where no line up is in sight, a card to place; #f when neither is
+;; left and the game is over.
+(define (valentine-hint-move)
+  (or (following-line)
+      (let ((line (score-line)))
+        (if (pair? line)
+            (begin (keep-line! line (all-cards) search-play!) (car line))
+            (placing-move)))))
 
 (define (game-over)
-  (let ((position (map get-cards (search-slots))))
-    (if (not (equal? position over-position))
-        (begin (set! over-answer
-                     (and (not (game-won?))
-                          (not (eq? (score-search (valentine-score)) 'exhausted))))
-               (set! over-position position)))
-    over-answer))
+  (and (not (game-won?)) (valentine-hint-move) #t))
 
 ;; Deal is off once the game has ended.
 (define (deal-offered?) (and (cards-to-deal?) (game-over)))
 
 ;;; Hint ----------------------------------------------------------------------
-
-;; When the look-ahead cannot see far enough: the waste card onto a pile,
-;; then a pile onto another (onto a king's run first), then Deal.
-(define (rule-of-thumb-move)
-  (let* ((moves (search-moves))
-         (onto-king? (lambda (m)
-                       (let ((cards (get-cards (move-to m))))
-                         (= (get-rank (last cards)) king)))))
-    (or (find (lambda (m) (= (move-from m) waste)) moves)
-        (find (lambda (m) (and (not (deal-move? m)) (onto-king? m))) moves)
-        (find (lambda (m) (not (deal-move? m))) moves)
-        (find deal-move? moves))))
-
-;; The first step of a shortest line above the best score yet: each hint
-;; followed brings that score a move nearer or beats it, so the hints do
-;; not go round. With the best out of reach for good, a line back up from
-;; the score now; #f when no line raises the score at all.
-(define (valentine-hint-move)
-  (let* ((now (valentine-score))
-         (up (score-search (max now best-score))))
-    (cond ((pair? up) up)
-          ((eq? up 'unknown) (rule-of-thumb-move))
-          ((< now best-score) (let ((back (score-search now))) (and (pair? back) back)))
-          (else #f))))
 
 (define (valentine-slot-name slot) "an empty pile")
 
@@ -227,7 +227,7 @@
   (let ((move (and (not (game-won?)) (valentine-hint-move))))
     (cond ((game-won?) (hint-text "Every pile is complete."))
           ((not move)
-           (hint-text "No line of play can add to the runs any more: the game is over. Undo some moves or start a new game."))
+           (hint-text "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game."))
           ((not (deal-move? move)) (hint-for-move move valentine-slot-name))
           ((empty-slot? waste) (hint-text "Turn a card from the stock."))
           (else (hint-text "Redeal: the piles go under the stock and the waste card starts the first pile.")))))

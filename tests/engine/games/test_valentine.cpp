@@ -16,7 +16,7 @@ constexpr size_t kStock = 0, kWaste = 1, kPile = 2;
 const char* const kTurn = "Turn a card from the stock.";
 const char* const kRedeal = "Redeal: the piles go under the stock and the waste card starts the first pile.";
 const char* const kOver =
-    "No line of play can add to the runs any more: the game is over. Undo some moves or start a new game.";
+    "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game.";
 
 TEST(Valentine, DealsFourCardsAndTurnsOneAtATime) {
     Game game = open("valentine", 6);
@@ -109,10 +109,15 @@ TEST(Valentine, ScoreWinAndHints) {
     EXPECT_EQ(hints.rules.hint(hints.table), "Move the jack of diamonds onto the queen of diamonds.");
     set_piles(hints, {{kPile + 3, "AC"}});
     EXPECT_EQ(hints.rules.hint(hints.table), "Move the ten of hearts onto the jack of hearts.");
-    set_piles(hints, {{kPile + 1, "10S"}});
+    set_piles(hints, {{kPile + 1, "10S"}, {kStock, "#JD"}});  // the jack, turned, fits the queen
     EXPECT_EQ(hints.rules.hint(hints.table), "Turn a card from the stock.");
-    set_piles(hints, {{kWaste, "3S"}});
+    // The waste card fits nowhere; a redeal deals the king of hearts onto a
+    // pile of its own.
+    set_piles(hints, {{kStock, "#KH"}, {kWaste, "3H"}, {kPile, "4S"}, {kPile + 1, "9S"}, {kPile + 2, "5D"},
+                      {kPile + 3, "7C"}});
     EXPECT_EQ(hints.rules.hint(hints.table).rfind("Redeal", 0), 0u);
+    set_piles(hints, {{kStock, "#2C"}});  // nothing can raise the score again
+    EXPECT_EQ(hints.rules.hint(hints.table), kOver);
 }
 
 // A deal goes on while some line of turns, moves and redeals can still raise
@@ -171,6 +176,21 @@ TEST(Valentine, ADeadDealEnds) {
         dealt.deal();
     }
     EXPECT_EQ(dealt.state, GameState::Lost);
+}
+
+// Deals 3, 17 and 20 build runs that a redeal takes apart again: hints that
+// aimed only above the score on the table climbed back after every redeal
+// and went on for ever. Followed to their end, the hints now end them, and
+// no position comes round again.
+TEST(Valentine, HintsThatClimbAfterARedealEnd) {
+    for (uint64_t seed : {3u, 17u, 20u}) {
+        SCOPED_TRACE(seed);
+        Game game = open("valentine", seed);
+        const game_test::HintPlay play = game_test::play_hints_to_end(game, 200, {kTurn, kRedeal});
+        EXPECT_FALSE(play.repeated) << play.last_hint;
+        if (!game_test::kTrimmedPlay)
+            EXPECT_NE(game.state, GameState::Playing) << "after " << play.moves << " moves: " << play.last_hint;
+    }
 }
 
 }  // namespace
