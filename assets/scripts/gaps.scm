@@ -13,7 +13,7 @@
 (define (gaps-layout)
   (set! grid (append-map (lambda (row) (add-pile-row 13 0 row 'normal 'tableau)) (iota 4))))
 
-(define (cell row col) (list-ref grid (+ (* row 13) col)))
+(define (cell row col) (+ (car grid) (* row 13) col))
 (define (column-of slot) (modulo (- slot (car grid)) 13))
 (define (row-of slot) (quotient (- slot (car grid)) 13))
 
@@ -132,9 +132,37 @@
           ((not left) #f)
           (else (< (get-rank left) king)))))
 
+;;; Looking ahead -----------------------------------------------------------------
+;;; Once no redeal is left, filling gaps only moves the gaps along, and a deal
+;;; where no line of fills can lengthen a run is over.
+
+(define search-cap 100)
+
+;; The slots whose card may fill gap, a fillable one; a two that starts a
+;; row stays put.
+(define (fillers-of gap)
+  (let ((left (left-card gap)))
+    (filter (lambda (slot)
+              (let ((card (top-card slot)))
+                (and card
+                     (if (eq? left 'edge)
+                         (and (= (get-rank card) 2) (> (column-of slot) 0))
+                         (and (= (get-rank card) (+ 1 (get-rank left)))
+                              (= (get-suit card) (get-suit left)))))))
+            grid)))
+
+;; Every fill open now, as (from 1 gap).
+(define (fill-moves)
+  (append-map (lambda (gap) (map (lambda (slot) (list slot 1 gap)) (fillers-of gap)))
+              (filter fillable? (empty-slots grid))))
+
+(define (fill! move) (move-cards! (car move) (caddr move) 1))
+
 (define (game-over)
   (and (not (winning-game))
-       (or (any fillable? (empty-slots grid)) (redeal-allowed?))
+       (or (redeal-allowed?)
+           (and (any fillable? (empty-slots grid))
+                (progress-possible? grid fill-moves fill! ordered-count search-cap)))
        #t))
 
 (define (get-options) (list (check-option "Unlimited redeals" unlimited-redeals)))
@@ -166,7 +194,8 @@
          (gap (or (find run-end-gap? gaps)
                   (find (lambda (g) (eq? (left-card g) 'edge)) gaps)
                   (and (pair? gaps) (car gaps)))))
-    (cond (gap (hint-move (card-name (filler gap)) (gap-name gap)))
+    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+          (gap (hint-move (card-name (filler gap)) (gap-name gap)))
           ((redeal-allowed?) (hint-text "Redeal the cards that are not in order."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 

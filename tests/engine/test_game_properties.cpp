@@ -128,8 +128,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"freecell", "HintsAreHonest", "hints 13"},
         {"freecell", "HintsAreHonest", "hints 16"},
         {"freecell", "HintsAreHonest", "hints 19"},
-        {"gaps", "DeadDealsEnd", "random 2"},
-        {"gaps", "DeadDealsEnd", "random 20"},
         {"giant", "DeadDealsEnd", "random 8"},
         {"gypsy", "DeadDealsEnd", "random 6"},
         {"gypsy", "DeadDealsEnd", "random 15"},

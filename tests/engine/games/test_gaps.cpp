@@ -154,6 +154,21 @@ TEST(Gaps, OrderedRowsWinAndBlockedGapsWithoutRedealsLose) {
     ASSERT_TRUE(drop(lost, 25, 1, 23));  // the queen of diamonds; every gap then follows a king
     EXPECT_EQ(lost.state, GameState::Lost);
     EXPECT_EQ(lost.rules.hint(lost.table), "No moves are left. Undo some moves or start a new game.");
+
+    // With no redeal left a gap that can still be filled is not enough: the
+    // king of diamonds may move after the queen, but no fill ever lengthens
+    // a run, so the deal is over.
+    Game dead = open("gaps", 9);
+    dead.start_playing();
+    dead.deal();
+    dead.deal();
+    set_grid(dead, {"2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC _",
+                    "2D 3D 4D 5D 6D 7D 8D 9D JD 10D QD _ _",
+                    "2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH _",
+                    "2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS KS KD"});
+    dead.test_end_of_game();
+    EXPECT_EQ(dead.state, GameState::Lost);
+    EXPECT_EQ(dead.rules.hint(dead.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 // Plays deals by their hints: each names a legal move, and the game ends.
