@@ -532,6 +532,7 @@ struct HintAction {
     Target target = Target::Card;
     std::string from_pile;  // "the third tableau pile" after "from", when named
     std::string to_pile;    // the target pile's name after "on", or the name of a Target::Pile
+    std::string empty_kind;  // "tableau pile" of "an empty tableau pile": slots named so come first
 };
 
 // The text up to the end of the clause: "the third free cell." -> "the third free cell".
@@ -609,6 +610,8 @@ inline HintAction read_hint(std::string_view text) {
     if (starts_with(target, "an empty ") || starts_with(target, "a hole") || starts_with(target, "a gap") ||
         starts_with(target, "the empty ")) {
         h.target = HintAction::Target::Empty;
+        if (starts_with(target, "an empty ")) h.empty_kind = clause(target.substr(9));
+        if (starts_with(target, "the empty ")) h.empty_kind = clause(target.substr(10));
         return h;
     }
     h.where = leading_card_name(target);
@@ -677,8 +680,9 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
             // A pile name the hint gives narrows the piles when some pile has
             // that name; a name of the game's own (the clock's "center pile")
             // leaves every pile open.
-            const std::vector<std::string> names =
-                h.from_pile.empty() && h.to_pile.empty() ? std::vector<std::string>(slots) : pile_names(game);
+            const std::vector<std::string> names = h.from_pile.empty() && h.to_pile.empty() && h.empty_kind.empty()
+                                                       ? std::vector<std::string>(slots)
+                                                       : pile_names(game);
             auto in = [&](size_t slot, const std::string& name) {
                 return name.empty() || std::find(names.begin(), names.end(), name) == names.end() ||
                        names[slot] == name;
@@ -713,6 +717,14 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
                     }
                 }
             }
+            // "an empty tableau pile" is met first by a drag into an empty
+            // tableau pile, not into an empty free cell beside it.
+            if (!h.empty_kind.empty())
+                std::stable_partition(out.begin(), out.end(), [&](const Action& a) {
+                    const std::string& name = names[a.to];
+                    return name.size() > h.empty_kind.size() &&
+                           name.compare(name.size() - h.empty_kind.size(), std::string::npos, h.empty_kind) == 0;
+                });
             break;
         }
         case HintAction::Kind::Deal: {
