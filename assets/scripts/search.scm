@@ -118,14 +118,25 @@
 ;; 'unknown as search-progress does. Lines found need not be the shortest.
 ;; Here cap bounds the moves tried, old positions included: where most moves
 ;; lead back to positions seen, trying them is most of the work.
+;; Given one more argument, #t, a search that stops short of the goal (cap or
+;; exhausted) returns instead the line to the position of highest measure it
+;; saw, when that is above the start's: a hint can follow the best line in
+;; sight where no line reaches the goal. Such a search, like
+;; search-progress-line, takes no first move to a position search-avoid
+;; turns away.
 (define guided-levels 64)
 
-(define (search-progress-guided slots moves play! measure goal floor estimate cap)
-  (let ((start (current-position))
-        (seen (make-hash-table))
-        (count 0)
-        (levels (make-vector guided-levels '()))
-        (low 0))                        ; no level below it holds a position
+(define (search-progress-guided slots moves play! measure goal floor estimate cap . best?)
+  (let* ((start (current-position))
+         (seen (make-hash-table))
+         (count 0)
+         (levels (make-vector guided-levels '()))
+         (low 0)                        ; no level below it holds a position
+         (keep-best (and (pair? best?) (car best?)))
+         (best-line #f)
+         (best-measure (and keep-best (measure)))
+         (avoid (and keep-best (search-avoid))))
+    (define (short-of-goal answer) (if best-line (reverse best-line) answer))
     (define (level) (max 0 (min (- guided-levels 1) (estimate))))
     (define (push! position line)
       (let ((at (level)))
@@ -135,7 +146,7 @@
       (let skip () (if (and (< low guided-levels) (null? (vector-ref levels low)))
                        (begin (set! low (+ low 1)) (skip))))
       (if (= low guided-levels)
-          'exhausted
+          (short-of-goal 'exhausted)
           (let ((entry (car (vector-ref levels low))))
             (vector-set! levels low (cdr (vector-ref levels low)))
             (set-search-position! (car entry))
@@ -148,13 +159,16 @@
                     (play! (car candidates))
                     (set! count (+ count 1))
                     (let ((key (position-key position slots)))
-                      (cond ((hash-ref seen key #f)
-                             (if (>= count cap) 'unknown (try (cdr candidates))))
+                      (cond ((or (hash-ref seen key #f)
+                                 (and avoid (null? (cdr entry)) (avoid position) (hash-set! seen key #t)))
+                             (if (>= count cap) (short-of-goal 'unknown) (try (cdr candidates))))
                             (else
                              (hash-set! seen key #t)
                              (let ((m (measure)))
+                               (if (and keep-best (> m best-measure))
+                                   (begin (set! best-measure m) (set! best-line line)))
                                (cond ((> m goal) (reverse line))
-                                     ((>= count cap) 'unknown)
+                                     ((>= count cap) (short-of-goal 'unknown))
                                      ((and floor (< m floor)) (try (cdr candidates)))
                                      (else (push! position line)
                                            (try (cdr candidates))))))))))))))
@@ -278,23 +292,27 @@
 ;; hints follow it to its end: it need not be the shortest, and a search from
 ;; a later position of it might find another that takes its moves back.
 ;; kept-at is the position where its first move is to be played, kept-next
-;; the one that move leads to.
+;; the one that move leads to. A game whose moves on the table bring more
+;; with them (cards turned up, cards sent home by themselves) names, as a
+;; last argument, how a move plays out with all that (kept-play).
 (define kept-line '())
 (define kept-at #f)
 (define kept-next #f)
+(define kept-play apply-move!)
 
 (define (all-cards) (map get-cards (iota SLOT-COUNT)))
 
-(define (keep-line! line here)
+(define (keep-line! line here . play!)
+  (set! kept-play (if (pair? play!) (car play!) apply-move!))
   (set! kept-line line)
   (set! kept-at here)
-  (set! kept-next (and (pair? line) (look-after-move apply-move! (car line) vector->list))))
+  (set! kept-next (and (pair? line) (look-after-move kept-play (car line) vector->list))))
 
 ;; The kept line's next move when the table is where it left off, or #f.
 (define (following-line)
   (let ((here (all-cards)))
     (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
-        (keep-line! (cdr kept-line) here))
+        (keep-line! (cdr kept-line) here kept-play))
     (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
 
 ;; Both searches for the hint keep to positions no lower by order than the
