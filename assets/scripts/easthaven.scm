@@ -25,7 +25,7 @@
   (clear-table)
   (set! returned-card #f)
   (set! best-home 0)
-  (set! endgame-plan '())
+  (keep-line! '() #f)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (klondike-layout)
   (for-each (lambda (pile) (deal-face-down! pile 2) (deal-face-up! pile 1)) tableau)
@@ -97,7 +97,7 @@
 ;; one they do not fit or frees a card to go home, and no later one undoes
 ;; them. With the stock out, the search that ends the game picks the move.
 (define (hint)
-  (let ((move (if (empty-slot? stock) (endgame-move) (klondike-hint-move))))
+  (let ((move (if (empty-slot? stock) (hint-endgame-move) (klondike-hint-move))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
           (else (hint-text no-moves-text)))))
@@ -136,6 +136,22 @@
 (define (endgame-play! move)
   (apply-move! move)
   (flip-top-card! (move-from move)))
+
+;; The hint never leads back to a position the game has been in: with cards
+;; taken back and sent home again, lines that aim at the most cards home
+;; could otherwise go round. The end test's move stands when it does not
+;; lead back; else the same searches run turning such first moves away, and
+;; only when they find nothing is the end test's move named all the same.
+(define (hint-endgame-move)
+  (let ((move (without-avoiding endgame-move)))
+    (avoiding (endgame-slots)
+              (lambda ()
+                (if (or (not move) (not (leads-back? endgame-play! move)))
+                    move
+                    (or (find-endgame-move) move))))))
+
+;; A move that does not lead back to a position turned away, or #f.
+(define (fresh-or-false move) (and move (not (leads-back? endgame-play! move)) move))
 
 ;;; Every legal move, but of moves that lead to the same position with the
 ;;; piles in another order, only one: cards go to the first empty pile
@@ -227,7 +243,7 @@
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (>= now best)) found)
           (else (or (and (> best now) (search-line home-ahead best #f endgame-cap))
-                    (klondike-hint-move)
+                    (fresh-or-false (klondike-hint-move))
                     (let ((rich (endgame-measure)))
                       (search-line endgame-measure rich rich (quotient endgame-cap 2)))
                     (and (pair? found) found)
@@ -239,17 +255,12 @@
 ;;; lines that take back at most one card below the cards home now, then
 ;;; two, three, four, then any number, each within what the earlier ones left of
 ;;; the room; a smaller search is cheap when it is soon exhausted and finds
-;;; a line that takes few back sooner. The line found is kept and followed
-;;; move by move, so the hints along it do not search again.
+;;; a line that takes few back sooner. The line found is kept (the library's
+;;; keep-line!) and followed move by move, so the hints along it do not
+;;; search again.
 
 ;; The most positions the deeper searches may look at between them.
 (define endgame-deep-cap 800)
-
-;; The line being followed: for each position along it, the cards of every
-;; slot and the move made there.
-(define endgame-plan '())
-
-(define (endgame-cards) (map get-cards (iota SLOT-COUNT)))
 
 ;; The first step of a line above the most cards home so far or, when cards
 ;; have been taken back since, to one more card home than now; #f when none
@@ -270,23 +281,18 @@
               ((and (eq? line 'exhausted) (car backs)) (stage (cdr backs)))
               (else #f))))))
 
-;; Keeps the line, played out from the table, and returns its first move.
+;; Keeps the line, with the rules it was found under, and returns its first
+;; move.
+(define kept-kings-only #f)
 (define (endgame-follow! line)
-  (with-search-position
-   (current-position)
-   (lambda ()
-     (let loop ((moves line) (steps '()))
-       (if (pair? moves)
-           (let ((cards (endgame-cards)))
-             (endgame-play! (car moves))
-             (loop (cdr moves) (cons (cons (cons kings-only cards) (car moves)) steps)))
-           (set! endgame-plan steps)))))
+  (keep-line! line (all-cards) endgame-play!)
+  (set! kept-kings-only kings-only)
   (car line))
 
-;; The kept line's move for the position on the table, or #f.
+;; The kept line's move for the position on the table, or #f; not one that
+;; leads back while the hint keeps away from positions seen.
 (define (endgame-planned-move)
-  (let ((step (assoc (cons kings-only (endgame-cards)) endgame-plan)))
-    (and step (cdr step))))
+  (and (eq? kept-kings-only kings-only) (fresh-or-false (following-line))))
 
 ;; The end test, the Deal button and the hint ask in turn, and undo asks
 ;; again in the position before: the last few answers are kept with their

@@ -120,8 +120,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"diamond-mine", "DeadDealsEnd", "random 9"},
         {"diamond-mine", "DeadDealsEnd", "random 19"},
         {"diamond-mine", "DeadDealsEnd", "random 20"},
-        {"easthaven", "HintsAreHonest", "hints 18"},
-        {"easthaven", "HintsAreHonest", "hints 20"},
         {"freecell", "HintsAreHonest", "hints 1"},
         {"freecell", "HintsAreHonest", "hints 4"},
         {"freecell", "HintsAreHonest", "hints 10"},

@@ -179,12 +179,10 @@ size_t cards_home(const Game& game) {
 // left. Following the hints from each now never comes back to a position
 // and ends the game, with more cards home where a short line brings one:
 // deal 41 needs five moves, the three of clubs taken back among them, which
-// is further than the search looks.
+// is further than the search looks. Positions are told apart by the table
+// alone, not by the script's record of the most cards home: the hints from
+// the first position once came back to it after three moves.
 TEST(Easthaven, HintsWithTheStockOutNeverGoRound) {
-    // Told apart by the table alone (not by the script's record of the most
-    // cards home), the hints from the first position come back to it after
-    // three moves: a known failure until the script is mended.
-    GTEST_SKIP() << "known failure: the hints from position 0 come round to it after 3 moves";
     struct Case {
         klondike_family::Piles piles;
         bool more_home;
