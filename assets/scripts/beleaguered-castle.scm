@@ -120,7 +120,15 @@
 ;; home, so that only moving cards back and forth is left.
 (define (game-over)
   (and (not (game-won?))
-       (not (eq? (castle-search) 'exhausted))))
+       (or (home-now? tableau)
+           (not (eq? (castle-search) 'exhausted)))))
+
+;; Can a top card go home now (one the autoplay keeps back)? Then the game
+;; goes on, and the end test needs no look ahead.
+(define (home-now? piles)
+  (and (pair? piles)
+       (or (let ((card (top-card (car piles)))) (and card (foundation-for card foundations)))
+           (home-now? (cdr piles)))))
 
 (define (get-options)
   (list (check-option "Move runs using empty piles" move-runs)
@@ -194,33 +202,56 @@
 
 ;; Every single-card move that changes something, with the first empty pile
 ;; standing for all of them: runs are made of single moves, so these reach
-;; every position runs reach. Cards going home come first. Each pile is read
-;; once: the search calls this for every position it sees.
+;; every position runs reach. Cards going home come first. The search calls
+;; this for every position it sees, so each pile is read once and the piles
+;; a card fits are looked up by the rank of their top card.
 (define (castle-moves)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (homes (map (lambda (f) (cons f (top-card f))) foundations))
-         (empty (find (lambda (entry) (null? (cdr entry))) piles))
-         (filled (filter (lambda (entry) (pair? (cdr entry))) piles)))
-    (append-map
-     (lambda (source)
-       (let ((from (car source))
-             (card (cadr source))
-             (alone (null? (cddr source))))
-         (append
-          (map (lambda (home) (make-move from 1 (car home)))
-               (filter (lambda (home) (foundation-fits? card (cdr home))) homes))
-          (map (lambda (entry) (make-move from 1 (car entry)))
-               (filter (lambda (entry) (fits-down? card (cadr entry))) filled))
-          (if (and empty (not alone)) (list (make-move from 1 (car empty))) '()))))
-     filled)))
+  (let ((by-rank (make-vector 15 '()))
+        (homes (map (lambda (f) (cons f (top-card f))) foundations)))
+    (note-tops! (reverse tableau) by-rank)
+    (source-moves tableau (find empty-slot? tableau) by-rank homes)))
+
+;; The piles by the rank of their top card, each list in table order.
+(define (note-tops! piles by-rank)
+  (if (pair? piles)
+      (let ((cards (get-cards (car piles))))
+        (if (pair? cards)
+            (let ((rank (get-rank (car cards))))
+              (vector-set! by-rank rank (cons (car piles) (vector-ref by-rank rank)))))
+        (note-tops! (cdr piles) by-rank))))
+
+(define (source-moves sources empty by-rank homes)
+  (if (null? sources)
+      '()
+      (let ((cards (get-cards (car sources))))
+        (if (null? cards)
+            (source-moves (cdr sources) empty by-rank homes)
+            (let ((from (car sources)) (card (car cards)))
+              (append (homes-for from card homes)
+                      (onto-moves from (vector-ref by-rank (+ (get-rank card) 1)))
+                      (if (and empty (pair? (cdr cards))) (list (make-move from 1 empty)) '())
+                      (source-moves (cdr sources) empty by-rank homes)))))))
+
+;; homes: each foundation with its top card.
+(define (homes-for from card homes)
+  (cond ((null? homes) '())
+        ((foundation-fits? card (cdar homes))
+         (cons (make-move from 1 (caar homes)) (homes-for from card (cdr homes))))
+        (else (homes-for from card (cdr homes)))))
+
+(define (onto-moves from piles)
+  (if (null? piles) '() (cons (make-move from 1 (car piles)) (onto-moves from (cdr piles)))))
 
 (define (home-count) (total-cards foundations))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first.
+;; there is none, 'unknown when the cap came first. The end test after a move
+;; and the hint that follows ask in the same position.
 (define (castle-search)
-  (search-progress (append foundations (list tableau)) castle-moves apply-move! home-count
-                   (home-count) #f search-cap))
+  (let ((slots (append foundations (list tableau))))
+    (remembered 'home (position-code (table-position) slots)
+                (lambda () (search-progress slots castle-moves apply-move! home-count
+                                            (home-count) #f search-cap)))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
