@@ -195,12 +195,13 @@
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
-;;; The end test and the hint look for the next card that can go home with a
-;;; bounded breadth-first search over legal moves (search-progress in the
-;;; library). The game is over when no line of moves sends another card home.
-;;; The hint names the first move of a shortest line that does: each hint
-;;; followed brings that card a move nearer. The hint never leads back to a
-;;; position the game has been in, so following the hints cannot go round.
+;;; The end test looks for the next card that can go home with a bounded
+;;; search over legal moves (the library's searches). The game is over when
+;;; no line of moves sends another card home. The hint looks further: first
+;;; the positions scored most promising, toward the deal's end, and it keeps
+;;; the line to the best one it met for the hints that follow. The hint never
+;;; leads back to a position the game has been in, so following the hints
+;;; cannot go round.
 ;;;
 ;;; A search costs the most when nothing comes home within its cap, and the
 ;;; end test runs after every move, so neither searches more than it must.
@@ -209,14 +210,14 @@
 ;;; positions at once; else it searches where the cards bound home lie
 ;;; nearest the top, which finds deep lines soon, and keeps the answer for
 ;;; its position, which the hint asked next looks at again. The hint keeps
-;;; the rest of the line home it named, so the next hints along it need no
-;;; search; and one search finds both the line home and the climb.
+;;; the rest of the line it named (the library's keep-line!), so the next
+;;; hints along it need no search.
 
 ;; The most positions one search of the hint may see (a game built on this
 ;; one may set it lower), and the most moves the end test's search tries: it
 ;; runs after every move, and any line home answers it.
-(define search-cap 600)
-(define end-test-cap 500)
+(define search-cap 250)
+(define end-test-cap 300)
 
 (define (home-count) (total-cards foundations))
 (define (search-slots) (append cells foundations tableau))
@@ -294,16 +295,26 @@
 (define (card-order a b)
   (< (+ (* 4 (get-rank a)) (get-suit a)) (+ (* 4 (get-rank b)) (get-suit b))))
 
-;; Plays a move in the look-ahead. The cells are all alike, so it keeps their
+;; Plays a move in the look-ahead, and the cards that then go home by
+;; themselves, as on the table. The cells are all alike, so it keeps their
 ;; cards in one order: positions that differ only in which cell holds what
 ;; are then seen once.
 (define (freecell-play! move)
   (apply-move! move)
-  (if (or (member (move-from move) cells) (member (move-to move) cells))
+  (if (or (and (goes-home-now? move) (auto-play! (append cells tableau) foundations safe-to-play?))
+          (member (move-from move) cells) (member (move-to move) cells))
       (let loop ((slots cells) (held (sort (append-map get-cards cells) card-order)))
         (if (pair? slots)
             (begin (set-cards! (car slots) (if (pair? held) (list (car held)) '()))
                    (loop (cdr slots) (if (pair? held) (cdr held) '())))))))
+
+;; Can a card go home by itself after move? Only a card home can make other
+;; cards safe to play, and only the card a move uncovers is new on top, so
+;; the look-ahead need not ask every slot after every move.
+(define (goes-home-now? move)
+  (or (memv (move-to move) foundations)
+      (let ((top (top-card (move-from move))))
+        (and top (foundation-for top foundations) (safe-to-play? top)))))
 
 ;; How many cards of the pile (top first) lie on a card they build on.
 (define (built-pairs cards)
@@ -329,14 +340,28 @@
 (define (look-ahead-rules) '())
 
 ;; What is known of the position on the table: 'exhausted when no line of
-;; moves sends another card home; else #t on a line the hint follows home,
-;; 'near when a card goes home once the cards above it are put aside, or
-;; what remembered-search says (a line home, or 'unknown). That search never
-;; avoids positions, even when a hint asks: the end test keeps what it finds.
+;; moves sends another card home; else #t on a kept line that sends one
+;; home, 'near when a card goes home once the cards above it are put aside,
+;; or what remembered-search says (a line home, or 'unknown). That search
+;; never avoids positions, even when a hint asks: the end test keeps what it
+;; finds.
 (define (home-outlook)
   (cond ((on-home-line?) #t)
         ((home-within-reach?) 'near)
         (else (without-avoiding remembered-search))))
+
+;; Is the table on the kept line, and does the rest of it send a card home?
+;; The end test only looks: the line stays where it was, so that after undo
+;; the hint names the move it named before.
+(define (on-home-line?)
+  (let ((here (all-cards)))
+    (and (equal? kept-rules (look-ahead-rules))
+         (pair? kept-line)
+         (any (lambda (move) (memv (move-to move) foundations))
+              (cond ((equal? here kept-at) kept-line)
+                    ((equal? here kept-next) (cdr kept-line))
+                    (else '())))
+         #t)))
 
 ;; The last search's position (with the rules) and its result. Any line
 ;; home answers the end test, so this search looks first where the cards
@@ -433,16 +458,60 @@
               foundations)
     (cons need pile)))
 
-;; The move the hint names, or #f when the game is over. Along a line named
-;; before, its next move. Else the first move of a shortest line home that
-;; never lowers freecell-order; then of a shortest line that raises it
-;; without ever lowering it, which cannot go round in a circle either; then
-;; of any line home; rules of thumb only when all are out of sight.
+;; The move the hint names, or #f when the game is over. Along the line
+;; kept from an earlier hint, its next move. Else the first move of the best
+;; line a look-ahead that tries the most promising positions first can see:
+;; it aims at the deal's end and stops at its cap, and the hints follow its
+;; line to the best position it met, where the next hint looks again. Where
+;; it sees nothing better than the table, a shortest line home that never
+;; lowers freecell-order; then a shortest line that raises it without ever
+;; lowering it; then any line home; rules of thumb only when all are out of
+;; sight.
 (define (freecell-hint-move)
   (let ((outlook (home-outlook)))
     (and (not (eq? outlook 'exhausted))
          (avoiding (code-slots)
-                   (lambda () (or (planned-move) (fresh-hint-move outlook)))))))
+                   (lambda () (or (kept-move) (best-line-move) (fresh-hint-move outlook)))))))
+
+;; The most moves the look-ahead for the best line may try.
+(define best-cap 400)
+
+;; What the look-ahead for the best line aims at: cards home above all, then
+;; cards built on their piles, free cells and empty piles, and the cards
+;; bound home next lying near the top. A table with no free cell and no empty
+;; pile left has few moves, all of them likely to lead back: the hints keep
+;; away from it while they can. The look-ahead asks a position's level right
+;; after its score, so the score is kept for it.
+(define last-score 0)
+(define (freecell-score)
+  (let ((free (length (empty-slots cells)))
+        (empty (open-piles (length (empty-slots tableau)))))
+    (set! last-score
+          (+ (* 100 (home-count))
+             (* 4 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+             (* 8 free)
+             (* 12 empty)
+             (if (= 0 free empty) -40 0)
+             (- (* 2 (home-distance)))))
+    last-score))
+
+;; Positions the look-ahead tries first: those scored highest above the
+;; table's, a level for every eight points.
+(define score-at-start 0)
+(define (score-level) (- 32 (quotient (- last-score score-at-start) 8)))
+
+(define (best-line-move)
+  (set! score-at-start (freecell-score))
+  (let ((found (search-progress-guided (search-slots) freecell-moves freecell-play!
+                                       freecell-score (* 100 52) #f score-level best-cap #t)))
+    (and (pair? found) (keep-table-line! found #f))))
+
+;; The kept line's move for the table, unless it leads back to a position
+;; the game has been in; any move of a line kept to its end (see last-resort).
+(define kept-forced #f)
+(define (kept-move)
+  (let ((move (on-kept-line)))
+    (and move (or kept-forced (not (leads-back? freecell-play! move))) move)))
 
 (define (fresh-hint-move outlook)
   (let* ((now (freecell-order))
@@ -450,11 +519,11 @@
                                           freecell-order (+ (* 1000 (home-count)) 999) now
                                           search-cap now))
          (climb search-near-line))
-    (cond ((pair? home-line) (follow-line! home-line #t))
+    (cond ((pair? home-line) (keep-table-line! home-line #f))
           ((pair? climb) (car climb))
           (else (let ((found (line-home outlook)))
                   (if (pair? found)
-                      (follow-line! found #t)
+                      (keep-table-line! found #f)
                       (let ((move (freecell-rule-of-thumb)))
                         (if (and move (not (leads-back? freecell-play! move)))
                             move
@@ -467,7 +536,7 @@
 ;; cannot go round.
 (define (last-resort outlook)
   (let ((line (if (pair? outlook) outlook (without-avoiding remembered-search))))
-    (and (pair? line) (follow-line! line #t #t))))
+    (and (pair? line) (keep-table-line! line #t))))
 
 ;; A line home whose first move does not lead back: a shortest one, else the
 ;; one the end test found further out, so that the hint does not wander
@@ -479,64 +548,45 @@
         outlook
         found)))
 
-;;; The line the hint follows: for each position along it, its key, the move
-;;; made there, the card that move takes and the lowest freecell-order of the
-;;; positions the rest of the line goes through. The look-ahead keeps the
-;;; cells in an order of its own, so a position is known by a key that leaves
-;;; out their order, and a move from a cell is made from whichever cell holds
-;;; its card.
-(define plan '())
-(define plan-home #f)        ; the line ends with a card home
-(define plan-rules #f)       ; the rules it was found under
-(define plan-kept #f)        ; followed to its end whatever the order or the past
+;;; The kept line. The look-ahead keeps the cells in an order of its own, so
+;;; its line is played out from the table first: a move from a cell is made
+;;; from whichever cell holds its card, and a move into one goes into the
+;;; first empty cell, as the hint's words send it. On the table the cards
+;;; that go home by themselves follow every move.
 
-(define (plan-key position) (position-key position (cons cells (append foundations tableau))))
+(define (freecell-table-play! move)
+  (apply-move! move)
+  (auto-play! (append cells tableau) foundations safe-to-play?))
 
-;; Keeps the line, played out from the table, and returns its first move;
-;; kept (an optional last argument) says to follow it to its end.
-(define (follow-line! line home . kept)
+;; Keeps line as moves on the table and returns its first; forced says to
+;; follow it to its end even through positions the game has been in.
+(define (keep-table-line! line forced)
+  (keep-line! (table-line line) (all-cards) freecell-table-play!)
+  (set! kept-forced forced)
+  (set! kept-rules (look-ahead-rules))
+  (car kept-line))
+
+;; The kept line's next move when the table is where it left off and the
+;; rules are those it was found under, or #f.
+(define kept-rules #f)
+(define (on-kept-line) (and (equal? kept-rules (look-ahead-rules)) (following-line)))
+
+(define (table-line line)
   (with-search-position
    (current-position)
    (lambda ()
-     (let loop ((moves line) (steps '()))
-       (if (pair? moves)
-           (let ((key (plan-key (search-position)))
-                 (card (car (get-cards (move-from (car moves))))))
-             (freecell-play! (car moves))
-             (loop (cdr moves) (cons (list key (car moves) card (freecell-order)) steps)))
-           (set! plan (lowest-ahead steps))))))
-  (set! plan-home home)
-  (set! plan-rules (look-ahead-rules))
-  (set! plan-kept (pair? kept))
-  (car line))
-
-;; steps, last first, put first first, each with the lowest order of its own
-;; position after the move and of every later one.
-(define (lowest-ahead steps)
-  (let loop ((steps steps) (low #f) (out '()))
-    (if (null? steps)
-        out
-        (let* ((step (car steps))
-               (low (if low (min low (cadddr step)) (cadddr step))))
-          (loop (cdr steps) low
-                (cons (list (car step) (cadr step) (caddr step) low) out))))))
-
-;; The step of the kept line for the position on the table, or #f.
-(define (plan-step)
-  (and (pair? plan)
-       (equal? plan-rules (look-ahead-rules))
-       (assoc (plan-key #f) plan)))
-
-(define (on-home-line?) (and plan-home (plan-step) #t))
-
-;; The kept line's move for the table, while the rest of the line never
-;; lowers freecell-order below the table's (a fresh search would keep to that
-;; floor) and the move does not lead back; any move of a line kept to its end.
-(define (planned-move)
-  (let* ((step (plan-step))
-         (move (and step (or plan-kept (>= (cadddr step) (freecell-order)))
-                    (table-move (cadr step) (caddr step)))))
-    (and move (or plan-kept (not (leads-back? freecell-play! move))) move)))
+     (let ((look (search-position)) (table (copy-position (search-position))))
+       (let loop ((moves line) (out '()))
+         (if (null? moves)
+             (reverse out)
+             (let* ((move (car moves))
+                    (card (car (get-cards (move-from move)))))
+               (freecell-play! move)
+               (set-search-position! table)
+               (let ((on-table (table-move move card)))
+                 (freecell-table-play! on-table)
+                 (set-search-position! look)
+                 (loop (cdr moves) (cons on-table out))))))))))
 
 ;; A move of the look-ahead made on the table: from the cell that holds card,
 ;; into the first empty cell.
@@ -545,13 +595,12 @@
                   (find (lambda (c) (equal? (top-card c) card)) cells)
                   (move-from move)))
         (to (if (memv (move-to move) cells) (find empty-slot? cells) (move-to move))))
-    (and from to (make-move from (move-count move) to))))
+    (make-move from (move-count move) to)))
 
 ;; The hint never leads back to a position the game has been in (its undo
-;; history). The cells are all alike, and so are the piles, so their order
-;; does not tell positions apart: a hint that names "an empty pile" leads to
-;; the same position whichever empty pile takes it.
-(define (code-slots) (cons cells (cons tableau foundations)))
+;; history). The cells are all alike and the look-ahead keeps their cards in
+;; an order of its own, so their order does not tell positions apart.
+(define (code-slots) (cons cells (append foundations tableau)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "game_search.h"
 #include "hint_follow.h"
 
 namespace {
@@ -82,21 +83,20 @@ TEST(FreeCell, ALineHomeTooDeepForTheQuickCheckKeepsTheGameGoing) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the three of diamonds onto the four of clubs.");
 }
 
-// The hint keeps the rest of the line it named. The cells are alike, so the
-// seven of hearts may lie in any of them when its move comes: the hint names
-// it wherever it is. Here it is moved to another cell between two hints.
-TEST(FreeCell, TheHintFollowsItsLineWhereverTheCellsHoldTheirCards) {
+// The hint keeps the rest of the line it named, played out on the table. The
+// cells are alike, so the seven of hearts may lie in any of them when its
+// move comes: moved to another cell between two hints, the table is off the
+// kept line, and the hint looks again from there; the line it then finds
+// may build the eight of spades on the nine of hearts first, and the two of
+// spades goes home all the same.
+TEST(FreeCell, WithTheCellsShuffledTheHintsStillBringTheCardHome) {
     Game game = open("freecell", 1);
     lay_out_four_move_line(game);
     game.start_playing();
     ASSERT_TRUE(game_test::play_move_hint(game, game.rules.hint(game.table)));
     std::swap(game.table.slots[0].cards, game.table.slots[2].cards);
-    // The two of spades then goes home by itself.
-    const char* const rest[] = {"Move the seven of hearts onto the eight of spades.",
-                                "Move the six of clubs onto the seven of hearts."};
-    for (const char* expected : rest) {
+    for (int step = 0; step < 3 && game.table.slots[7].cards.size() < 2; ++step) {
         const std::string hint = game.rules.hint(game.table);
-        EXPECT_EQ(hint, expected);
         ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
     }
     EXPECT_EQ(game.table.slots[7].cards, game_test::cards("AS 2S"));
@@ -123,6 +123,20 @@ TEST(FreeCell, AHintCutShortLeavesTheTableAndTheLibraryAsTheyWere) {
     ASSERT_TRUE(drop(game, 8, 1, 1));
     EXPECT_EQ(game_test::total_cards(game.table), 52u);
     EXPECT_EQ(game.table.slots[1].cards.size(), 1u);
+}
+
+// The property tests read "an empty tableau pile" as a drag into an empty
+// tableau pile, not into the empty free cell beside the card's own: seed 1
+// once seemed to come back to a position when the six of hearts went from
+// one cell to another instead.
+TEST(FreeCell, AHintToAnEmptyTableauPileIsReadAsOne) {
+    Game game = open("freecell", 1);
+    lay_out_four_move_line(game);
+    set_piles(game, {{1, ""}, {15, ""}});
+    const game_test::HintAction h = game_test::read_hint("Move the seven of hearts onto an empty tableau pile.");
+    const std::vector<game_test::Action> actions = game_test::hint_actions(game, h);
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front(), (game_test::Action{game_test::Action::Kind::Drag, 0, 1, 15}));
 }
 
 // Seed 1 once sent the eight of clubs between a free cell and the nine of
