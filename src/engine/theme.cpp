@@ -68,11 +68,6 @@ bool sheet_fits(uint64_t card_w, uint64_t card_h) {
     return card_w > 0 && card_h > 0 && w <= max_sheet_side && h <= max_sheet_side && w * h * 4 <= max_sheet_bytes;
 }
 
-QRect cell_rect(int picture, uint32_t card_w, uint32_t card_h) {
-    return QRect(int((picture % sheet_columns) * card_w), int((picture / sheet_columns) * card_h), int(card_w),
-                 int(card_h));
-}
-
 // A set without pictures: the board then shows the felt alone.
 void drop_pictures(CardImages& images) {
     images = CardImages{};
@@ -223,10 +218,15 @@ bool render_band(QSvgRenderer* document, const Band& band, const PictureSet& wan
     return true;
 }
 
-// Renders the pictures of `wanted` that `images` lacks, band by band. The
-// bands are drawn on as many threads as the machine runs at once, each with
-// a parsed copy of the design of its own (a document draws on one thread at
-// a time); the calling thread draws with the design's own document.
+// The most threads drawing bands at once: each but the calling one keeps a
+// parsed copy of the design (about 1.4 MB), and the ten bands of a whole
+// sheet gain little from more.
+constexpr size_t most_threads = 4;
+
+// Renders the pictures of `wanted` that `images` lacks, band by band, on up
+// to most_threads threads, each with a parsed copy of the design of its own
+// (a document draws on one thread at a time); the calling thread draws with
+// the design's own document.
 void render_cells(const CardTheme& theme, CardImages& images, PictureSet wanted) {
     wanted &= ~images.rendered;
     if (wanted.none()) return;
@@ -240,8 +240,9 @@ void render_cells(const CardTheme& theme, CardImages& images, PictureSet wanted)
         for (size_t b = next++; b < bands.size() && !failed; b = next++)
             if (!render_band(document, bands[b], wanted, sx, sy, images)) failed = true;
     };
-    const size_t helpers =
-        theme.copies ? std::min<size_t>(bands.size(), std::max(1u, std::thread::hardware_concurrency())) - 1 : 0;
+    const size_t drawing =
+        std::min<size_t>({bands.size(), most_threads, std::max(1u, std::thread::hardware_concurrency())});
+    const size_t helpers = theme.copies ? drawing - 1 : 0;
     std::vector<std::unique_ptr<QSvgRenderer>> documents(helpers);
     {
         std::vector<std::jthread> threads;

@@ -233,6 +233,7 @@ TEST_F(BoardInput, ClickToMoveToggleDropsTheShownSelection) {
 // stretches the last pictures until the size rests, then renders them once.
 TEST_F(BoardInput, ANewSizeIsSharpAtOnceAndSizesInARowWaitUntilTheSizeRests) {
     QQuickWindow* quick = window().quick_window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui().resize_timer.isActive(); }, 3000));  // the window's first size rests
     ui().resize_timer.setInterval(std::chrono::seconds(1));  // the second size surely comes within it
     QSignalSpy painted(&window(), &AppWindow::board_image_changed);
     quick->resize(1600, 1000);
