@@ -55,17 +55,16 @@
 
 ;; Links: cards followed, gaps skipped, by the next card of their suit. One
 ;; pass round the ring, as the searches count them in every position.
-(define (link-count) (links-from cells #f #f 0))
-
-(define (links-from slots first prev n)
-  (if (null? slots)
-      (if (and first (next-in-suit? first prev)) (+ n 1) n)
-      (let ((cards (get-cards (car slots))))
-        (if (null? cards)
-            (links-from (cdr slots) first prev n)
-            (let ((card (car cards)))
-              (links-from (cdr slots) (or first card) card
-                          (if (next-in-suit? card prev) (+ n 1) n)))))))
+(define (link-count)
+  (let loop ((slots cells) (first #f) (prev #f) (n 0))
+    (if (null? slots)
+        (if (and first (next-in-suit? first prev)) (+ n 1) n)
+        (let ((cards (get-cards (car slots))))
+          (if (null? cards)
+              (loop (cdr slots) first prev n)
+              (let ((card (car cards)))
+                (loop (cdr slots) (or first card) card
+                      (if (next-in-suit? card prev) (+ n 1) n))))))))
 
 (define (maze-after-move)
   (let ((links (link-count)))
@@ -81,29 +80,14 @@
 
 ;; Every legal move (from to): each cell is read once, into tops (the top
 ;; card of every cell) and places (where each card lies, by 13 * suit +
-;; rank); the cards that may fill a gap follow from its neighbours. The
-;; searches ask for the moves of every position they see, so the loops are
-;; procedures of their own rather than a closure per cell.
+;; rank); the cards that may fill a gap follow from its neighbours.
 (define (all-moves)
-  (let ((tops (make-vector 54 #f))
+  (let ((tops (list->vector (map top-card cells)))
         (places (make-vector 56 #f)))
-    (read-cells! tops places cells)
-    (gap-moves tops places 0)))
-
-(define (read-cells! tops places slots)
-  (if (pair? slots)
-      (let ((cards (get-cards (car slots))))
-        (if (pair? cards)
-            (let ((card (car cards)))
-              (vector-set! tops (car slots) card)
-              (vector-set! places (+ (* 13 (get-suit card)) (get-rank card)) (car slots))))
-        (read-cells! tops places (cdr slots)))))
-
-;; The moves into the gaps from cell g on.
-(define (gap-moves tops places g)
-  (cond ((= g 54) '())
-        ((vector-ref tops g) (gap-moves tops places (+ g 1)))
-        (else (append (moves-into g tops places) (gap-moves tops places (+ g 1))))))
+    (for-each (lambda (p) (let ((card (vector-ref tops p)))
+                            (if card (vector-set! places (+ (* 13 (get-suit card)) (get-rank card)) p))))
+              cells)
+    (append-map (lambda (g) (if (vector-ref tops g) '() (moves-into g tops places))) cells)))
 
 (define (place-of places rank suit)
   (and (>= rank 1) (<= rank 12) (vector-ref places (+ (* 13 suit) rank))))
