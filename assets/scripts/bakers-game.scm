@@ -57,6 +57,10 @@
              (else #f))
        (freecell-movable? from cards)))
 
+;; The look-ahead for the hint's best line tries fewer moves than FreeCell's:
+;; in suit a run moves only whole, so a line goes as deep in fewer moves.
+(define best-cap 320)
+
 ;; The options change what the look-ahead may do.
 (define (look-ahead-rules) (list kings-only allow-take-back))
 
