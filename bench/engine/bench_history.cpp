@@ -129,12 +129,12 @@ void BM_MemoryAfter(benchmark::State& state, const LongGame* g) {
     }
 }
 
-void lengths(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(2000)->Arg(5000); }
+void lengths(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1000)->Arg(5000); }
 
 #define HISTORY_BENCHMARKS(name, game)                                                                    \
-    BENCHMARK_CAPTURE(BM_MoveAfter, name, &game)->Apply(lengths)->UseManualTime()->Iterations(30)        \
+    BENCHMARK_CAPTURE(BM_MoveAfter, name, &game)->Apply(lengths)->UseManualTime()->Iterations(300)       \
         ->Unit(benchmark::kMillisecond);                                                                  \
-    BENCHMARK_CAPTURE(BM_HintAfter, name, &game)->Apply(lengths)->UseManualTime()->Iterations(30)        \
+    BENCHMARK_CAPTURE(BM_HintAfter, name, &game)->Apply(lengths)->UseManualTime()->Iterations(300)       \
         ->Unit(benchmark::kMillisecond);                                                                  \
     BENCHMARK_CAPTURE(BM_MemoryAfter, name, &game)->Arg(2000)->Arg(10000)->Iterations(1)                 \
         ->Unit(benchmark::kSecond)

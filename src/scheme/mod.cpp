@@ -74,8 +74,8 @@ constexpr const char* kFormNames[kFormCount] = {
 constexpr uint32_t kDeepNesting = 8192;
 constexpr int64_t kDeepNestingSteps = 24;
 
-// Collect cycles once this many containers were made since the last run (or
-// as many as were live after it, whichever is more).
+// Collect cycles once this many containers were made since the last run: a
+// run walks only what was made since (see collect_recent_cycles).
 constexpr size_t kCollectMin = 20000;
 
 Error stack_overflow() { return Error{"Stack overflow (recursion too deep)"}; }
@@ -499,9 +499,9 @@ void Interp::collect() {
 
 void Interp::maybe_collect() {
     if (active_ != 0) return;
-    if (containers_made() - collect_mark_ < std::max(kCollectMin, collect_live_)) return;
-    collect();
-    collect_live_ = live_containers();
+    if (containers_made() - collect_mark_ < kCollectMin) return;
+    collect_recent_cycles();
+    collect_mark_ = containers_made();
 }
 
 // ---------------------------------------------------------------------------

@@ -129,7 +129,6 @@ private:
     std::vector<uint8_t> keyword_;  // by Sym index: 1 + special form number, 0 otherwise
     uint32_t active_ = 0;           // evaluations and applications running
     size_t collect_mark_ = 0;       // containers_made() at the last collection
-    size_t collect_live_ = 0;       // live containers after it
     std::unordered_map<std::string, uint32_t> loads_;  // loads under way, by script name
     uint64_t last_steps_ = 0;                          // taken by the last call from outside
 };

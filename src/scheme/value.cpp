@@ -54,7 +54,12 @@ struct Heap {
     size_t live = 0;
     size_t live_containers = 0;
     size_t containers_made = 0;
-    Container* containers = nullptr;  // every live container, newest first
+    // Every live container is on one of two lists, newest first: those made
+    // since the last collection, and those that outlived one (gc_old).
+    Container* young = nullptr;
+    Container* old = nullptr;
+    size_t live_old = 0;        // containers on the old list
+    size_t old_after_full = 0;  // as many as there were after the last collection of all
     Obj* pending = nullptr;           // objects waiting to be freed, linked through their counts
     bool draining = false;
 };
@@ -128,17 +133,19 @@ Container::Container(ObjKind k) : Obj(k) {
     Heap& h = heap();
     ++h.live_containers;
     ++h.containers_made;
-    gc_next = h.containers;
+    gc_next = h.young;
     if (gc_next) gc_next->gc_prev = this;
-    h.containers = this;
+    h.young = this;
 }
 
 Container::~Container() {
-    --heap().live_containers;
+    Heap& h = heap();
+    --h.live_containers;
+    if (gc_old) --h.live_old;
     if (gc_prev)
         gc_prev->gc_next = gc_next;
     else
-        heap().containers = gc_next;
+        (gc_old ? h.old : h.young) = gc_next;
     if (gc_next) gc_next->gc_prev = gc_prev;
 }
 
@@ -296,22 +303,42 @@ void clear_children(Container* c) {
         break;
     }
 }
-}  // namespace
 
-// Trial deletion: a container whose references all come from other containers
-// is kept only if some externally referenced container reaches it.
-void collect_cycles() {
-    Heap& h = heap();
-    for (Container* c = h.containers; c; c = c->gc_next) {
+// Moves every container of the list `from` to the front of the list `to`,
+// marking them old or young; returns how many it moved.
+size_t move_all(Container*& from, Container*& to, uint8_t old) {
+    if (!from) return 0;
+    size_t moved = 0;
+    Container* last = from;
+    for (Container* c = from; c; c = c->gc_next) {
+        c->gc_old = old;
+        last = c;
+        ++moved;
+    }
+    last->gc_next = to;
+    if (to) to->gc_prev = last;
+    to = from;
+    from = nullptr;
+    return moved;
+}
+
+bool is_young_container(const Obj* o) { return is_container(o->kind) && !o->gc_old; }
+
+// Trial deletion among the young containers: one whose references all come
+// from other young containers is kept only if a young container referenced
+// from elsewhere (an old container, or a Value outside the heap) reaches it.
+// The survivors become old.
+void collect_young(Heap& h) {
+    for (Container* c = h.young; c; c = c->gc_next) {
         c->gc_refs = c->refs;
         c->gc_mark = 0;
     }
-    for (Container* c = h.containers; c; c = c->gc_next)
+    for (Container* c = h.young; c; c = c->gc_next)
         for_each_child(c, [](Obj* o) {
-            if (is_container(o->kind)) --o->gc_refs;
+            if (is_young_container(o)) --o->gc_refs;
         });
     std::vector<Container*> work;
-    for (Container* c = h.containers; c; c = c->gc_next)
+    for (Container* c = h.young; c; c = c->gc_next)
         if (c->gc_refs > 0) {
             c->gc_mark = 1;
             work.push_back(c);
@@ -320,18 +347,36 @@ void collect_cycles() {
         Container* c = work.back();
         work.pop_back();
         for_each_child(c, [&](Obj* o) {
-            if (is_container(o->kind) && !o->gc_mark) {
+            if (is_young_container(o) && !o->gc_mark) {
                 o->gc_mark = 1;
                 work.push_back(static_cast<Container*>(o));
             }
         });
     }
     std::vector<Container*> garbage;
-    for (Container* c = h.containers; c; c = c->gc_next)
+    for (Container* c = h.young; c; c = c->gc_next)
         if (!c->gc_mark) garbage.push_back(c);
     for (Container* c : garbage) retain(c);
     for (Container* c : garbage) clear_children(c);
     for (Container* c : garbage) release(c);
+    h.live_old += move_all(h.young, h.old, 1);
+}
+}  // namespace
+
+void collect_cycles() {
+    Heap& h = heap();
+    move_all(h.old, h.young, 0);
+    h.live_old = 0;
+    collect_young(h);
+    h.old_after_full = h.live_old;
+}
+
+void collect_recent_cycles() {
+    Heap& h = heap();
+    if (h.live_old > h.old_after_full + h.old_after_full / 2)
+        collect_cycles();
+    else
+        collect_young(h);
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,7 @@ struct Obj {
     uint32_t gc_refs = 0;  // scratch of the cycle collector
     ObjKind kind;
     uint8_t gc_mark = 0;
+    uint8_t gc_old = 0;  // a container that outlived a collection (see collect_recent_cycles)
     uint32_t words = 0;  // the memory counted for it (detail::account), in 8-byte words
 
     explicit Obj(ObjKind k);
@@ -148,8 +149,17 @@ size_t live_containers();
 size_t containers_made();
 // Reclaims container objects that only reference each other. Safe whenever
 // every live `Value` is owned (not merely pointed to); the interpreter runs it
-// between top-level calls and when it is dropped.
+// when it is dropped, and when asked to.
 void collect_cycles();
+// The same for the containers made since the last collection only, those
+// older counting as references from outside; what the interpreter runs
+// between top-level calls. A long-lived structure (a game's undo history)
+// is then not walked again on every run, so the cost of a run follows the
+// objects made since the one before. Now and then, when the containers that
+// outlived a collection have grown by half since they were all walked, it
+// collects all of them instead, so that cycles that die old are reclaimed
+// too.
+void collect_recent_cycles();
 
 // An owning pointer to a heap object.
 template <class T>
