@@ -158,47 +158,92 @@
 ;;; followed brings that card a move nearer, and cards never leave the
 ;;; foundations, so the hints never come back to a position.
 
-;; The most positions one look-ahead may see.
-(define search-cap 2500)
+;; The most positions one look-ahead may see: the end test looks after
+;; every move, so a look-ahead must stay within a few dozen milliseconds.
+(define search-cap 300)
 
-(define (home-count) (total-cards foundations))
-(define (search-slots) (append reserve foundations tableau))
+;; The reserve cells play alike, and so do the foundations and the piles:
+;; positions that differ only in their order count as one.
+(define (search-slots) (list reserve foundations tableau))
+
+;; The cards home: each foundation holds its suit from the ace up to its top.
+;; The look-ahead asks this, and the moves below, in every position it sees,
+;; so they read a card's fields directly (rank, suit) rather than through
+;; the library's procedures, each a call of its own.
+(define (home-count)
+  (let count ((left foundations) (n 0))
+    (if (null? left)
+        n
+        (count (cdr left) (let ((cards (get-cards (car left)))) (if (pair? cards) (+ n (caar cards)) n))))))
+
+;; Plays a move of the look-ahead: one card from the top of a slot onto
+;; another, with no more asked of it than that.
+(define (albert-play! move)
+  (let ((cards (get-cards (car move))))
+    (set-cards! (caddr move) (cons (car cards) (get-cards (caddr move))))
+    (set-cards! (car move) (cdr cards))))
+
+;; By suit: is it red?
+(define red-suits (vector #f #t #t #f))
 
 ;; The moves the look-ahead tries: a card home, onto a pile where it fits,
-;; or into the first empty pile (all empty piles are alike).
+;; or into the first empty pile (all empty piles are alike). The piles are
+;; sorted by their top card's rank once, and each suit's next card home is
+;; read once, rather than every card tried against every pile and foundation.
 (define (albert-moves)
-  (let* ((filled (filter (lambda (p) (not (empty-slot? p))) tableau))
-         (tops (map (lambda (p) (cons p (top-card p))) filled))
-         (space (find empty-slot? tableau)))
-    (append-map
-     (lambda (from)
-       (let* ((cards (get-cards from))
-              (card (car cards))
-              (home (foundation-for card foundations)))
-         (append
-          (if home (list (make-move from 1 home)) '())
-          (map (lambda (top) (make-move from 1 (car top)))
-               (filter (lambda (top) (fits-down-alternate? card (cdr top))) tops))
-          (if (and space (or (member from reserve) (pair? (cdr cards))))
-              (list (make-move from 1 space))
-              '()))))
-     (filter (lambda (s) (not (empty-slot? s))) (sources)))))
+  (let ((by-rank (make-vector 15 '()))   ; piles by the rank of their top card
+        (wanted (make-vector 4 ace))     ; the rank each suit's foundation takes next
+        (homes (make-vector 4 #f))       ; and that foundation
+        (free-home #f)
+        (space #f))
+    (define (moves-from from cards rest)
+      (let* ((card (car cards))
+             (rank (car card))
+             (suit (cadr card))
+             (red (vector-ref red-suits suit))
+             (home (and (= rank (vector-ref wanted suit)) (or (vector-ref homes suit) free-home)))
+             (space-move (if (and space (or (pair? (cdr cards)) (memv from reserve)))
+                             (cons (make-move from 1 space) rest)
+                             rest)))
+        (let onto ((piles (vector-ref by-rank (+ rank 1)))
+                   (moves space-move))
+          (cond ((pair? piles)
+                 (onto (cdr piles)
+                       (if (eq? red (vector-ref red-suits (cadr (cdar piles))))
+                           moves
+                           (cons (make-move from 1 (caar piles)) moves))))
+                (home (cons (make-move from 1 home) moves))
+                (else moves)))))
+    (for-each (lambda (f)
+                (let ((cards (get-cards f)))
+                  (if (pair? cards)
+                      (let ((suit (cadr (car cards))))
+                        (vector-set! wanted suit (+ (caar cards) 1))
+                        (vector-set! homes suit f))
+                      (if (not free-home) (set! free-home f)))))
+              foundations)
+    (for-each (lambda (p)
+                (let ((cards (get-cards p)))
+                  (if (pair? cards)
+                      (let ((rank (caar cards)))
+                        (vector-set! by-rank rank (cons (cons p (car cards)) (vector-ref by-rank rank))))
+                      (if (not space) (set! space p)))))
+              tableau)
+    ;; The moves in the order of their sources, reserve first.
+    (let collect ((sources (reverse (sources))) (moves '()))
+      (if (null? sources)
+          moves
+          (let ((cards (get-cards (car sources))))
+            (collect (cdr sources) (if (pair? cards) (moves-from (car sources) cards moves) moves)))))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a
-;; move and the hint that follows ask in the same position: the last answer
-;; is kept with the position it was for.
-(define search-memo-key #f)
-(define search-memo-answer #f)
-
+;; move and the hint that follows ask in the same position.
 (define (albert-search)
-  (let ((key (map get-cards (search-slots))))
-    (if (not (equal? key search-memo-key))
-        (begin (set! search-memo-answer
-                     (search-progress (search-slots) albert-moves apply-move! home-count
-                                      (home-count) #f search-cap))
-               (set! search-memo-key key)))
-    search-memo-answer))
+  (remembered 'albert (map get-cards (append reserve foundations tableau))
+              (lambda ()
+                (search-progress (search-slots) albert-moves albert-play! home-count
+                                 (home-count) #f search-cap))))
 
 ;; How many cards of the pile (top first) lie on a card they build on.
 (define (built-pairs cards)
@@ -225,7 +270,7 @@
   (let ((found (albert-search)))
     (if (pair? found)
         found
-        (climbing-hint-move (search-slots) albert-moves apply-move! albert-order
+        (climbing-hint-move (search-slots) albert-moves albert-play! albert-order
                             (home-count) albert-search rule-of-thumb-move))))
 
 (set-features droppable-feature)
