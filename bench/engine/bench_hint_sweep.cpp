@@ -3,6 +3,8 @@
 // would feel: deals won, the worst and mean CPU time of a hint and of a move
 // (the drop or click with the autoplay it leaves and the end test), and every
 // hint that says nothing can be done while the game is still in play.
+// Msteps is the most interpreter steps one call into the script took (in
+// millions, with its deal): how much of the step budget the game needs.
 //
 //   hint_sweep [--seeds FIRST-LAST] [--steps N] [--detail] [--record] [--check-lost CAP] [game ...]
 //
@@ -75,6 +77,7 @@ struct Deal {
     GameState end = GameState::Playing;
     Timing hint, move;
     std::string stop;  // why the walk stopped while the game was in play, if it did
+    uint64_t most_steps = 0;  // the most interpreter steps one callback took
     bool over_in_play = false;  // a hint said nothing can be done while in play
     bool early_loss = false;    // ended Lost, yet --check-lost found a card that can go home
     std::vector<Action> actions;  // the hinted actions, in order
@@ -130,6 +133,7 @@ Deal play_deal(const std::string& id, uint64_t seed, int max_steps, size_t check
         deal.steps = step + 1;
     }
     deal.end = game.state;
+    deal.most_steps = game.rules.interp->most_steps_taken();
     if (deal.end == GameState::Playing && deal.stop.empty()) deal.stop = "step cap";
     if (deal.end == GameState::Lost && check_lost > 0) {
         const std::string line = line_after_loss(game, check_lost);
@@ -201,17 +205,23 @@ int main(int argc, char** argv) {
     }
     if (games.empty()) games = rules::game_files();
 
-    std::printf("%-22s %5s %5s %9s %9s %9s %9s  %-12s %-12s  %s\n", "game", "won", "lost", "hint-max", "hint-mean",
-                "move-max", "move-mean", "worst-hint", "worst-move", "no-moves-in-play / stops");
+    std::printf("%-22s %5s %5s %9s %9s %9s %9s  %-12s %-12s %8s  %s\n", "game", "won", "lost", "hint-max",
+                "hint-mean", "move-max", "move-mean", "worst-hint", "worst-move", "Msteps", "no-moves-in-play / stops");
     std::fflush(stdout);
     for (const std::string& id : games) {
         Timing hint, move;
         int won = 0, lost = 0;
+        uint64_t most_steps = 0;
+        uint64_t most_steps_seed = 0;
         std::string notes, stuck, early;
         for (uint64_t seed = first; seed <= last; ++seed) {
             const Deal deal = play_deal(id, seed, max_steps, check_lost);
             hint.add(deal.hint);
             move.add(deal.move);
+            if (deal.most_steps > most_steps) {
+                most_steps = deal.most_steps;
+                most_steps_seed = seed;
+            }
             won += deal.end == GameState::Won;
             lost += deal.end == GameState::Lost;
             if (deal.over_in_play) notes += " " + std::to_string(seed);
@@ -231,8 +241,9 @@ int main(int argc, char** argv) {
             return t.worst_step < 0 ? std::string("-")
                                     : std::to_string(t.worst_seed) + ":" + std::to_string(t.worst_step);
         };
-        std::printf("%-22s %5d %5d %9.1f %9.2f %9.1f %9.2f  %-12s %-12s  %s\n", id.c_str(), won, lost, hint.worst,
-                    hint.mean(), move.worst, move.mean(), at(hint).c_str(), at(move).c_str(),
+        std::printf("%-22s %5d %5d %9.1f %9.2f %9.1f %9.2f  %-12s %-12s %5.1f:%-2lu  %s\n", id.c_str(), won, lost,
+                    hint.worst, hint.mean(), move.worst, move.mean(), at(hint).c_str(), at(move).c_str(),
+                    static_cast<double>(most_steps) * 1e-6, static_cast<unsigned long>(most_steps_seed),
                     ((notes.empty() ? "" : "no-moves:" + notes) + (stuck.empty() ? "" : " in-play:" + stuck) +
                      (early.empty() ? "" : " lost-too-soon:" + early))
                         .c_str());

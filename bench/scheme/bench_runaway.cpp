@@ -1,7 +1,9 @@
 // Runaway scripts: how long each shape of endless loop runs, with the default
 // budgets, before it ends with its error. Every one must end within two
-// seconds; the "steps" counter shows how much of the budget it used, and
-// "ns_per_step" which shapes cost the most per step (they set the budget).
+// seconds, and within a second and a half here so that it still does on a
+// slower machine; the "steps" counter shows how much of the budget it used,
+// and "ns_per_step" which shapes cost the most per step (they set the budget
+// and the charges of the built-ins they spend it in).
 
 #include <benchmark/benchmark.h>
 

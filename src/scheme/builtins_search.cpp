@@ -43,11 +43,14 @@ Value ass_generic(const Value& key, const Value& list, Equality same) {
 // Row i holds element i of every list, in argument order; as many rows as the
 // shortest list has elements. Every list is checked before any call is made.
 // A row is put together only when it is taken, so a long list costs no more
-// than its own copy.
+// than its own copy. Taking a row and calling with it costs about four
+// evaluator steps, so it counts three besides the call's own: a loop that
+// maps over long lists then ends about as soon as one that only evaluates.
 struct Rows {
     std::vector<std::vector<Value>> lists;
     size_t count = SIZE_MAX;
     Args take(size_t i) {
+        detail::work(3);
         Args row;
         row.reserve(lists.size());
         for (auto& l : lists) row.push_back(std::move(l[i]));

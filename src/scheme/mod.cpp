@@ -12,10 +12,10 @@ namespace scheme {
 
 static_assert(kMaxReadDepth == kMaxDepth, "the reader reads no deeper than the evaluator goes");
 
-// The slowest hint of a bundled game takes about 59 million steps (King
-// Albert's search, with the work of the built-in procedures it calls), and
-// grows memory by 10 MB at most; a loop that never ends, whatever its shape,
-// stops within two seconds.
+// The hungriest call of a bundled game takes at most about 30 million steps,
+// counting the work of the built-in procedures it calls (hint_sweep's Msteps
+// column tells), and grows memory by 10 MB at most; a loop that never ends,
+// whatever its shape, stops within a second and a half (bench_runaway).
 const uint64_t kStepBudget = 100'000'000;
 const size_t kMemoryBudget = size_t(64) << 20;
 
@@ -72,7 +72,7 @@ constexpr const char* kFormNames[kFormCount] = {
 
 // Evaluations nested deeper than this count kDeepNestingSteps more steps each.
 constexpr uint32_t kDeepNesting = 8192;
-constexpr int64_t kDeepNestingSteps = 24;
+constexpr int64_t kDeepNestingSteps = 36;
 
 // Collect cycles once this many containers were made since the last run: a
 // run walks only what was made since (see collect_recent_cycles).
@@ -302,6 +302,7 @@ auto Interp::from_outside(F&& run) -> decltype(run()) {
     // Ends the call: its own meter gives way to the one of the code around it.
     auto end_call = [&] {
         last_steps_ = steps_used(step_budget);
+        most_steps_ = std::max(most_steps_, last_steps_);
         detail::meter.work_left = outer.work_left;
         detail::meter.bytes_limit = outer.bytes_limit;
     };

@@ -103,6 +103,9 @@ struct Interp {
     size_t memory_budget = kMemoryBudget;
     // The steps taken by the running call from outside, or by the last one.
     uint64_t steps_taken() const;
+    // The most steps any call from outside has taken, so that benchmarks can
+    // tell how much of the budget the scripts need.
+    uint64_t most_steps_taken() const { return most_steps_; }
     // Counts one step of the running call; false once its budget is spent.
     bool take_step() { return --detail::meter.work_left >= 0; }
 
@@ -131,6 +134,7 @@ private:
     size_t collect_mark_ = 0;       // containers_made() at the last collection
     std::unordered_map<std::string, uint32_t> loads_;  // loads under way, by script name
     uint64_t last_steps_ = 0;                          // taken by the last call from outside
+    uint64_t most_steps_ = 0;                          // taken by the hungriest call from outside
 };
 
 // The nesting limit of Interp::eval; the reader stops at the same depth.
