@@ -243,10 +243,6 @@
 ;; The most positions one look-ahead may see.
 (define search-cap 150)
 
-;; The cards on the foundations where the search starts, and the card just
-;; taken back from one: one of them that could go home again is no gain.
-(define search-home-cards '())
-
 (define (waste-slots) (if (>= waste 0) (list waste) '()))
 
 (define (search-slots) (append (waste-slots) foundations (list tableau)))
@@ -269,46 +265,108 @@
       (counts from)))
    sources))
 
+;; The search's moves: a foundation's top card, the waste's, or a run of a
+;; tableau pile onto a tableau pile. A search looks at hundreds of
+;; positions, so the tops are read once per position and the rules are
+;; asked only about a move whose lowest card fits the top it goes on.
 (define (search-moves)
-  (append (all-moves foundations top-one tableau)
-          (all-moves (waste-slots) top-one tableau)
-          (all-moves tableau tableau-counts tableau)))
+  (let ((tops (map (lambda (pile) (cons pile (top-card pile))) tableau)))
+    (reverse
+     (moves-from tableau tops
+                 (moves-from (waste-slots) tops
+                             (moves-from foundations tops '()))))))
+
+;; The moves of every slot of sources onto the tops, consed onto out in
+;; reverse order.
+(define (moves-from sources tops out)
+  (if (null? sources)
+      out
+      (let* ((from (car sources))
+             (counts (if (member from tableau) (tableau-counts from) (top-one from))))
+        (moves-from (cdr sources) tops (moves-of-counts from (get-cards from) counts tops out)))))
+
+(define (moves-of-counts from cards counts tops out)
+  (if (null? counts)
+      out
+      (moves-of-counts from cards (cdr counts) tops
+                       (moves-onto from (car counts) (list-ref cards (- (car counts) 1)) tops out))))
+
+(define (moves-onto from n bottom tops out)
+  (cond ((null? tops) out)
+        ((and (not (= (caar tops) from))
+              (tableau-fits? bottom (cdar tops))
+              (klondike-legal? from (list-head (get-cards from) n) (caar tops)))
+         (moves-onto from n bottom (cdr tops) (cons (make-move from n (caar tops)) out)))
+        (else (moves-onto from n bottom (cdr tops) out))))
 
 (define (search-play! move)
   (apply-move! move)
   (flip-tops! tableau))
 
 ;; A top card of the tableau or waste that could go home and was not home
-;; when the search began.
-(define (newly-homeable? card)
-  (and card (face-up? card) (foundation-for card foundations)
-       (not (member card search-home-cards))))
+;; when the search began. Cards are told apart by number for the search's
+;; tables: (+ (* 4 rank) suit), 0 for no card.
+(define (card-number card) (if card (+ (* 4 (get-rank card)) (get-suit card)) 0))
+
+(define search-home-flags (make-vector 56 #f))
+
+(define (newly-homeable? card homes)
+  (and card (face-up? card) (not (vector-ref search-home-flags (card-number card)))
+       (any (lambda (top) (foundation-fits? card top)) homes)))
 
 ;; A card the stock or waste can bring up fits a tableau pile. The stock
 ;; does not change in the search, and the waste only loses cards, so the
-;; cards worked out where the search began serve while the waste is whole.
+;; cards worked out where the search began serve while the waste is whole;
+;; and then what they make of each top card is kept, by its number.
 (define search-stock-cards '())
 (define search-waste-count 0)
+(define search-top-fits (make-vector 56 'unknown))
+
+(define (stock-card-fits? top cards)
+  (any (lambda (card) (tableau-fits? (make-visible card) top)) cards))
+
+(define (stock-card-fits-top? top)
+  (if (= (card-count waste) search-waste-count)
+      (let* ((n (card-number top))
+             (known (vector-ref search-top-fits n)))
+        (if (eq? known 'unknown)
+            (let ((fits (stock-card-fits? top search-stock-cards)))
+              (vector-set! search-top-fits n fits)
+              fits)
+            known))
+      (stock-card-fits? top (reachable-stock-cards))))
 
 (define (stock-card-fits-tableau?)
-  (and (>= waste 0)
-       (let ((tops (map top-card tableau)))
-         (any (lambda (card)
-                (let ((card (make-visible card)))
-                  (any (lambda (top) (tableau-fits? card top)) tops)))
-              (if (= (card-count waste) search-waste-count)
-                  search-stock-cards
-                  (reachable-stock-cards))))))
+  (and (>= waste 0) (any stock-card-fits-top? (map top-card tableau)) #t))
 
 ;; Cards home, and far above them what the single-move end test counts: a
 ;; card turned up, a pile emptied, a card free to go home, a stock card with
 ;; somewhere to go. Taking every card back would not outweigh one of these.
 (define (line-measure)
-  (+ (total-cards foundations)
-     (* 200 (+ (length (empty-slots tableau))
-               (- (sum (map face-down-count tableau)))
-               (count-if newly-homeable? (map top-card (append (waste-slots) tableau)))
-               (if (stock-card-fits-tableau?) 1 0)))))
+  (let ((homes (map top-card foundations)))
+    (+ (total-cards foundations)
+       (* 200 (+ (length (empty-slots tableau))
+                 (- (face-down-total tableau 0))
+                 (newly-homeable-count (append (waste-slots) tableau) homes 0)
+                 (if (stock-card-fits-tableau?) 1 0))))))
+
+;; Face-down cards lie below the face-up ones: a pile's are its cards
+;; after its face-up run.
+(define (face-down-total piles n)
+  (if (null? piles)
+      n
+      (face-down-total (cdr piles) (+ n (face-down-below (get-cards (car piles)))))))
+
+(define (face-down-below cards)
+  (cond ((null? cards) 0)
+        ((face-up? (car cards)) (face-down-below (cdr cards)))
+        (else (length cards))))
+
+(define (newly-homeable-count slots homes n)
+  (if (null? slots)
+      n
+      (newly-homeable-count (cdr slots) homes
+                            (if (newly-homeable? (top-card (car slots)) homes) (+ n 1) n))))
 
 ;; The first move of a shortest line to what the end test counts, or #f.
 ;; The end test, the Deal button and the hint ask in the same position, and
@@ -333,8 +391,11 @@
 ;; and the rules of thumb cannot undo each other's steps and go round; it
 ;; may take cards back from the foundations on the way.
 (define (search-line)
-  (set! search-home-cards (append (if returned-card (list returned-card) '())
-                                  (append-map get-cards foundations)))
+  (vector-fill! search-home-flags #f)
+  (for-each (lambda (card) (vector-set! search-home-flags (card-number card) #t))
+            (append (if returned-card (list returned-card) '())
+                    (append-map get-cards foundations)))
+  (vector-fill! search-top-fits 'unknown)
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
   (let* ((now (line-measure))
@@ -436,18 +497,37 @@
 
 (define no-moves-text "No moves are left. Undo some moves or start a new game.")
 
+;; No hint leads back to a position the game has been in (every slot's
+;; cards tell them apart): a line may take a card back from a foundation,
+;; and the rules of thumb would send it home again, or its twin.
+(define (hint-slots) (iota SLOT-COUNT))
+
+;; The move, unless it leads back.
+(define (fresh move) (and move (not (leads-back? search-play! move)) move))
+
+;; A line the look-ahead found (the end test's, kept for the position), and
+;; when that one leads back, one whose first move does not.
+(define (fresh-line-move)
+  (or (fresh (without-avoiding line-move))
+      (and (takes-back?) (search-line))))
+
 ;; The game's moves first; Deal while the stock can still bring a card that
 ;; fits; then a line the look-ahead found; then the card just taken back, if
-;; nothing else is left to do for it.
+;; nothing else is left to do for it; with the stock done, a move that leads
+;; somewhere new when all of those lead back.
 (define (hint)
-  (let ((move (or (klondike-hint-move)
-                  (and (not (stock-card-playable?))
-                       (or (line-move) (foundation-move))))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text no-moves-text))
-          ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
-          ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text no-moves-text)))))
+  (avoiding (hint-slots)
+            (lambda ()
+              (let ((move (or (fresh (klondike-hint-move))
+                              (and (not (stock-card-playable?))
+                                   (or (fresh-line-move) (fresh (foundation-move))
+                                       (and (not (klondike-dealable?)) (game-over)
+                                            (fresh-move search-moves search-play! line-measure)))))))
+                (cond (move (hint-for-move move klondike-slot-name))
+                      ((not (game-over)) (hint-text no-moves-text))
+                      ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
+                      ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
+                      (else (hint-text no-moves-text)))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

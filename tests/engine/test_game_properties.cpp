@@ -120,12 +120,7 @@ const std::vector<KnownFailure>& known_failures() {
         {"diamond-mine", "DeadDealsEnd", "random 9"},
         {"diamond-mine", "DeadDealsEnd", "random 19"},
         {"diamond-mine", "DeadDealsEnd", "random 20"},
-        {"giant", "DeadDealsEnd", "random 8"},
-        {"gypsy", "DeadDealsEnd", "random 6"},
-        {"gypsy", "DeadDealsEnd", "random 15"},
         {"jumbo", "HintsAreHonest", "hints 10"},
-        {"klondike", "HintsAreHonest", "hints 1"},
-        {"klondike", "HintsAreHonest", "hints 18"},
         {"lady-jane", "NoFalseLoss", "hints 19"},
         {"maze", "HintsAreHonest", "hints 2"},
         {"maze", "HintsAreHonest", "hints 4"},
@@ -135,11 +130,8 @@ const std::vector<KnownFailure>& known_failures() {
         {"maze", "HintsAreHonest", "hints 17"},
         {"maze", "HintsAreHonest", "hints 19"},
         {"maze", "HintsAreHonest", "hints 20"},
-        {"saratoga", "HintsAreHonest", "hints 16"},
-        {"saratoga", "HintsAreHonest", "hints 19"},
         {"thumb-and-pouch", "DeadDealsEnd", "random 8"},
         {"thumb-and-pouch", "DeadDealsEnd", "random 20"},
-        {"westhaven", "NoFalseLoss", "hints 7"},
     };
     return table;
 }
