@@ -522,6 +522,13 @@
           ((pred (car items)) (loop (cdr items) (+ n 1)))
           (else (loop (cdr items) n)))))
 
+;; numbers, an ascending list, with n in its place: a slot among the slots a
+;; card may go to, kept in the order of the slots.
+(define (insert-in-order n numbers)
+  (cond ((null? numbers) (list n))
+        ((< n (car numbers)) (cons n numbers))
+        (else (cons (car numbers) (insert-in-order n (cdr numbers))))))
+
 ;; Index of the first element equal? to item, or #f.
 (define (position item items)
   (let loop ((items items) (i 0))
