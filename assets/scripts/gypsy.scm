@@ -125,213 +125,26 @@
 (define (game-won?) (all-cards-on? foundations (gypsy-deck-size)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and the hint's search
-;; finds no line of moves that puts another card on a foundation. A card
-;; that can go home at once settles it without a search.
+;; #f ends the game: it is won, or the stock is out and no line of moves
+;; puts another card on a foundation. A card that can go home at once
+;; settles it; else the search for a line home, and where that runs out of
+;; room, the hint: the game goes on while it names a move.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
-           (find (lambda (c) (member (cand-to c) foundations)) (gypsy-candidates))
-           (gypsy-hint-move))
+           (home-move-now)
+           (let ((home (home-search)))
+             (or (pair? home) (and (eq? home 'unknown) (gypsy-hint-move)))))
        #t))
 
 (define (get-options) '())
 (define (apply-options options) #t)
 (define (timeout) #f)
 
-;;; Moves for hints and the end test ------------------------------------------
-
-;; A legal move with what the searches ask about it.
-(define (make-candidate from n to moved rest onto) (vector from n to moved rest onto))
-(define (cand-from c) (vector-ref c 0))
-(define (cand-to c) (vector-ref c 2))
-(define (cand-moved c) (vector-ref c 3))  ; the lifted cards, top first
-(define (cand-rest c) (vector-ref c 4))   ; what stays on the source
-(define (cand-onto c) (vector-ref c 5))   ; the target's cards
-(define (cand-base c) (last (cand-moved c)))
-(define (cand-move c) (make-move (vector-ref c 0) (vector-ref c 1) (vector-ref c 2)))
-
-;; Every legal move: sources tableau, waste, foundations; longest lift
-;; first; targets foundations, then tableau. Each slot is read once: the
-;; engine hands out a fresh list at every read.
-(define (gypsy-candidates)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (homes (map (lambda (f) (cons f (get-cards f))) foundations))
-         (sources (append piles
-                          (if waste (list (cons waste (get-cards waste))) '())
-                          (if (returns-allowed?) homes '())))
-         (targets (append homes piles)))
-    (append-map
-     (lambda (source)
-       (let* ((from (car source))
-              (cards (cdr source))
-              (lifts (cond ((null? cards) 0)
-                           ((member from tableau) (run-length cards fits-down-alternate?))
-                           (else 1))))
-         (let lift ((n lifts) (found '()))
-           (if (= n 0)
-               found
-               (let* ((moved (list-head cards n))
-                      (base (last moved))
-                      (fits (filter
-                             (lambda (target)
-                               (let ((to (car target)) (onto (cdr target)))
-                                 (and (not (= to from))
-                                      (if (member to foundations)
-                                          (and (= n 1) (not (member from foundations))
-                                               (foundation-fits? base (and (pair? onto) (car onto))))
-                                          (tableau-fits? base (and (pair? onto) (car onto)))))))
-                             targets)))
-                 (lift (- n 1)
-                       (append found
-                               (map (lambda (target)
-                                      (make-candidate from n (car target) moved
-                                                      (list-tail cards n) (cdr target)))
-                                    fits))))))))
-     sources)))
-
-;;; Searching ahead -----------------------------------------------------------
-
-;; Positions the searches of the end test and the hint may look at.
-(define search-cap 100)
-
-;; The tableau piles play alike: positions that differ only by their order
-;; count as one.
-(define (search-slots)
-  (cons tableau (append foundations (if waste (list waste) '()))))
-
-;; The legal moves as gypsy-candidates orders them (sources tableau, waste,
-;; foundations; longest lift first; foundations before tableau piles), less
-;; the moves that only lead where another does: a card goes to the first
-;; foundation that takes it and to the first empty pile, and a whole pile
-;; never into an empty one. The searches ask for them at every position they
-;; see, so the piles a card may go on are looked up by its rank and colour
-;; in a table of the top cards, built once.
-(define (search-moves)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (space (let ((e (find (lambda (p) (null? (cdr p))) piles))) (and e (car e))))
-         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
-         (homes (make-vector 64 #f))          ; by home-index of the card wanted: the first foundation
-         (free-home (find empty-slot? foundations))
-         (home-for (lambda (card)
-                     (if (= (get-rank card) ace)
-                         free-home
-                         (vector-ref homes (home-index card (get-rank card))))))
-         (targets (lambda (base whole? home?)
-                    (let* ((tos (vector-ref onto (wanted-index base)))
-                           (tos (if (and space (not whole?)) (insert-slot space tos) tos))
-                           (home (and home? (home-for base))))
-                      (if home (cons home tos) tos))))
-         ;; The moves of the top 1 .. count cards of from, longest first.
-         (lifts (lambda (from cards count home? tableau?)
-                  (let loop ((n 1) (rest cards) (found '()))
-                    (if (> n count)
-                        found
-                        (loop (+ n 1) (cdr rest)
-                              (append (map (lambda (to) (make-move from n to))
-                                           (targets (car rest) (and tableau? (null? (cdr rest)))
-                                                    (and home? (= n 1))))
-                                      found)))))))
-    (for-each (lambda (p)
-                (if (pair? (cdr p))
-                    (let ((i (top-index (cadr p))))
-                      (vector-set! onto i (cons (car p) (vector-ref onto i))))))
-              (reverse piles))
-    (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (if top (vector-set! homes (home-index top (+ (get-rank top) 1)) f))))
-              (reverse foundations))
-    (append
-     (append-map (lambda (p)
-                   (lifts (car p) (cdr p) (run-length (cdr p) fits-down-alternate?) #t #t))
-                 piles)
-     (let ((cards (if waste (get-cards waste) '())))
-       (if (pair? cards) (lifts waste cards 1 #t #f) '()))
-     (if (returns-allowed?)
-         (append-map (lambda (f)
-                       (let ((cards (get-cards f)))
-                         (if (pair? cards) (lifts f cards 1 #f #f) '())))
-                     foundations)
-         '()))))
-
-;; A top card's place in the table of search-moves, and the place of the top
-;; card that a card fits on; a foundation card's wish by suit and rank.
-(define (top-index card) (+ (* 2 (get-rank card)) (if (red? card) 1 0)))
-(define (wanted-index card) (+ (* 2 (+ (get-rank card) 1)) (if (red? card) 0 1)))
-(define (home-index card rank) (+ (* 16 (get-suit card)) rank))
-
-(define (insert-slot slot slots)
-  (cond ((null? slots) (list slot))
-        ((< slot (car slots)) (cons slot slots))
-        (else (cons (car slots) (insert-slot slot (cdr slots))))))
-
-;; Only the pile a move leaves can show a face-down card after it.
-(define (search-play! move)
-  (apply-move! move)
-  (flip-top-card! (move-from move)))
-
-(define (home-count) (total-cards foundations))
-
-;; The hint's finer measure: cards home first, then face-down cards turned
-;; up, then runs joined (fewer face-up cards on a card they do not fit),
-;; piles emptied and waste cards used. The searches ask it of every position
-;; they see, so each pile is read in one pass.
-(define (gypsy-measure)
-  (let loop ((piles tableau) (score (* 1000 (home-count))))
-    (if (null? piles)
-        (if waste (- score (* 5 (card-count waste))) score)
-        (loop (cdr piles) (+ score (pile-measure (get-cards (car piles))))))))
-
-(define (pile-measure cards)
-  (if (null? cards)
-      20
-      (let loop ((cards cards) (n 0))
-        (cond ((not (face-up? (car cards)))
-               (if (null? (cdr cards)) (- n 50) (loop (cdr cards) (- n 50))))
-              ((null? (cdr cards)) n)
-              ((or (not (face-up? (cadr cards))) (fits-down-alternate? (car cards) (cadr cards)))
-               (loop (cdr cards) n))
-              (else (loop (cdr cards) (- n 10)))))))
-
 ;;; Hint ----------------------------------------------------------------------
 
 (define (gypsy-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
-
-;; The move the hint names, or #f. While the stock lasts, or after a card
-;; has come back from a foundation, progress-hint-move's whole chain, which
-;; aims above the most cards the foundations have held first. Once the stock
-;; is out and the foundations hold their most, the first step of a shortest
-;; line that brings a card home, looking as far as progress-hint-move's
-;; deepest search does at once; where none can, a step that raises the finer
-;; measure through positions no lower by it (a card turned up, a pile
-;; emptied), and #f when there is none: the deal is dead. Where that search
-;; runs out of room, such a step through any positions too. The end test
-;; asks it and the hint after it asks the same of the same position: the last
-;; answer is kept with the position it was for (the piles told apart by
-;; place, as the answer names them), the mark and the stock.
-(define (gypsy-hint-move)
-  (remembered 'gypsy-hint-move
-              (list (position-code (table-position) (memo-slots)) best-home (card-count stock))
-              searched-move))
-
-(define (memo-slots) (append tableau foundations (if waste (list waste) '())))
-
-(define (searched-move)
-  (let* ((now (home-count))
-         (line (lambda (found) (and (pair? found) found)))
-         (search (lambda (measure goal floor cap)
-                   (search-progress (search-slots) search-moves search-play! measure goal floor cap)))
-         (climb (lambda () (line (search gypsy-measure (gypsy-measure) (gypsy-measure) search-cap)))))
-    (cond ((or (gypsy-can-deal?) (> best-home now))
-           (progress-hint-move (search-slots) search-moves search-play! home-count best-home
-                               gypsy-measure search-cap))
-          (else
-           (let ((found (search home-count now #f (* 4 search-cap))))
-             (cond ((pair? found) found)
-                   ((eq? found 'exhausted) (climb))
-                   (else (or (climb)
-                             (line (search gypsy-measure (gypsy-measure) #f search-cap))))))))))
 
 (define (deal-hint) "Deal a new row of cards from the stock.")
 
@@ -340,6 +153,219 @@
     (cond (move (hint-for-move move gypsy-slot-name))
           ((gypsy-can-deal?) (hint-text (deal-hint)))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+
+;;; Searching ahead -----------------------------------------------------------
+;;; The shared searches of search.scm, given the moves, the measures and the
+;;; limits of these games.
+
+;; Positions one search of the hint may see; the end test's search for a
+;; line home sees up to end-test-cap.
+(define search-cap 100)
+(define end-test-cap 400)
+
+;; The tableau piles play alike: positions that differ only by their order
+;; count as one.
+(define (search-slots)
+  (cons tableau (append foundations (if waste (list waste) '()))))
+
+;; The slots as the hint names them (piles told apart by place), and with the
+;; stock: what tells the positions of the game apart.
+(define (memo-slots) (append tableau foundations (if waste (list waste) '())))
+(define (game-slots) (cons stock (memo-slots)))
+
+;; Cards home. The searches ask it of every position they see: the lists
+;; are read by the library's own map, without a call of the script's per
+;; slot.
+(define (home-count) (apply + (map length (map get-cards foundations))))
+
+;; A move that sends a card home now, or #f.
+(define (home-move-now)
+  (find (lambda (move) (member (move-to move) foundations)) (search-moves)))
+
+;; The end test's search: the first step of a shortest line that puts another
+;; card home, 'exhausted when none can, 'unknown beyond end-test-cap
+;; positions; it turns no position away, even when the hint asks first.
+;; Kept for the hint that follows and for undo.
+(define (home-search)
+  (remembered 'gypsy-home-search
+              (list (position-code (table-position) (memo-slots)) (card-count stock))
+              (lambda ()
+                (without-avoiding
+                 (lambda ()
+                   (search-progress (search-slots) search-moves search-play! home-count
+                                    (home-count) #f end-test-cap))))))
+
+;; The move the hint names, or #f, one that does not lead back to a position
+;; the game has been in (so following the hints cannot go round) where there
+;; is such a move, or the stock can still be dealt. While the stock lasts,
+;; or after a card has come back from a foundation, progress-hint-move's
+;; chain, which aims above the most cards the foundations have held first.
+;; Once the stock is out, the end test's line home; where its first step
+;; leads back, the shortest line home through new positions; where there is
+;; none in sight, a step that raises the finer measure (climb-move). The
+;; last answer is kept with the position it was for (the piles told apart by
+;; place, as the answer names them), the mark and the stock.
+(define (gypsy-hint-move)
+  (remembered 'gypsy-hint-move
+              (list (position-code (table-position) (memo-slots)) best-home (card-count stock))
+              (lambda () (or (avoiding (game-slots) searched-move)
+                             (and (not (gypsy-can-deal?)) (searched-move))))))
+
+(define (searched-move)
+  (cond
+   ((gypsy-can-deal?)
+    (progress-hint-move (search-slots) search-moves search-play! home-count best-home
+                        gypsy-measure search-cap))
+   ((> best-home (home-count))
+    (or (progress-hint-move (search-slots) search-moves search-play! home-count best-home
+                            gypsy-measure search-cap)
+        (guided-home-move)))
+   (else
+    (let ((home (home-search)))
+      (cond ((eq? home 'exhausted) #f)
+            ((and (pair? home) (not (leads-back? search-play! home))) home)
+            (else (or (and (pair? home) (home-line-avoiding))
+                      (climb-move (search-slots) search-moves search-play! gypsy-measure
+                                  search-cap)
+                      (guided-home-move))))))))
+
+;; Where no step in sight raises the finer measure, the first move of any
+;; line home, looked for first where a card a foundation wants lies least
+;; deep, trying up to guided-cap moves: a deal is not given up while such a
+;; line is there to be found. Asked only then, once or twice a deal.
+(define guided-cap 300)
+
+(define (guided-home-move)
+  (let ((found (search-progress-guided (search-slots) search-moves search-play! home-count
+                                       (home-count) #f wanted-depth guided-cap)))
+    (and (pair? found) (not (leads-back? search-play! (car found))) (car found))))
+
+;; The fewest cards that lie on a card some foundation takes next.
+(define (wanted-depth)
+  (let ((wanted (make-vector 64 #f)))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (vector-set! wanted (if top (home-index top (+ (get-rank top) 1)) ace) #t)))
+              foundations)
+    (apply min 64 (map (lambda (cards) (depth-of-wanted cards wanted))
+                       (map get-cards (if waste (cons waste tableau) tableau))))))
+
+(define (depth-of-wanted cards wanted)
+  (let loop ((cards cards) (depth 0))
+    (cond ((null? cards) 64)
+          ((vector-ref wanted (home-index (car cards) (caar cards))) depth)
+          (else (loop (cdr cards) (+ depth 1))))))
+
+(define (home-line-avoiding)
+  (let ((found (search-progress (search-slots) search-moves search-play! home-count (home-count)
+                                #f end-test-cap)))
+    (and (pair? found) found)))
+
+;; The legal moves as the searches want them: sources tableau, waste,
+;; foundations; longest lift first; foundations before tableau piles; less
+;; the moves that only lead where another does: a card goes to the first
+;; foundation that takes it and to the first empty pile, and a whole pile
+;; never into an empty one. The piles a card may go on are looked up by its
+;; rank and colour in a table of the top cards, built once per position.
+(define (search-moves)
+  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
+         (space (let ((e (find (lambda (p) (null? (cdr p))) piles))) (and e (car e))))
+         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
+         (homes (make-vector 64 #f)))         ; by home-index of the card wanted: the first foundation
+    (for-each (lambda (p)
+                (if (pair? (cdr p))
+                    (let ((i (top-index (cadr p))))
+                      (vector-set! onto i (cons (car p) (vector-ref onto i))))))
+              (reverse piles))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (vector-set! homes (if top (home-index top (+ (get-rank top) 1)) ace) f)))
+              (reverse foundations))
+    (append
+     (append-map (lambda (p)
+                   (lifts (car p) (cdr p) (run-length (cdr p) joins?) onto homes space #t))
+                 piles)
+     (let ((cards (if waste (get-cards waste) '())))
+       (if (pair? cards) (lifts waste cards 1 onto homes #f #f) '()))
+     (if (returns-allowed?)
+         (append-map (lambda (f)
+                       (let ((cards (get-cards f)))
+                         (if (pair? cards) (lifts f cards 1 onto #f #f #f) '())))
+                     foundations)
+         '()))))
+
+;; The moves of the top 1 .. count cards of from, longest first: onto the
+;; piles whose top card they fit, the empty pile space (#f: none) unless the
+;; whole pile of a tableau pile (whole?) would move, and home (homes, #f:
+;; never) for a single card.
+(define (lifts from cards count onto homes space whole?)
+  (let loop ((n 1) (rest cards) (found '()))
+    (if (> n count)
+        found
+        (let* ((base (car rest))
+               (tos (vector-ref onto (wanted-index base)))
+               (tos (if (and space (not (and whole? (null? (cdr rest))))) (insert-in-order space tos) tos))
+               (home (and homes (= n 1) (vector-ref homes (home-index base (get-rank base)))))
+               (tos (if home (cons home tos) tos)))
+          (loop (+ n 1) (cdr rest) (append (map (lambda (to) (make-move from n to)) tos) found))))))
+
+;; A top card's place in the table of search-moves, and the place of the top
+;; card that a card fits on; a card's place among the foundations' wishes, by
+;; suit and rank (an empty foundation wishes for any ace, all at one place).
+(define (top-index card) (+ (* 2 (get-rank card)) (if (red? card) 1 0)))
+(define (wanted-index card) (+ (* 2 (+ (get-rank card) 1)) (if (red? card) 0 1)))
+(define (home-index card rank) (if (= rank ace) ace (+ (* 16 (get-suit card)) rank)))
+
+;; Does card lie on onto in a run (one lower, the other colour)? Read from
+;; the card's fields: the searches ask it of every card they measure.
+(define (joins? card onto)
+  (and (= (car card) (- (car onto) 1))
+       (not (eq? (red-suit? (cadr card)) (red-suit? (cadr onto))))))
+(define (red-suit? suit) (or (= suit diamond) (= suit heart)))
+
+;; A move as the searches play it, at every position they see: the cards
+;; lifted, and the card they leave on top turned up (no other pile can show
+;; a face-down card after it).
+(define (search-play! move)
+  (let* ((from (car move))
+         (cards (get-cards from))
+         (rest (list-tail cards (cadr move))))
+    (set-cards! (caddr move) (append (list-head cards (cadr move)) (get-cards (caddr move))))
+    (set-cards! from (if (and (pair? rest) (not (face-up? (car rest))))
+                         (cons (make-visible (car rest)) (cdr rest))
+                         rest))))
+
+;; The hint's finer measure: cards home first, then face-down cards turned
+;; up, then runs joined (fewer face-up cards on a card they do not fit),
+;; piles emptied and waste cards used. Most piles are the same as in the
+;; position a search came from, so each pile's part is kept by its cards.
+(define (gypsy-measure)
+  (+ (* 1000 (home-count))
+     (apply + (map kept-pile-measure (map get-cards tableau)))
+     (if waste (* -5 (length (get-cards waste))) 0)))
+
+(define pile-measures (make-hash-table))
+(define pile-measures-kept 0)
+
+(define (kept-pile-measure cards)
+  (or (hash-ref pile-measures cards #f)
+      (let ((m (pile-measure cards)))
+        (if (> pile-measures-kept 20000)
+            (begin (set! pile-measures (make-hash-table)) (set! pile-measures-kept 0)))
+        (set! pile-measures-kept (+ pile-measures-kept 1))
+        (hash-set! pile-measures cards m)
+        m)))
+
+(define (pile-measure cards)
+  (if (null? cards)
+      20
+      (let loop ((cards cards) (n 0))
+        (cond ((not (face-up? (car cards)))
+               (if (null? (cdr cards)) (- n 50) (loop (cdr cards) (- n 50))))
+              ((null? (cdr cards)) n)
+              ((or (not (face-up? (cadr cards))) (joins? (car cards) (cadr cards)))
+               (loop (cdr cards) n))
+              (else (loop (cdr cards) (- n 10)))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -147,6 +147,30 @@ TEST(Gypsy, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     }
 }
 
+// Cards still to turn up do not keep a deal going when no line of moves can
+// ever bring a card home (no ace is left to start a foundation): the game
+// ends at the move that makes it so, though moves that turn cards remain.
+// With an ace under the five instead, the same move leaves it in play.
+TEST(Gypsy, LostWhenNoLineBringsACardHomeThoughCardsAreStillToTurn) {
+    struct Case {
+        const char* under_five;  // the card the five of clubs lies on
+        GameState state;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"#3D", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+        {"#AS", GameState::Playing, "Move the five of clubs onto an empty tableau pile."},
+    };
+    for (const Case& c : cases) {
+        Game game = open("gypsy", 9);
+        clear(game);
+        set_piles(game, {{9, "KS"}, {10, "KC"}, {11, "#2D QH"}, {12, std::string(c.under_five) + " 5C"}});
+        ASSERT_TRUE(drop(game, 11, 1, 9));
+        EXPECT_EQ(game.state, c.state) << c.under_five;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.under_five;
+    }
+}
+
 TEST(Gypsy, HintsInOrder) {
     Game game = open("gypsy", 9);
     struct Case {
@@ -164,6 +188,7 @@ TEST(Gypsy, HintsInOrder) {
     };
     for (const Case& c : cases) {
         clear(game);
+        set_piles(game, {{kStock, "#KD #KD #KS #KS #KC #KC #KH #KH"}});  // a stock to deal: the deal goes on
         for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
     }
