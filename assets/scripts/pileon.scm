@@ -159,15 +159,10 @@
                                                          (<= (+ n (cdr t)) pile-limit)))
                                         (vector-ref onto (get-rank (car cards)))))
                           (tos (map car fits))
-                          (tos (if (and space (< n size)) (insert-slot space tos) tos)))
+                          (tos (if (and space (< n size)) (insert-in-order space tos) tos)))
                      (append (map (lambda (to) (make-move from n to)) tos)
                              (lift (- n 1)))))))))
      all)))
-
-(define (insert-slot slot slots)
-  (cond ((null? slots) (list slot))
-        ((< slot (car slots)) (cons slot slots))
-        (else (cons (car slots) (insert-slot slot (cdr slots))))))
 
 ;; Cards lying on a card of their own rank.
 (define (rank-pairs cards)

@@ -289,7 +289,7 @@
   (if (null? cards)
       found
       (let* ((tos (vector-ref onto (+ (get-rank (car cards)) 1)))
-             (tos (if (and space (pair? (cdr cards))) (insert-slot space tos) tos))
+             (tos (if (and space (pair? (cdr cards))) (insert-in-order space tos) tos))
              (found (add-moves from n tos found)))
         (if (and (pair? (cdr cards)) (face-up? (cadr cards))
                  (fits-down-in-suit? (car cards) (cadr cards)))
@@ -300,11 +300,6 @@
   (if (null? tos)
       found
       (cons (make-move from n (car tos)) (add-moves from n (cdr tos) found))))
-
-(define (insert-slot slot slots)
-  (cond ((null? slots) (list slot))
-        ((< slot (car slots)) (cons slot slots))
-        (else (cons (car slots) (insert-slot slot (cdr slots))))))
 
 ;; Only the pile a move leaves can show a face-down card after it, and only
 ;; the pile it reaches can finish a run.
