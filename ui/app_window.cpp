@@ -198,10 +198,14 @@ void AppWindow::report_board_size() {
     size_check_pending_ = false;
     const float width = board_width();
     const float height = board_height();
-    const bool changed = width != seen_board_width_ || height != seen_board_height_;
+    const bool width_changed = width != seen_board_width_;
+    const bool height_changed = height != seen_board_height_;
     seen_board_width_ = width;
     seen_board_height_ = height;
-    if (changed)
+    // Once for each of the two that changed: the shell's contract.
+    if (width_changed)
+        board_resized();
+    if (height_changed)
         board_resized();
 }
 
