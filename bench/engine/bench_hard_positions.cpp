@@ -1,6 +1,7 @@
-// The moves and hints that cost most along the hints of the first deal of the
-// games whose end test and hint search ahead: the line of actions the hints
-// took (recorded with hint_sweep --record) is replayed once, then the last
+// The moves and hints that cost most along the hints of the games whose end
+// test and hint search ahead (deal 1, and the deals of the Chessboard family
+// where they cost most): the line of actions the hints took (recorded with
+// hint_sweep --record) is replayed once, then the last
 // action, or the hint after it, is timed again and again. Times are this
 // thread's CPU time, so other work on the machine does not count.
 //
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <vector>
 
+#include "drag.h"
 #include "game.h"
 
 namespace {
@@ -36,21 +38,10 @@ double thread_seconds() {
 void act(Game& game, const Act& a) {
     switch (a.kind) {
         case 'd': {
-            std::vector<Card>& cards = game.table.slots.at(a.from).cards;
-            if (a.count == 0 || a.count > cards.size() || !game.drag_valid(a.from, cards.size() - a.count)) break;
+            const size_t size = game.table.slots.at(a.from).cards.size();
+            if (a.count == 0 || a.count > size || !game.drag_valid(a.from, size - a.count)) break;
             game.start_playing();
-            Table before = game.table;
-            std::vector<Card> lifted(cards.end() - static_cast<std::ptrdiff_t>(a.count), cards.end());
-            cards.resize(cards.size() - a.count);
-            game.record_move_from(std::move(before));
-            if (game.rules.button_released(game.table, a.from, lifted, a.to)) {
-                game.end_move();
-            } else {
-                std::vector<Card>& back = game.table.slots[a.from].cards;
-                back.insert(back.end(), lifted.begin(), lifted.end());
-                game.discard_move();
-            }
-            game.test_end_of_game();
+            bench::drag(game, a.from, a.count, a.to);
             break;
         }
         case 'c': game.click(a.from); break;
@@ -218,5 +209,18 @@ const HardPosition kSpider{"spider", 1, {
 }};
 BENCHMARK_CAPTURE(BM_HardMove, spider_36, &kSpider, 36)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The Chessboard family moves one card at a time: Chessboard deal 6, Fortress
+// and Bear River deal 9.
+const HardPosition kChessboard{"chessboard", 6, {{'d', 5, 1, 0}, {'d', 7, 1, 1}, {'d', 4, 1, 2}, {'d', 10, 1, 13}}};
+BENCHMARK_CAPTURE(BM_HardMove, chessboard_2, &kChessboard, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, chessboard_3, &kChessboard, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+const HardPosition kFortress{"fortress", 9, {{'d', 4, 1, 13}, {'d', 4, 1, 5}, {'d', 4, 1, 12}, {'d', 4, 1, 7}, {'d', 13, 1, 4}}};
+BENCHMARK_CAPTURE(BM_HardMove, fortress_3, &kFortress, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, fortress_4, &kFortress, 4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+const HardPosition kBearRiver{"bear-river", 9, {{'d', 5, 1, 1}, {'d', 18, 1, 2}, {'d', 13, 1, 9}, {'d', 20, 1, 6}, {'d', 20, 1, 3}, {'d', 17, 1, 18}}};
+BENCHMARK_CAPTURE(BM_HardMove, bear_river_4, &kBearRiver, 4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HardHint, bear_river_5, &kBearRiver, 5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
