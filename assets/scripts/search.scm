@@ -8,6 +8,7 @@
 ;;; hint's fallbacks are written here once.
 ;;;
 ;;; Vocabulary
+;;;   searcher with-parts part part-or
 ;;;   search-progress search-progress-line search-progress-guided
 ;;;   progress-possible? progress-hint-move climbing-hint-move
 ;;;   table-position position-code look-after-move fresh-move leads-back?
@@ -20,6 +21,61 @@
 ;;; (current-position); and keys them: (position-key position slots),
 ;;; (position-age position slots) for the positions the game has been in.
 
+;;; A game's search, by named parts ---------------------------------------------
+
+;; A game names the parts of its search once,
+;;   (define castle-search
+;;     (searcher 'slots tableau 'moves castle-moves 'play castle-play!
+;;               'measure home-count 'cap 300))
+;; and each call adds or changes the parts it needs by name:
+;;   (search-progress castle-search 'measure castle-order 'floor now)
+;; The parts:
+;;   slots     the slots a move can change: they tell positions apart; a list
+;;             of slots among them stands for piles that play alike, so that
+;;             positions differing only in their order count as one
+;;   moves     (moves) -> the legal moves (from count to)
+;;   play      (play! move) carries a move out with what follows from it by
+;;             itself (a card turned up, a gap refilled); it changes cards only
+;;   measure   (measure) -> a number that grows with progress
+;;   cap       the most positions one search may see
+;;   goal      a search looks for a measure above it (default: the measure now)
+;;   floor     and goes only through positions whose measure is at least this
+;;             (default #f: through any)
+;; and those of single searches, named where they are used (near, estimate,
+;; best-line, best, rich, order, home, search, rule-of-thumb).
+;; A searcher is a list of (name . value), latest first.
+(define (searcher . parts) (add-parts (list 'searcher) parts))
+
+(define (searcher? x) (and (pair? x) (eq? (car x) 'searcher)))
+
+(define (add-parts s parts)
+  (if (null? parts)
+      s
+      (add-parts (cons (car s) (cons (cons (car parts) (cadr parts)) (cdr s)))
+                 (cddr parts))))
+
+;; s with the named parts given after it, as (with-parts s 'floor 3 'cap 50).
+(define (with-parts s . parts) (add-parts s parts))
+
+(define (part s name)
+  (let ((found (assq name (cdr s))))
+    (if found (cdr found) (error "The search has no part named" name))))
+
+(define (part-or s name default)
+  (let ((found (assq name (cdr s)))) (if found (cdr found) default)))
+
+(define (goal-part s) (or (part-or s 'goal #f) ((part s 'measure))))
+
+;; The searcher a call gives: a searcher followed by named parts, or the
+;; parts in the order of names, one after another.
+(define (as-searcher args names)
+  (if (searcher? (car args))
+      (apply with-parts args)
+      (let zip ((names names) (args args) (s (list 'searcher)))
+        (if (null? args)
+            s
+            (zip (cdr names) (cdr args) (add-parts s (list (car names) (car args))))))))
+
 ;;; Searching for progress ----------------------------------------------------
 
 ;; A bounded breadth-first search over legal moves, for the end test and the
@@ -27,42 +83,41 @@
 ;; the host lends get-cards and set-cards! a position of the search's own (a
 ;; vector of every slot's cards by slot id) instead of the table, and gives
 ;; the table back however the search ends, so the game's own rules and moves
-;; work on it unchanged, and the table is never touched. The
-;; game gives
-;;   slots    the slots a move can change: they tell positions apart; a list
-;;            of slots among them stands for piles that play alike, so that
-;;            positions differing only in their order count as one
-;;   moves    (moves) -> the legal moves (from count to)
-;;   play!    (play! move) carries a move out with what follows from it by
-;;            itself (a card turned up, a gap refilled); it changes cards only
-;;   measure  (measure) -> a number that grows with progress
-;; (search-progress slots moves play! measure goal floor cap) looks for a position
-;; whose measure exceeds goal, going only through positions whose measure is
-;; at least floor (#f: through any). It returns the first move of a shortest
-;; line to one (of single moves, the one that gains most), 'exhausted when no
-;; such position can be reached, or 'unknown when cap positions were seen
-;; before either was settled. search-progress-line, with the same arguments,
-;; returns the whole line, first move first, instead of its first move. Given
-;; one more argument, a lower goal, it also leaves in search-near-line the
-;; line search-progress-line would return for that goal (as long as the cap
+;; work on it unchanged, and the table is never touched.
+;; (search-progress searcher part ...) looks for a position whose measure
+;; exceeds goal, going only through positions whose measure is at least
+;; floor. It returns the first move of a shortest line to one (of single
+;; moves, the one that gains most), 'exhausted when no such position can be
+;; reached, or 'unknown when cap positions were seen before either was
+;; settled. search-progress-line, with the same parts, returns the whole
+;; line, first move first, instead of its first move. Given a part near, a
+;; lower goal, it also leaves in search-near-line the line
+;; search-progress-line would return for that goal (as long as the cap
 ;; allows), or #f: one search then answers both.
+;; Every procedure here that takes a searcher also takes its parts one after
+;; another in the order of its names list (slots moves play measure ...), as
+;; older scripts call it.
 (define (copy-position position) (list->vector (vector->list position)))
 
-(define (search-progress slots moves play! measure goal floor cap)
-  (let ((found (search-progress-line slots moves play! measure goal floor cap)))
+(define (search-progress . args)
+  (let ((found (apply search-progress-line args)))
     (if (pair? found) (car found) found)))
 
 ;; Each position waiting in the queue carries the line that led to it, last
 ;; move first.
 (define search-near-line #f)
 
-(define (search-progress-line slots moves play! measure goal floor cap . near)
+(define (search-progress-line . args)
+  (let ((s (as-searcher args '(slots moves play measure goal floor cap near))))
+    (breadth-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
+                    (goal-part s) (part-or s 'floor #f) (part s 'cap) (part-or s 'near #f))))
+
+(define (breadth-search slots moves play! measure goal floor cap near-goal)
   (let ((start (current-position))
         (seen (make-hash-table))
         (count 0)
         (best #f)                       ; the best one-move line that already gains
         (best-measure goal)
-        (near-goal (if (pair? near) (car near) #f))
         (near-deep #f)                  ; a longer line found to above near-goal
         (avoid (search-avoid)))
     (define (expand queue later)
@@ -111,14 +166,13 @@
 
 ;; The same search in another order, for a question that any line answers
 ;; (may a card still go home?) when the shortest may lie too deep for the cap:
-;; (search-progress-guided slots moves play! measure goal floor estimate cap)
-;; looks first at the positions (estimate) calls nearest to a gain, a whole
+;; (search-progress-guided searcher 'estimate estimate ...) looks first at the positions (estimate) calls nearest to a gain, a whole
 ;; number from 0 up, and returns the first line it finds to a measure above
 ;; goal through positions no lower than floor (#f: any), 'exhausted or
 ;; 'unknown as search-progress does. Lines found need not be the shortest.
 ;; Here cap bounds the moves tried, old positions included: where most moves
 ;; lead back to positions seen, trying them is most of the work.
-;; Given one more argument, #t, a search that stops short of the goal (cap or
+;; Given the part best-line #t, a search that stops short of the goal (cap or
 ;; exhausted) returns instead the line to the position of highest measure it
 ;; saw, when that is above the start's: a hint can follow the best line in
 ;; sight where no line reaches the goal. Such a search, like
@@ -126,13 +180,18 @@
 ;; turns away.
 (define guided-levels 64)
 
-(define (search-progress-guided slots moves play! measure goal floor estimate cap . best?)
+(define (search-progress-guided . args)
+  (let ((s (as-searcher args '(slots moves play measure goal floor estimate cap best-line))))
+    (guided-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
+                   (goal-part s) (part-or s 'floor #f) (part s 'estimate) (part s 'cap)
+                   (part-or s 'best-line #f))))
+
+(define (guided-search slots moves play! measure goal floor estimate cap keep-best)
   (let* ((start (current-position))
          (seen (make-hash-table))
          (count 0)
          (levels (make-vector guided-levels '()))
          (low 0)                        ; no level below it holds a position
-         (keep-best (and (pair? best?) (car best?)))
          (best-line #f)
          (best-measure (and keep-best (measure)))
          (avoid (and keep-best (search-avoid))))
@@ -210,13 +269,20 @@
   (with-search-position (current-position)
                         (lambda () (play! move) (look (search-position)))))
 
+;; Does move (played by a searcher's play, or by play!) lead back to a
+;; position search-avoid turns away?
 (define (leads-back? play! move)
-  (let ((avoid (search-avoid)))
+  (let ((avoid (search-avoid))
+        (play! (if (searcher? play!) (part play! 'play) play!)))
     (and avoid (look-after-move play! move (lambda (p) (and (avoid p) #t))))))
 
 ;; Of the legal moves that do not lead back, one that leaves measure
 ;; highest; #f when every move leads back.
-(define (fresh-move moves play! measure)
+(define (fresh-move . args)
+  (let ((s (as-searcher args '(moves play measure))))
+    (best-fresh-move (part s 'moves) (part s 'play) (part s 'measure))))
+
+(define (best-fresh-move moves play! measure)
   (let loop ((left (moves)) (best #f) (best-measure #f) (avoid (search-avoid)))
     (if (null? left)
         best
@@ -230,9 +296,11 @@
 ;; (told apart by slots), through positions it has: the way out of a corner
 ;; all of whose moves lead back. Each hint followed brings such a position
 ;; one step nearer. #f when none is in sight.
-(define (way-out slots moves play! cap)
-  (let ((found (search-progress slots moves play! (lambda () (if (seen-position? #f slots) 0 1))
-                                0 #f cap)))
+(define (way-out . args)
+  (let* ((s (as-searcher args '(slots moves play cap)))
+         (slots (part s 'slots))
+         (found (search-progress s 'measure (lambda () (if (seen-position? #f slots) 0 1))
+                                 'goal 0 'floor #f)))
     (and (pair? found) found)))
 
 ;; The last answer of each search a game names, with the key it was for (the
@@ -252,8 +320,9 @@
 
 ;; May some line of moves still raise measure? True too when the search ran
 ;; out of room before it could tell.
-(define (progress-possible? slots moves play! measure cap)
-  (not (eq? (search-progress slots moves play! measure (measure) #f cap) 'exhausted)))
+(define (progress-possible? . args)
+  (let ((s (as-searcher args '(slots moves play measure cap))))
+    (not (eq? (search-progress s 'goal #f 'floor #f) 'exhausted))))
 
 ;; The move a hint offers, or #f. First the first step of a shortest line to
 ;; a measure above best, the highest the game has reached so far: each hint
@@ -263,28 +332,33 @@
 ;; cannot go round either. Then a line to any gain of measure, looking four
 ;; times as far; last, any line that raises the finer measure. A game whose
 ;; end test asks this same procedure has its hint and its end agree.
-(define (progress-hint-move slots moves play! measure best rich cap)
-  (let* ((now (measure))
+(define (progress-hint-move . args)
+  (let* ((s (with-parts (as-searcher args '(slots moves play measure best rich cap))
+                        'goal #f 'floor #f))
+         (now ((part s 'measure)))
+         (best (part s 'best))
+         (rich (part s 'rich))
          (found (lambda (r) (and (pair? r) r)))
-         (first (search-progress slots moves play! measure (max now best) #f cap)))
+         (first (search-progress s 'goal (max now best))))
     (or (found first)
-        (let ((r (rich))) (found (search-progress slots moves play! rich r r cap)))
+        (let ((r (rich))) (found (search-progress s 'measure rich 'goal r 'floor r)))
         (and (or (> best now) (eq? first 'unknown))
-             (let ((far (search-progress slots moves play! measure now #f (* 4 cap))))
+             (let ((far (search-progress s 'cap (* 4 (part s 'cap)))))
                (or (found far)
                    (and (eq? far 'unknown)
-                        (found (search-progress slots moves play! rich (rich) #f cap)))))))))
+                        (found (search-progress s 'measure rich)))))))))
 
 ;; Where a search for a line home runs out of room: the first step of a
 ;; shortest line that raises measure, through positions no lower by it (so
 ;; that following such steps cannot go round), else through any; #f when
 ;; neither is in sight. Unlike progress-hint-move it never looks four times
 ;; as far, so an end test that asks it stays within a frame or two.
-(define (climb-move slots moves play! measure cap)
-  (let ((now (measure))
-        (line (lambda (found) (and (pair? found) found))))
-    (or (line (search-progress slots moves play! measure now now cap))
-        (line (search-progress slots moves play! measure now #f cap)))))
+(define (climb-move . args)
+  (let* ((s (with-parts (as-searcher args '(slots moves play measure cap)) 'goal #f))
+         (now ((part s 'measure)))
+         (line (lambda (found) (and (pair? found) found))))
+    (or (line (search-progress s 'floor now))
+        (line (search-progress s 'floor #f)))))
 
 ;;; Following a kept line -----------------------------------------------------
 
@@ -325,20 +399,24 @@
 ;; leads back to a position it turns away, so then the hints cannot go
 ;; round even when the cap cuts a line short: the rule of thumb gives way to
 ;; the best move by order that does not lead back.
-;; The game defines search-cap, the positions one search may see.
-(define (climbing-hint-move slots moves play! order home search rule-of-thumb)
-  (let ((found (search)))
+;; Named parts: order, home (the cards home now), search, rule-of-thumb; a
+;; game that gives them in order has its search-cap as the cap.
+(define (climbing-hint-move . args)
+  (let* ((s (as-searcher args '(slots moves play order home search rule-of-thumb)))
+         (s (if (searcher? (car args)) s (with-parts s 'cap search-cap)))
+         (found ((part s 'search))))
     (if (eq? found 'exhausted)
         #f
-        (let* ((now (order))
-               (up (lambda (goal) (search-progress slots moves play! order goal now search-cap)))
-               (home-line (up (+ (* 1000 home) 999))))
+        (let* ((order (part s 'order))
+               (now (order))
+               (up (lambda (goal) (search-progress s 'measure order 'goal goal 'floor now)))
+               (home-line (up (+ (* 1000 (part s 'home)) 999))))
           (if (pair? home-line)
               home-line
               (let ((climb (up now)))
                 (cond ((pair? climb) climb)
                       ((pair? found) found)
-                      (else (let ((move (rule-of-thumb)))
-                              (if (and move (not (leads-back? play! move)))
+                      (else (let ((move ((part s 'rule-of-thumb))))
+                              (if (and move (not (leads-back? s move)))
                                   move
-                                  (and (search-avoid) (fresh-move moves play! order))))))))))))
+                                  (and (search-avoid) (fresh-move s 'measure order))))))))))))
