@@ -161,6 +161,7 @@ bool AppWindow::build(std::string& error) {
     }
     key_scope_->forceActiveFocus();
     watch_board_area();
+    window_->installEventFilter(this);
     return true;
 }
 
@@ -207,6 +208,26 @@ void AppWindow::report_board_size() {
         board_resized();
     if (height_changed)
         board_resized();
+}
+
+// Qt renders a frame for an expose or an update request at the size the
+// platform window has at that moment, but resizes the root item only when
+// it delivers the resize event, which it queues: an expose that comes first
+// (the window system's own, right after a maximise) would put the old
+// layout in the corner of the grown window, over the window's colour, for
+// as long as the next frame takes (the board's paint at the new size). The root item is given the window's
+// size before every such frame, so the frame's polish step lays the bars
+// and the board out for that size; the resize event then changes nothing.
+bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest))
+        follow_window_size();
+    return false;
+}
+
+void AppWindow::follow_window_size() {
+    QQuickItem* root = window_->contentItem();
+    const QSizeF size = window_->size();
+    if (root->size() != size) root->setSize(size);
 }
 
 float AppWindow::board_width() const {

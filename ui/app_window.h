@@ -305,6 +305,8 @@ private:
     void report_board_size();
     void keep_size_limited();
     void limit_size();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void follow_window_size();
 
     template <typename T>
     void assign(T& field, const T& value, void (AppWindow::*changed)());

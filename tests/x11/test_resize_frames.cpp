@@ -130,7 +130,7 @@ TEST_P(ResizeFrames, TheBarsSpanTheWindowOrAreNotShownWhileItIsMaximisedAndResto
             ASSERT_TRUE(geometry) << "the window is gone";
             const int width = geometry->width, height = geometry->height;
             widest = std::max(widest, geometry->width);
-            for (int y : {1, height - 2}) {
+            for (int y : {1, height / 2, height - 2}) {
                 std::optional<RowEnds> row = look_at_row(c, window, width, y);
                 if (!row) continue;  // the window changed size under the look
                 ++looks;
