@@ -97,14 +97,12 @@
 ;; Every procedure here that takes a searcher also takes its parts one after
 ;; another in the order of its names list (slots moves play measure ...), as
 ;; older scripts call it.
-(define (copy-position position) (list->vector (vector->list position)))
+(define (copy-position position) (with-search-position position current-position))
 
 (define (search-progress . args)
   (let ((found (apply search-progress-line args)))
     (if (pair? found) (car found) found)))
 
-;; Each position waiting in the queue carries the line that led to it, last
-;; move first.
 (define search-near-line #f)
 
 (define (search-progress-line . args)
@@ -112,57 +110,13 @@
     (breadth-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
                     (goal-part s) (part-or s 'floor #f) (part s 'cap) (part-or s 'near #f))))
 
+;; The loop runs in the host (search-breadth-first), which answers with the
+;; result and the near line.
 (define (breadth-search slots moves play! measure goal floor cap near-goal)
-  (let ((start (current-position))
-        (seen (make-hash-table))
-        (count 0)
-        (best #f)                       ; the best one-move line that already gains
-        (best-measure goal)
-        (near-deep #f)                  ; a longer line found to above near-goal
-        (avoid (search-avoid)))
-    (define (expand queue later)
-      (cond
-       (best (reverse best))            ; a one-move gain: the biggest of them
-       ((null? queue)
-        (if (null? later) 'exhausted (expand (reverse later) '())))
-       (else
-        (let ((position (caar queue)) (before (cdar queue)))
-          (set-search-position! position)
-          (let try ((candidates (moves)) (later later))
-            (if (null? candidates)
-                (expand (cdr queue) later)
-                (let ((next (copy-position position))
-                      (line (cons (car candidates) before)))
-                  (set-search-position! next)
-                  (play! (car candidates))
-                  (let ((key (position-key next slots)))
-                    (if (or (hash-ref seen key #f)
-                            (and avoid (null? before) (avoid next) (hash-set! seen key #t)))
-                        (try (cdr candidates) later)
-                        (let ((m (measure)))
-                          (hash-set! seen key #t)
-                          (set! count (+ count 1))
-                          (if (and near-goal (> m near-goal) (not near-deep))
-                              (if (pair? before)
-                                  (set! near-deep line)
-                                  (begin (set! search-near-line line)
-                                         (set! near-goal m))))
-                          (cond ((and (> m goal) (pair? before)) (reverse line))
-                                ((> m best-measure)
-                                 (set! best line)
-                                 (set! best-measure m)
-                                 (try (cdr candidates) later))
-                                ((> m goal) (try (cdr candidates) later))
-                                ((>= count cap) (if best (reverse best) 'unknown))
-                                ((and floor (< m floor)) (try (cdr candidates) later))
-                                (else (try (cdr candidates)
-                                           (cons (cons next line) later))))))))))))))
-    (set! search-near-line #f)
-    (hash-set! seen (position-key start slots) #t)
-    (let ((result (with-search-position start (lambda () (expand (list (cons start '())) '())))))
-      (set! search-near-line
-            (let ((line (or search-near-line near-deep))) (and line (reverse line))))
-      result)))
+  (set! search-near-line #f)
+  (let ((found (search-breadth-first slots moves play! measure goal floor cap near-goal)))
+    (set! search-near-line (cdr found))
+    (car found)))
 
 ;; The same search in another order, for a question that any line answers
 ;; (may a card still go home?) when the shortest may lie too deep for the cap:
@@ -187,52 +141,7 @@
                    (part-or s 'best-line #f))))
 
 (define (guided-search slots moves play! measure goal floor estimate cap keep-best)
-  (let* ((start (current-position))
-         (seen (make-hash-table))
-         (count 0)
-         (levels (make-vector guided-levels '()))
-         (low 0)                        ; no level below it holds a position
-         (best-line #f)
-         (best-measure (and keep-best (measure)))
-         (avoid (and keep-best (search-avoid))))
-    (define (short-of-goal answer) (if best-line (reverse best-line) answer))
-    (define (level) (max 0 (min (- guided-levels 1) (estimate))))
-    (define (push! position line)
-      (let ((at (level)))
-        (vector-set! levels at (cons (cons position line) (vector-ref levels at)))
-        (if (< at low) (set! low at))))
-    (define (next)
-      (let skip () (if (and (< low guided-levels) (null? (vector-ref levels low)))
-                       (begin (set! low (+ low 1)) (skip))))
-      (if (= low guided-levels)
-          (short-of-goal 'exhausted)
-          (let ((entry (car (vector-ref levels low))))
-            (vector-set! levels low (cdr (vector-ref levels low)))
-            (set-search-position! (car entry))
-            (let try ((candidates (moves)))
-              (if (null? candidates)
-                  (next)
-                  (let ((position (copy-position (car entry)))
-                        (line (cons (car candidates) (cdr entry))))
-                    (set-search-position! position)
-                    (play! (car candidates))
-                    (set! count (+ count 1))
-                    (let ((key (position-key position slots)))
-                      (cond ((or (hash-ref seen key #f)
-                                 (and avoid (null? (cdr entry)) (avoid position) (hash-set! seen key #t)))
-                             (if (>= count cap) (short-of-goal 'unknown) (try (cdr candidates))))
-                            (else
-                             (hash-set! seen key #t)
-                             (let ((m (measure)))
-                               (if (and keep-best (> m best-measure))
-                                   (begin (set! best-measure m) (set! best-line line)))
-                               (cond ((> m goal) (reverse line))
-                                     ((>= count cap) (short-of-goal 'unknown))
-                                     ((and floor (< m floor)) (try (cdr candidates)))
-                                     (else (push! position line)
-                                           (try (cdr candidates))))))))))))))
-    (hash-set! seen (position-key start slots) #t)
-    (with-search-position start (lambda () (push! start '()) (next)))))
+  (search-guided slots moves play! measure goal floor estimate cap keep-best))
 
 ;; Positions a hint must not lead back to. While (search-avoid) gives a
 ;; procedure (avoid? position), a line whose first move leads to a position

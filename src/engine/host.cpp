@@ -215,21 +215,7 @@ Result delayed_call(Interp& interp, Args& args) {
 // The window decides itself what is enabled; scripts may still say so.
 Result ignore(Interp&, Args&) { return Value::nil(); }
 
-// Lends a search position to the host for the length of one procedure call,
-// and gives back whatever was lent before, however the call ends (a script
-// error, the step budget, memory running out).
-class SearchLoan {
-public:
-    SearchLoan(Host& host, Value position)
-        : host_(host), before_(std::exchange(host.search, std::optional<Value>(std::move(position)))) {}
-    ~SearchLoan() { host_.search = std::move(before_); }
-    SearchLoan(const SearchLoan&) = delete;
-    SearchLoan& operator=(const SearchLoan&) = delete;
-
-private:
-    Host& host_;
-    std::optional<Value> before_;
-};
+using host::SearchLoan;
 
 // (with-search-position position thunk): (thunk) with the host procedures
 // that read and write slot cards working on position, a vector of every
@@ -273,14 +259,7 @@ Result search_position(Interp& interp, Args&) {
 
 // A fresh vector of every slot's cards: of the lent search position, or of
 // the table.
-Result current_position(Interp& interp, Args&) {
-    Host& host = host_of(interp);
-    if (host.search) return Value::vector(host.search->as_vector()->items);
-    std::vector<Value> items;
-    items.reserve(host.table.slots.size());
-    for (const Slot& slot : host.table.slots) items.push_back(rules::cards_to_value(slot.cards));
-    return Value::vector(std::move(items));
-}
+Result current_position(Interp& interp, Args&) { return host::position_now(host_of(interp)); }
 
 // The key of a position given as a vector, or #f for the current position
 // (the lent search position, or the table).
@@ -359,6 +338,8 @@ const HostProcedure kProcedures[] = {
     {"position-age", position_age, 2, 2},
     {"with-search-avoid", with_search_avoid, 2, 2},
     {"search-avoid", search_avoid, 0, 0},
+    {"search-breadth-first", host::search_breadth_first, 8, 8},
+    {"search-guided", host::search_guided, 9, 9},
 };
 
 }  // namespace
@@ -369,6 +350,14 @@ std::string_view callback_name(Callback c) { return kCallbackNames[size_t(c)]; }
 
 void install(Interp& interp) {
     for (const HostProcedure& p : kProcedures) interp.register_builtin(p.name, p.fn, p.min_args, p.max_args);
+}
+
+Value position_now(const Host& host) {
+    if (host.search) return Value::vector(host.search->as_vector()->items);
+    std::vector<Value> items;
+    items.reserve(host.table.slots.size());
+    for (const Slot& slot : host.table.slots) items.push_back(rules::cards_to_value(slot.cards));
+    return Value::vector(std::move(items));
 }
 
 int64_t saturate(double d) {

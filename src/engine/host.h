@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "card.h"
@@ -95,6 +96,34 @@ std::string_view callback_name(Callback c);
 
 // Binds the host procedures as globals of `interp`, in their order.
 void install(scheme::Interp& interp);
+
+// A fresh vector of every slot's cards (script card lists, top first): of the
+// lent search position, or of the table.
+scheme::Value position_now(const Host& host);
+
+// Lends a search position to the host for as long as it lives, and gives
+// back whatever was lent before, however the call it serves ends (a script
+// error, the step budget, memory running out).
+class SearchLoan {
+public:
+    SearchLoan(Host& host, scheme::Value position)
+        : host_(host), before_(std::exchange(host.search, std::optional<scheme::Value>(std::move(position)))) {}
+    ~SearchLoan() { host_.search = std::move(before_); }
+    SearchLoan(const SearchLoan&) = delete;
+    SearchLoan& operator=(const SearchLoan&) = delete;
+
+private:
+    Host& host_;
+    std::optional<scheme::Value> before_;
+};
+
+// The loops of the library's searches (search.scm), run here rather than in
+// the script: the queue, the positions' copies, their keys and the set of
+// those seen. The game's moves, play and measure are called back.
+// (search-breadth-first slots moves play! measure goal floor cap near-goal)
+scheme::Result search_breadth_first(scheme::Interp& interp, scheme::Args& args);
+// (search-guided slots moves play! measure goal floor estimate cap keep-best)
+scheme::Result search_guided(scheme::Interp& interp, scheme::Args& args);
 
 // Integers as the host procedures take them: an Int as it is, a Real
 // truncated toward zero with saturation (NaN gives 0); anything else fails with

@@ -1,0 +1,230 @@
+// The library's searches (search.scm, with their loops in the host) on a
+// tiny game whose lines can be worked out by hand: what they answer, by
+// named parts or by position, at the cap, under a floor, near a lower goal,
+// the guided search's best line, the positions a hint keeps away from, and a
+// game procedure that fails inside the search.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "rules.h"
+
+namespace {
+
+// Slot 0 is home, 1 to 3 are piles. A move (from to) moves the top card of a
+// pile: home when it is the next rank up (an ace first), onto pile 1 or 2
+// always, onto pile 3 only when it is empty. The measure counts cards home;
+// the finer one takes one off for each card on pile 2.
+constexpr std::string_view kGame = R"(
+(define (home-next? card)
+  (= (car card) (+ 1 (length (get-cards 0)))))
+(define (fits? card to)
+  (cond ((= to 0) (home-next? card))
+        ((= to 3) (null? (get-cards 3)))
+        (else #t)))
+(define tiny-all-moves
+  '((1 0) (1 2) (1 3) (2 0) (2 1) (2 3) (3 0) (3 1) (3 2)))
+(define (tiny-moves)
+  (filter (lambda (move)
+            (let ((cards (get-cards (car move))))
+              (and (pair? cards) (fits? (car cards) (cadr move)))))
+          tiny-all-moves))
+(define (tiny-play! move)
+  (let ((cards (get-cards (car move))))
+    (set-cards! (car move) (cdr cards))
+    (set-cards! (cadr move) (cons (car cards) (get-cards (cadr move))))))
+(define (home) (length (get-cards 0)))
+(define (home-less-pile-2) (- (* 10 (home)) (length (get-cards 2))))
+(define tiny-slots '(0 1 2 3))
+(define tiny (searcher 'slots tiny-slots 'moves tiny-moves 'play tiny-play! 'measure home 'cap 1000))
+(define (deal! . piles)
+  (for-each (lambda (slot cards) (set-cards! slot (map (lambda (r) (list r 3 #t)) cards)))
+            '(0 1 2 3) piles)
+  #t)
+(define (measure-after line measure)
+  (with-search-position (current-position)
+                        (lambda () (for-each tiny-play! line) (measure))))
+)";
+
+struct SearchTest : testing::Test {
+    scheme::Interp interp{rules::source, std::make_unique<Host>()};
+    Host& host = *interp.host<Host>();
+
+    void SetUp() override {
+        host::install(interp);
+        for (std::string_view library : rules::kLibraryScripts) ASSERT_TRUE(interp.load_file(library)) << library;
+        for (int id = 0; id < 4; ++id)
+            ASSERT_EQ(run("(add-slot '(" + std::to_string(id) + " () (normal (0 0))))"), "()");
+        ASSERT_EQ(run(std::string(kGame) + " 'loaded"), "loaded");
+    }
+    // The write form of the last value, or "error: " and the message.
+    std::string run(std::string_view text) {
+        scheme::Result r = interp.eval_str(text);
+        return r ? r.value().repr() : "error: " + r.message();
+    }
+    void expect_all(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (auto [expr, expected] : cases) EXPECT_EQ(run(expr), expected) << expr;
+    }
+};
+
+// Pile 1 holds 2 over the ace: the ace goes home once the 2 is off, which
+// either pile takes; the first pile tried is pile 2.
+TEST_F(SearchTest, TheShortestLineAndItsFirstMove) {
+    ASSERT_EQ(run("(deal! '() '(2 1) '() '())"), "#t");
+    expect_all({
+        {"(search-progress-line tiny)", "((1 2) (1 0))"},
+        {"(search-progress tiny)", "(1 2)"},
+        {"(search-progress-line tiny 'goal 1)", "((1 2) (1 0) (2 0))"},
+        {"(progress-possible? tiny)", "#t"},
+        // The table is never touched.
+        {"(list (get-cards 0) (get-cards 1) (get-cards 2))", "(() ((2 3 #t) (1 3 #t)) ())"},
+    });
+    // Of single moves that gain, the one that gains most.
+    ASSERT_EQ(run("(deal! '() '(1) '() '())"), "#t");
+    EXPECT_EQ(run("(search-progress-line tiny 'measure (lambda () (+ (home) (length (get-cards 3)))))"),
+              "((1 0))");
+    EXPECT_EQ(run("(search-progress-line tiny 'measure (lambda () (+ (home) (* 2 (length (get-cards 3))))))"),
+              "((1 3))");
+}
+
+// The older calls give the parts one after another in the order of names;
+// they ask the same search.
+TEST_F(SearchTest, NamedPartsAndPartsByPositionAnswerAlike) {
+    ASSERT_EQ(run("(deal! '() '(3 2 1) '() '())"), "#t");
+    const std::pair<const char*, const char*> cases[] = {
+        {"(search-progress-line tiny)", "(search-progress-line tiny-slots tiny-moves tiny-play! home 0 #f 1000)"},
+        {"(search-progress tiny 'goal 1 'cap 5)", "(search-progress tiny-slots tiny-moves tiny-play! home 1 #f 5)"},
+        {"(search-progress tiny 'measure home-less-pile-2 'floor 0)",
+         "(search-progress tiny-slots tiny-moves tiny-play! home-less-pile-2 0 0 1000)"},
+        {"(list (search-progress-line tiny 'goal 1 'near 0) search-near-line)",
+         "(list (search-progress-line tiny-slots tiny-moves tiny-play! home 1 #f 1000 0) search-near-line)"},
+        {"(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5 'best-line #t)",
+         "(search-progress-guided tiny-slots tiny-moves tiny-play! home 5 #f (lambda () 0) 1000 #t)"},
+        {"(progress-possible? tiny)", "(progress-possible? tiny-slots tiny-moves tiny-play! home 1000)"},
+        {"(climb-move tiny 'measure home-less-pile-2)",
+         "(climb-move tiny-slots tiny-moves tiny-play! home-less-pile-2 1000)"},
+    };
+    for (auto [named, positional] : cases) {
+        std::string answer = run(named);
+        EXPECT_FALSE(answer.starts_with("error")) << named << ": " << answer;
+        EXPECT_EQ(answer, run(positional)) << named;
+    }
+}
+
+// No ace anywhere: a search that sees every position says so; one that the
+// cap stops first cannot tell. The guided search counts the moves it tries.
+TEST_F(SearchTest, ExhaustedOrUnknownAtTheCap) {
+    ASSERT_EQ(run("(deal! '() '(3 2) '() '())"), "#t");
+    expect_all({
+        {"(search-progress tiny)", "exhausted"},
+        {"(progress-possible? tiny)", "#f"},
+        {"(search-progress tiny 'cap 3)", "unknown"},
+        {"(search-progress-guided tiny 'estimate (lambda () 0))", "exhausted"},
+        {"(search-progress-guided tiny 'estimate (lambda () 0) 'cap 3)", "unknown"},
+    });
+}
+
+// The 3 must make room on pile 3, then the 2 has only pile 2 to go to: a
+// search that may not lower the finer measure finds no line home.
+TEST_F(SearchTest, AFloorKeepsTheSearchAboveIt) {
+    ASSERT_EQ(run("(deal! '() '(3 2 1) '() '(4))"), "#t");
+    expect_all({
+        {"(search-progress-line tiny 'measure home-less-pile-2)", "((1 2) (1 2) (1 0))"},
+        {"(search-progress-line tiny 'measure home-less-pile-2 'floor 0)", "exhausted"},
+        {"(search-progress-guided tiny 'measure home-less-pile-2 'estimate (lambda () 0) 'floor 0)", "exhausted"},
+        {"(climb-move tiny 'measure home-less-pile-2)", "(1 2)"},
+    });
+}
+
+// With a lower goal as near, the one search also leaves the line that goal
+// would have given; #f when none is in sight.
+TEST_F(SearchTest, NearLeavesTheLineToTheLowerGoal) {
+    ASSERT_EQ(run("(deal! '() '(2 1) '() '())"), "#t");
+    const char* near = "(list (search-progress-line tiny 'goal 1 'near 0) search-near-line)";
+    EXPECT_EQ(run(near), "(((1 2) (1 0) (2 0)) ((1 2) (1 0)))");
+    EXPECT_EQ(run("(search-progress-line tiny 'goal 0)"), "((1 2) (1 0))");
+    // One move gains at once: near takes it, the deeper search goes on.
+    ASSERT_EQ(run("(deal! '() '(1) '(3 2) '())"), "#t");
+    EXPECT_EQ(run(near), "(((1 0) (2 1) (2 0)) ((1 0)))");
+    ASSERT_EQ(run("(deal! '() '(3 2) '() '())"), "#t");
+    EXPECT_EQ(run(near), "(exhausted #f)");
+    EXPECT_EQ(run("(begin (search-progress tiny) search-near-line)"), "#f");
+}
+
+// Short of its goal, the guided search asked for its best line gives the
+// line to the highest measure it saw above the start's.
+TEST_F(SearchTest, TheGuidedSearchsBestLine) {
+    ASSERT_EQ(run("(deal! '() '(2 1) '(4) '())"), "#t");
+    EXPECT_EQ(run("(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5)"), "exhausted");
+    std::string line = run("(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5 'best-line #t)");
+    ASSERT_TRUE(line.starts_with("((")) << line;
+    EXPECT_EQ(run("(measure-after " + std::string("'") + line + " home)"), "2");
+    // Nothing above the start's measure seen: the answer as it is.
+    EXPECT_EQ(run("(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5 'best-line #t 'cap 3)"), "unknown");
+    ASSERT_EQ(run("(deal! '() '(3) '() '())"), "#t");
+    EXPECT_EQ(run("(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5 'best-line #t)"), "exhausted");
+}
+
+// A hint keeps away from positions it is given: no line starts with a move
+// to one, but a line may pass through one further on.
+TEST_F(SearchTest, AvoidTurnsAwayAFirstMoveOnly) {
+    ASSERT_EQ(run("(deal! '() '(3 2 1) '() '())"), "#t");
+    const char* pile_2_taken = "(lambda (p) (pair? (vector-ref p 2)))";
+    const std::pair<const char*, const char*> cases[] = {
+        {"(search-progress-line tiny)", "((1 2) (1 2) (1 0))"},
+        {"(search-progress-line tiny)", "((1 3) (1 2) (1 0))"},
+        {"(search-progress-guided tiny 'estimate (lambda () 0) 'best-line #t)", "((1 3) (1 2) (1 0))"},
+        {"(fresh-move tiny 'measure (lambda () (length (get-cards 3))))", "(1 3)"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string avoid = i == 0 ? "#f" : pile_2_taken;
+        EXPECT_EQ(run("(with-search-avoid " + avoid + " (lambda () " + cases[i].first + "))"), cases[i].second)
+            << cases[i].first << " avoiding " << avoid;
+    }
+    expect_all({
+        {"(with-search-avoid (lambda (p) #t) (lambda () (search-progress tiny)))", "exhausted"},
+        // Only the hint's guided search keeps away.
+        {"(with-search-avoid (lambda (p) #t) (lambda () (search-progress-guided tiny 'estimate (lambda () 0))))",
+         "((1 3) (1 2) (1 0))"},
+        {"(search-avoid)", "#f"},
+    });
+}
+
+// A game procedure that fails, or runs away, inside a search: the search
+// ends with its error, and the host reads the table again.
+TEST_F(SearchTest, AFailureInsideTheSearchGivesTheTableBack) {
+    ASSERT_EQ(run("(deal! '() '(2 1) '() '())"), "#t");
+    ASSERT_EQ(run("(define (failing-play! move) (tiny-play! move) (if (equal? move '(1 0)) (car '()))) "
+                  "(define (endless-play! move) (tiny-play! move) (if (equal? move '(1 0)) (let loop () (loop)))) "
+                  "'defined"),
+              "defined");
+    struct Case {
+        const char* call;
+        uint64_t budget;
+    };
+    const Case cases[] = {
+        {"(search-progress tiny 'play failing-play!)", scheme::kStepBudget},
+        {"(search-progress-guided tiny 'play failing-play! 'estimate (lambda () 0))", scheme::kStepBudget},
+        {"(search-progress tiny 'measure (lambda () (if (pair? (get-cards 3)) 'three 0)))", scheme::kStepBudget},
+        {"(search-progress tiny 'moves (lambda () 'none))", scheme::kStepBudget},
+        {"(search-progress-guided tiny 'estimate (lambda () (if (pair? (get-cards 2)) \"far\" 0)))",
+         scheme::kStepBudget},
+        {"(search-progress tiny 'play endless-play!)", 200000},
+        {"(search-progress-guided tiny 'play endless-play! 'estimate (lambda () 0))", 200000},
+    };
+    for (const Case& c : cases) {
+        interp.step_budget = c.budget;
+        std::string answer = run(c.call);
+        interp.step_budget = scheme::kStepBudget;
+        EXPECT_TRUE(answer.starts_with("error: ")) << c.call << ": " << answer;
+        EXPECT_FALSE(host.search) << c.call;
+        EXPECT_EQ(run("(list (get-cards 0) (get-cards 1) (get-cards 2) (get-cards 3))"),
+                  "(() ((2 3 #t) (1 3 #t)) () ())")
+            << c.call;
+        EXPECT_EQ(run("(search-progress-line tiny)"), "((1 2) (1 0))") << "after " << c.call;
+    }
+}
+
+}  // namespace
