@@ -142,9 +142,15 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or nothing useful is left to do.
+;; Where cards can come back from the foundations, the game is over when the
+;; hint has nothing left to offer: it never leads back to a position the game
+;; has been in, so the end test counts no move or line the hint would refuse
+;; (else the hint would ask for Deal for ever).
 (define (game-over)
   (and (not (game-won?))
-       (or (foundation-move) (useful-tableau-move) (stock-card-playable?) (line-move))
+       (if (takes-back?)
+           (avoiding (hint-slots) (lambda () (or (offered-move) (fresh-stock-card?))))
+           (or (foundation-move) (useful-tableau-move) (stock-card-playable?)))
        #t))
 
 ;; The dealable callback: Deal is off too once the game has ended.
@@ -505,29 +511,71 @@
 ;; The move, unless it leads back.
 (define (fresh move) (and move (not (leads-back? search-play! move)) move))
 
-;; A line the look-ahead found (the end test's, kept for the position), and
-;; when that one leads back, one whose first move does not.
+;; A line the look-ahead found, kept for the position (the end test's,
+;; found kept from first moves that lead back); when the position was
+;; reached another way since, and that line's first move leads back, a
+;; line found again.
 (define (fresh-line-move)
-  (or (fresh (without-avoiding line-move))
-      (and (takes-back?) (search-line))))
+  (let ((move (line-move)))
+    (and move (or (fresh move) (search-line)))))
 
-;; The game's moves first; Deal while the stock can still bring a card that
-;; fits; then a line the look-ahead found; then the card just taken back, if
-;; nothing else is left to do for it; with the stock done, a move that leads
-;; somewhere new when all of those lead back.
+;; The waste's top card onto a pile it fits, where that leads somewhere new.
+(define (fresh-waste-move)
+  (let ((card (top-card waste)))
+    (and card
+         (find (lambda (move) (fresh move))
+               (map (lambda (to) (make-move waste 1 to))
+                    (filter (lambda (to) (klondike-legal? waste (list card) to))
+                            (append foundations tableau)))))))
+
+;; A card the stock can bring up (dealing, and turning the waste over when
+;; that is allowed) goes on a pile it fits, leading somewhere new. Deal is
+;; asked for only then, so the hints never deal round and round.
+(define (fresh-stock-card?)
+  (any (lambda (card)
+         (let ((card (make-visible card)))
+           (any (lambda (to) (and (fits-pile? card to) (not (stock-play-leads-back? card to))))
+                (append foundations tableau))))
+       (reachable-stock-cards)))
+
+(define (fits-pile? card to)
+  (if (member to foundations)
+      (foundation-fits? card (top-card to))
+      (tableau-fits? card (top-card to))))
+
+(define (stock-play-leads-back? card to)
+  (let ((avoid (search-avoid)))
+    (and avoid
+         (look-after-move (lambda (move) (deal-up! card) (search-play! move))
+                          (make-move waste 1 to)
+                          (lambda (p) (and (avoid p) #t))))))
+
+;; Deals, as Deal does, until card lies on top of the waste.
+(define (deal-up! card)
+  (let loop ((left (* 2 (+ 1 (card-count stock) (card-count waste)))))
+    (cond ((and (top-card waste) (equal? (make-visible (top-card waste)) card)) #t)
+          ((= left 0) #f)
+          ((empty-slot? stock) (turn-waste-over! waste stock) (loop (- left 1)))
+          (else (turn-cards! stock waste (deal-size)) (loop (- left 1))))))
+
+;; The move the hint offers, or #f: the game's moves first; then, unless the
+;; stock can still bring a card that fits, a line the look-ahead found or a
+;; card home (the card just taken back too, if nothing else is left to do
+;; for it). None of them leads back.
+(define (offered-move)
+  (or (fresh (klondike-hint-move))
+      (fresh-waste-move)
+      (and (not (fresh-stock-card?))
+           (or (fresh-line-move) (fresh (foundation-move))))))
+
 (define (hint)
   (avoiding (hint-slots)
             (lambda ()
-              (let ((move (or (fresh (klondike-hint-move))
-                              (and (not (stock-card-playable?))
-                                   (or (fresh-line-move) (fresh (foundation-move))
-                                       (and (not (klondike-dealable?)) (game-over)
-                                            (fresh-move search-moves search-play! line-measure)))))))
+              (let ((move (offered-move)))
                 (cond (move (hint-for-move move klondike-slot-name))
-                      ((not (game-over)) (hint-text no-moves-text))
+                      ((not (fresh-stock-card?)) (hint-text no-moves-text))
                       ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
-                      ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-                      (else (hint-text no-moves-text)))))))
+                      (else (hint-text "Turn the waste back over into the stock.")))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -11,6 +11,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "hints_to_end.h"
 
 namespace klondike_family {
 
@@ -152,6 +153,22 @@ inline void check_return_line(const char* id, const Layout& at, Line line, const
         else
             expect_buried_seven_lost(game, at);
     }
+}
+
+// Deal `seed` of game `id` played by its hints from the deal: no position
+// comes round again and the game ends. Where a card the stock could bring
+// up fits but playing it would lead back to a position the game has been
+// in, the hint used to ask for Deal again and again while the end test
+// counted that card, pass after pass.
+inline void expect_hints_end_without_repeat(const char* id, uint64_t seed) {
+    Game game = game_test::open(id, seed);
+    const game_test::HintPlay play =
+        game_test::play_hints_to_end(game, 1500,
+                                     {"Deal a new card from the stock.", "Deal the next three cards from the stock.",
+                                      "Turn the waste back over into the stock."});
+    EXPECT_FALSE(play.repeated) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
+    if (!game_test::kTrimmedPlay)
+        EXPECT_TRUE(play.ended) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
 }
 
 }  // namespace klondike_family

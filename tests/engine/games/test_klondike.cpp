@@ -92,4 +92,8 @@ TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
+// Deal 18 by the hints comes to where a stock card fits only by going back
+// to a position it has been in: the game now ends there.
+TEST(Klondike, HintsNeverDealRoundAndRound) { klondike_family::expect_hints_end_without_repeat("klondike", 18); }
+
 }  // namespace

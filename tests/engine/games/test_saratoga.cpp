@@ -153,4 +153,7 @@ TEST(Saratoga, HintsNameLegalMoves) {
     EXPECT_GT(moves, 20);
 }
 
+// Deal 16 by the hints, dealing three, used to deal round and round.
+TEST(Saratoga, HintsNeverDealRoundAndRound) { klondike_family::expect_hints_end_without_repeat("saratoga", 16); }
+
 }  // namespace
