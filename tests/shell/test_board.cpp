@@ -265,8 +265,13 @@ struct FrameShown {
 // Maximising: the very first frame of the new size shows the bars and the
 // board laid out across the new width, the board painted sharp for it (not
 // the old picture stretched, nor the old layout in a corner of the window),
-// and every frame after it too.
-TEST_F(BoardInput, EveryFrameOfANewSizeShowsTheBarsAndASharpBoardAcrossIt) {
+// and every frame after it too. Qt queues the resize event, while the
+// window's size is already the new one: a frame asked for before that event
+// is delivered (an expose, the clock's repaint) is made at the new size too.
+struct MaximiseFrames : BoardInput, ::testing::WithParamInterface<bool> {};
+
+TEST_P(MaximiseFrames, EveryFrameOfANewSizeShowsTheBarsAndASharpBoardAcrossIt) {
+    const bool frame_before_resize_event = GetParam();
     QQuickWindow* quick = window().quick_window();
     std::vector<QQuickItem*> rows;
     for (const char* name : {"menuBarRow", "toolbarRow", "boardArea", "statusBarRow"}) {
@@ -291,6 +296,12 @@ TEST_F(BoardInput, EveryFrameOfANewSizeShowsTheBarsAndASharpBoardAcrossIt) {
         },
         Qt::DirectConnection);
     quick->resize(1920, 1061);
+    if (frame_before_resize_event) {
+        ASSERT_EQ(quick->width(), 1920);
+        window().set_time_text(QStringLiteral("00:00:07"));  // something to draw anew
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(quick, &update);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.empty(); }, 3000));
     ShellTest::settle();
     QObject::disconnect(watch);
@@ -314,6 +325,10 @@ TEST_F(BoardInput, EveryFrameOfANewSizeShowsTheBarsAndASharpBoardAcrossIt) {
     EXPECT_NE(right_edge(rows[2], rows[2]->height() - 2), bar_colour);
     EXPECT_EQ(right_edge(rows[3], rows[3]->height() - 1), bar_colour);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, MaximiseFrames, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "FrameAskedBeforeTheResizeEvent" : "ResizeEventFirst");
+});
 
 // The board at a new card size is painted as soon as the pictures it shows
 // are rendered, as at start-up; the others follow once that frame is on
