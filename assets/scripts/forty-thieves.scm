@@ -232,8 +232,12 @@
 
 (define (home-count) (total-cards foundations))
 
-;; The foundations and the tableau piles each play alike.
-(define (search-slots) (list waste foundations tableau))
+;; The look-ahead: moves between piles played as on the table, cards home
+;; as progress. The foundations and the tableau piles each play alike.
+(define (forty-search)
+  (searcher 'slots (list waste foundations tableau) 'moves search-moves 'play apply-move!
+            'measure home-count 'cap search-cap))
+
 
 ;; Every legal move of the waste's card and the tableau's runs: home, onto
 ;; a pile whose top card takes the run, or into one empty pile (they are
@@ -268,9 +272,18 @@
            (loop (cdr tops) (cons (make-move from n (caar tops)) out)))
           (else (loop (cdr tops) out)))))
 
-;; How deep the shallowest card the foundations want lies in its pile (or in
-;; the waste): the search looks first where it is nearest, so that lines
-;; digging down to it come before the rest. Cards are told by (+ (* 4 rank) suit).
+;; How near a line may be to a card home, for the search to look there
+;; first: how deep the shallowest card the foundations want lies in its pile
+;; (or in the waste), and while it is covered, the cards of the shortest
+;; tableau pile: the cards above it often want an empty pile to go to, so
+;; lines that dig down to it or clear a pile for them come before the rest.
+;; Cards are told by (+ (* 4 rank) suit).
+(define (dig-depth)
+  (let ((depth (wanted-depth)))
+    (if (= depth 0)
+        0
+        (min (- guided-levels 1) (+ depth (apply min (map card-count tableau)))))))
+
 (define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
 
 (define (wanted-numbers)
@@ -279,7 +292,7 @@
            (if top (+ (card-number top) 4) #f)))
        foundations))
 
-(define (dig-depth)
+(define (wanted-depth)
   (let* ((wanted (wanted-numbers))
          (any-ace (memv #f wanted)))
     (let pile ((piles (cons waste tableau)) (best (- guided-levels 1)))
@@ -297,8 +310,7 @@
 (define (line-home)
   (and (not (forty-dealable?))
        (or (following-line)
-           (let ((found (search-progress-guided (search-slots) search-moves apply-move! home-count
-                                                (home-count) #f dig-depth search-cap)))
+           (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
              (keep-line! (if (pair? found) found '()) (all-cards))
              (and (pair? found) (car found))))))
 

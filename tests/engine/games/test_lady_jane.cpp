@@ -138,9 +138,11 @@ TEST(LadyJane, HintsAndTheWin) {
 
 // Deals 16 and 24 once ended Lost where runs shifted off the cards they
 // lay on dug down to a card for home; now the hints follow such a line to
-// the end and both deals are won.
+// the end and both deals are won. Deal 19 ended Lost where the waste's top
+// card covered one for home and a pile could be cleared for it: the search
+// for a line home looks first where a pile is nearly clear.
 TEST(LadyJane, FollowingTheHintsNoLossWhileRunsShiftToACardForHome) {
-    for (uint64_t seed : {16u, 24u}) game_test::expect_honest_end("lady-jane", seed, 500);
+    for (uint64_t seed : {16u, 24u, 19u}) game_test::expect_honest_end("lady-jane", seed, 500);
 }
 
 }  // namespace
