@@ -120,7 +120,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"diamond-mine", "DeadDealsEnd", "random 9"},
         {"diamond-mine", "DeadDealsEnd", "random 19"},
         {"diamond-mine", "DeadDealsEnd", "random 20"},
-        {"lady-jane", "NoFalseLoss", "hints 19"},
         {"maze", "HintsAreHonest", "hints 2"},
         {"maze", "HintsAreHonest", "hints 4"},
         {"maze", "HintsAreHonest", "hints 5"},
