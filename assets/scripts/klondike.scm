@@ -247,7 +247,7 @@
 ;;; tests already see what is left.
 
 ;; The most positions one look-ahead may see.
-(define search-cap 150)
+(define search-cap 80)
 
 (define (waste-slots) (if (>= waste 0) (list waste) '()))
 
