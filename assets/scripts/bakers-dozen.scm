@@ -235,6 +235,10 @@
 (define (search-slots)
   (append foundations (if (empty-piles-filled?) (list tableau) tableau)))
 
+(define (bakers-searcher)
+  (searcher 'slots (search-slots) 'moves bakers-moves 'play apply-move! 'measure home-count
+            'cap search-cap))
+
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a
 ;; move and the hint that follows ask in the same position, so the last
@@ -244,8 +248,7 @@
               (lambda ()
                 (if (home-out-of-reach?)
                     'exhausted
-                    (search-progress (search-slots) bakers-moves apply-move! home-count
-                                     (home-count) #f search-cap)))))
+                    (search-progress (bakers-searcher))))))
 
 ;; A proof that no card can go home, where the search may run out of room
 ;; among the ways a few cards can shift between like places. A card can only
@@ -356,17 +359,14 @@
                 (search-slots)
                 (lambda ()
                   (let* ((now (bakers-order))
-                         (home (if (pair? found)
-                                   (search-progress (search-slots) bakers-moves apply-move!
-                                                    home-count (home-count) #f search-cap)
-                                   found))
+                         (home (if (pair? found) (search-progress (bakers-searcher)) found))
                          (climb (if (pair? home)
                                     home
-                                    (search-progress (search-slots) bakers-moves apply-move!
-                                                     bakers-order now now climb-cap))))
+                                    (search-progress (bakers-searcher) 'measure bakers-order
+                                                     'goal now 'floor now 'cap climb-cap))))
                     (and (pair? climb) climb))))
                (rule-of-thumb-move new?)
-               (way-out (search-slots) bakers-moves apply-move! search-cap)
+               (way-out (bakers-searcher))
                (rule-of-thumb-move (lambda (m) #t)))))))
 
 (set-features droppable-feature)

@@ -344,6 +344,11 @@
 ;; grouped, so that the same piles in another order count as one position.
 (define (search-slots) (append foundations (list tableau)))
 
+;; The end test's look ahead; the others change its cap, or its order.
+(define (chess-searcher)
+  (searcher 'slots (search-slots) 'moves chess-moves 'play chess-play! 'measure home-count
+            'cap near-cap))
+
 ;; The answers kept, by position, each as (shortest? . answer): answer is a
 ;; line of moves to one more card home (first move first), 'exhausted when
 ;; none is, 'unknown when the look ahead could not tell; shortest? is true
@@ -364,8 +369,7 @@
 (define (position-now)
   (string-append (if fortress-rules "F" "C") (position-code (table-position) (search-slots))))
 
-(define (line-home cap)
-  (search-progress-line (search-slots) chess-moves chess-play! home-count (home-count) #f cap))
+(define (line-home cap) (search-progress-line (chess-searcher) 'cap cap))
 
 (define (look-ahead)
   (let ((now (home-move)))
@@ -373,8 +377,8 @@
         (cons #t (list now))
         (let ((near (line-home near-cap)))
           (if (eq? near 'unknown)
-              (cons #f (search-progress-guided (search-slots) chess-moves chess-play! home-count
-                                               (home-count) #f home-distance far-cap))
+              (cons #f (search-progress-guided (chess-searcher) 'estimate home-distance
+                                               'cap far-cap))
               (cons #t near))))))
 
 (define (kept-entry key)

@@ -233,6 +233,10 @@
 
 (define (search-slots) (list foundation tableau))
 
+(define (diamond-searcher)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure progress
+            'cap search-cap))
+
 ;; A move as the searches play it, on the cards directly: only the pile the
 ;; move leaves can turn a card up.
 (define (search-play! move)
@@ -320,8 +324,7 @@
 (define (memo-slots) (cons foundation tableau))
 
 (define (searched-move)
-  (progress-hint-move (search-slots) search-moves search-play! progress best-progress hint-measure
-                      search-cap))
+  (progress-hint-move (diamond-searcher) 'best best-progress 'rich hint-measure))
 
 (define (hint)
   (let ((move (diamond-hint-move)))

@@ -166,6 +166,10 @@
 ;; positions that differ only in their order count as one.
 (define (search-slots) (list reserve foundations tableau))
 
+(define (albert-searcher)
+  (searcher 'slots (search-slots) 'moves albert-moves 'play albert-play! 'measure home-count
+            'cap search-cap))
+
 ;; The cards home: each foundation holds its suit from the ace up to its top.
 ;; The look-ahead asks this, and the moves below, in every position it sees,
 ;; so they read a card's fields directly (rank, suit) rather than through
@@ -241,9 +245,7 @@
 ;; move and the hint that follows ask in the same position.
 (define (albert-search)
   (remembered 'albert (map get-cards (append reserve foundations tableau))
-              (lambda ()
-                (search-progress (search-slots) albert-moves albert-play! home-count
-                                 (home-count) #f search-cap))))
+              (lambda () (search-progress (albert-searcher)))))
 
 ;; How many cards of the pile (top first) lie on a card they build on.
 (define (built-pairs cards)
@@ -270,8 +272,8 @@
   (let ((found (albert-search)))
     (if (pair? found)
         found
-        (climbing-hint-move (search-slots) albert-moves albert-play! albert-order
-                            (home-count) albert-search rule-of-thumb-move))))
+        (climbing-hint-move (albert-searcher) 'order albert-order 'home (home-count)
+                            'search albert-search 'rule-of-thumb rule-of-thumb-move))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

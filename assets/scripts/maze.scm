@@ -135,7 +135,7 @@
 (define (game-over)
   (and (not (winning-game))
        (pair? (all-moves))
-       (progress-possible? cells search-moves search-play! link-count search-cap)
+       (progress-possible? (maze-searcher))
        #t))
 
 (define (get-options) '())
@@ -177,6 +177,10 @@
 (define (search-moves) (map (lambda (m) (make-move (car m) 1 (cadr m))) (all-moves)))
 (define (search-play! move) (apply-move! move))
 
+(define (maze-searcher)
+  (searcher 'slots cells 'moves search-moves 'play search-play! 'measure link-count
+            'cap search-cap))
+
 ;; Whether each card of the ring, gaps skipped, is followed by the next
 ;; card of its suit.
 (define (ring-links)
@@ -206,12 +210,11 @@
 ;; link said: 'exhausted or 'unknown.
 (define (searched-move)
   (let* ((now (link-count))
-         (up (search-progress cells search-moves search-play! link-count now now far-cap)))
+         (up (search-progress (maze-searcher) 'floor now 'cap far-cap)))
     (if (pair? up)
         up
         (let* ((rich (maze-measure))
-               (runs (search-progress cells search-moves search-play! maze-measure rich rich
-                                      search-cap)))
+               (runs (search-progress (maze-searcher) 'measure maze-measure 'goal rich 'floor rich)))
           (if (pair? runs) runs up)))))
 
 ;; Names the gap of a move by the card before it, or else the card after it.
@@ -224,8 +227,7 @@
 
 ;; Does the move (from to) alone add a link?
 (define (adds-link? m)
-  (pair? (search-progress cells (lambda () (list (make-move (car m) 1 (cadr m)))) search-play!
-                          link-count (link-count) #f 1)))
+  (pair? (search-progress (maze-searcher) 'moves (lambda () (list (as-move m))) 'cap 1)))
 
 (define (as-move m) (make-move (car m) 1 (cadr m)))
 (define (as-pair move) (list (move-from move) (move-to move)))
@@ -243,13 +245,13 @@
                            (let* ((moves (all-moves))
                                   (gaining (lambda (good?)
                                              (find (lambda (m) (and (good? m) (adds-link? m)
-                                                                    (not (leads-back? search-play! (as-move m)))))
+                                                                    (not (leads-back? (maze-searcher) (as-move m)))))
                                                    moves))))
                              (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
     (cond ((pair? found) (if (= (length found) 2) found (as-pair found)))
           ((and (eq? found 'exhausted) (not (game-over))) 'exhausted)
           (else (let ((move (or (avoiding cells
-                                          (lambda () (fresh-move search-moves search-play! wander-measure)))
+                                          (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))
                                 (least-recent-move))))
                   (and move (as-pair move)))))))
 
