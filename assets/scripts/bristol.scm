@@ -197,10 +197,13 @@
 (define (search-slots) (append reserves foundations (list fans)))
 (define (bristol-moves) (map cand-move (bristol-candidates)))
 
+(define (bristol-search)
+  (searcher 'slots (search-slots) 'moves bristol-moves 'play apply-move! 'measure home-count
+            'cap search-cap))
+
 ;; The first move of a shortest line to another card home, or #f.
 (define (line-home)
-  (let ((found (search-progress (search-slots) bristol-moves apply-move! home-count
-                                (home-count) #f search-cap)))
+  (let ((found (search-progress (bristol-search))))
     (and (pair? found) found)))
 
 (define (bristol-slot-name slot) "an empty foundation")

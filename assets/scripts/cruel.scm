@@ -128,7 +128,7 @@
 ;; a deal is dead too, not only one where nothing can move.
 (define (game-over)
   (and (not (game-won?))
-       (or (home-move) (not (eq? (cruel-search) 'exhausted)))))
+       (or (home-move) (not (eq? (home-search) 'exhausted)))))
 
 (define (get-options)
   (list (check-option "Perseverance-style redeal limit" limit-redeals)))
@@ -227,13 +227,16 @@
 (define (search-slots) (append (if limit-redeals (list stock) '()) foundations tableau))
 
 (define (cruel-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
+            'cap search-cap))
+
+(define (home-search)
   (remembered 'home (cons (and limit-redeals FLIP-COUNTER) (position-key #f (search-slots)))
-              (lambda () (search-progress (search-slots) search-moves search-play! home-count
-                                          (home-count) #f search-cap))))
+              (lambda () (search-progress (cruel-search)))))
 
 (define (hint)
   (let* ((home (home-move))
-         (found (or home (cruel-search))))
+         (found (or home (home-search))))
     (cond (home (hint-for-move home (lambda (slot) "an empty foundation")))
           ((and (pair? found) (redeal-move? found)) (hint-text "Redeal the piles."))
           ((pair? found) (hint-for-move found (lambda (slot) "an empty foundation")))

@@ -199,8 +199,10 @@
 
 (define (search-slots) (cons stock (append piles (list discard))))
 
-(define (search-pass steps measure)
-  (search-progress (search-slots) steps play-step! measure (measure) #f search-cap))
+;; The searches of a pass: each names its steps (moves) and what it looks for
+;; (measure).
+(define (pass-search)
+  (searcher 'slots (search-slots) 'play play-step! 'cap search-cap))
 
 ;; The cards an order key lists.
 (define (order-size key) (quotient (string-length key) 3))
@@ -215,9 +217,12 @@
 ;; Following the rules to the end of the pass gathers an order seen before.
 (define (rules-repeat?)
   (and (repeat-possible?)
-       (pair? (search-pass rule-steps
-                      (lambda ()
-                        (if (and (empty-slot? stock) (null? (rule-steps)) (repeats-at-gathering?)) 1 0))))))
+       (pair? (search-progress
+               (pass-search) 'moves rule-steps
+               'measure (lambda ()
+                          (if (and (empty-slot? stock) (null? (rule-steps)) (repeats-at-gathering?))
+                              1
+                              0))))))
 
 ;; A set out, or the stock out with a new order to gather.
 (define (pass-measure)
@@ -230,7 +235,7 @@
     (cond ((null? steps) #f)
           ((not (rules-repeat?)) (car steps))
           ((and (empty-slot? stock) (not (repeats-at-gathering?))) #f)
-          (else (let ((other (search-pass pass-steps pass-measure)))
+          (else (let ((other (search-progress (pass-search) 'moves pass-steps 'measure pass-measure)))
                   (if (pair? other) other (car steps)))))))
 
 (define (hint)

@@ -153,16 +153,19 @@
 
 ;; Every fill open now, as (from 1 gap).
 (define (fill-moves)
-  (append-map (lambda (gap) (map (lambda (slot) (list slot 1 gap)) (fillers-of gap)))
+  (append-map (lambda (gap) (map (lambda (slot) (make-move slot 1 gap)) (fillers-of gap)))
               (filter fillable? (empty-slots grid))))
 
-(define (fill! move) (move-cards! (car move) (caddr move) 1))
+;; The fills, with the cards in runs from the left of each row as progress.
+(define (gaps-search)
+  (searcher 'slots grid 'moves fill-moves 'play apply-move! 'measure ordered-count
+            'cap search-cap))
 
 (define (game-over)
   (and (not (winning-game))
        (or (redeal-allowed?)
            (and (any fillable? (empty-slots grid))
-                (progress-possible? grid fill-moves fill! ordered-count search-cap)))
+                (progress-possible? (gaps-search))))
        #t))
 
 (define (get-options) (list (check-option "Unlimited redeals" unlimited-redeals)))

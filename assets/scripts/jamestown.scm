@@ -53,30 +53,39 @@
 ;; card gone. The hint follows it a move at a time, each a step nearer.
 (define search-cap 300)
 
-;; A search move: (pair a b), (king slot), or a top card into an empty pile
-;; (from 1 to); all empty piles are alike, so only the first is tried.
+;; A search move: a discard, the top cards of a pair of slots or of a king's
+;; slot going to the discard pile, or a top card into an empty pile (from 1
+;; to); all empty piles are alike, so only the first is tried.
+(define (discard-step slots) (cons 'discard slots))
+(define (discard-step? move) (eq? (car move) 'discard))
+(define (discarded-slots step) (cdr step))
+
 (define (search-moves)
   (let ((space (find empty-slot? piles)))
-    (append (map (lambda (m) (cons 'pair m)) (pair-moves))
-            (map (lambda (s) (list 'king s)) (filter single-removable? (pair-sources)))
+    (append (map discard-step (pair-moves))
+            (map (lambda (s) (discard-step (list s))) (filter single-removable? (pair-sources)))
             (if space
                 (map (lambda (p) (make-move p 1 space))
                      (filter (lambda (p) (> (card-count p) 1)) piles))
                 '()))))
 
 (define (search-play! move)
-  (case (car move)
-    ((pair) (move-cards! (cadr move) discard 1) (move-cards! (caddr move) discard 1))
-    ((king) (move-cards! (cadr move) discard 1))
-    (else (apply-move! move))))
+  (if (discard-step? move)
+      (for-each (lambda (slot) (move-cards! slot discard 1)) (discarded-slots move))
+      (apply-move! move)))
 
 (define (gone-count) (card-count discard))
 
+(define (jamestown-search)
+  (searcher 'slots (list piles reserves discard) 'moves search-moves 'play search-play!
+            'measure gone-count 'cap search-cap))
+
+;; The first move into an empty pile of a shortest line to another card gone,
+;; or #f.
 (define (line-home)
   (and (not (stock-left?))
-       (let ((found (search-progress (list piles reserves discard) search-moves
-                                     search-play! gone-count (gone-count) #f search-cap)))
-         (and (pair? found) (number? (car found)) found))))
+       (let ((found (search-progress (jamestown-search))))
+         (and (pair? found) (not (discard-step? found)) found))))
 
 (define (extra-move?) (and (or (empty-pile-opening) (line-home)) #t))
 

@@ -195,8 +195,14 @@
 
 (define (hint-moves) (filter named-clearly? (kansas-moves)))
 
-(define (hint-search moves measure goal floor cap)
-  (let ((found (search-progress (search-slots) moves apply-move! measure goal floor cap)))
+;; The hint's searches: the moves that can be named, cards home as progress.
+(define (kansas-search)
+  (searcher 'slots (search-slots) 'moves hint-moves 'play apply-move! 'measure home-count
+            'cap search-cap))
+
+;; The first move of a line the search finds with the parts given, or #f.
+(define (hint-search . parts)
+  (let ((found (apply search-progress (kansas-search) parts)))
     (and (pair? found) found)))
 
 ;; How deep the shallowest card a foundation wants lies in its column: the
@@ -231,8 +237,8 @@
 ;; A line home found by looking first where a wanted card lies nearest.
 (define (line-home)
   (or (following-line)
-      (let ((found (search-progress-guided (search-slots) kansas-moves apply-move! home-count
-                                           (home-count) #f dig-depth dig-cap)))
+      (let ((found (search-progress-guided (kansas-search) 'moves kansas-moves
+                                           'estimate dig-depth 'cap dig-cap)))
         (keep-line! (if (pair? found) found '()) (all-cards))
         (and (pair? found) (car found)))))
 
@@ -245,27 +251,14 @@
 ;; while it is there would be worse than naming a card that has a twin in
 ;; its column.
 ;; The end test after a move and the hint that follows ask in the same
-;; position: the last answer of each search is kept, by name, with the
-;; position it was for.
-(define search-memos '())
-
-(define (memo name search)
-  (let ((key (all-cards))
-        (entry (assq name search-memos)))
-    (if (and entry (equal? (cadr entry) key))
-        (cddr entry)
-        (let ((answer (search)))
-          (set! search-memos (cons (cons name (cons key answer))
-                                   (filter (lambda (e) (not (eq? (car e) name))) search-memos)))
-          answer))))
-
+;; position: the last answer of each search is kept with the position it
+;; was for.
 (define (near-home-line)
-  (memo 'near (lambda () (hint-search hint-moves home-count (home-count) #f search-cap))))
+  (remembered 'kansas-near (all-cards) hint-search))
 
 (define (far-home-line)
-  (memo 'far (lambda ()
-               (or (hint-search hint-moves home-count (home-count) #f (* 2 search-cap))
-                   (line-home)))))
+  (remembered 'kansas-far (all-cards)
+              (lambda () (or (hint-search 'cap (* 2 search-cap)) (line-home)))))
 
 ;; A line home in sight, or #f; with the stock out, the end test asks it.
 (define (home-line-move)
@@ -275,7 +268,7 @@
   (let ((rich (kansas-measure)))
     (or (and (not (kansas-dealable?)) (following-line))
         (near-home-line)
-        (hint-search hint-moves kansas-measure rich rich search-cap)
+        (hint-search 'measure kansas-measure 'floor rich)
         (and (not (kansas-dealable?)) (far-home-line)))))
 
 (define (kansas-slot-name slot)

@@ -178,6 +178,11 @@
     (+ (* 1000 (count-if set? all))
        (* 10 (sum (map rank-pairs all))))))
 
+;; The searches: moves between piles, sets made as progress.
+(define (pileon-search)
+  (searcher 'slots (list piles) 'moves search-moves 'play apply-move! 'measure sets-made
+            'cap search-cap))
+
 (define (pileon-slot-name slot) "an empty pile")
 
 ;; The end test and the hint after it ask the same of the same position: the
@@ -186,8 +191,7 @@
 (define (pileon-hint-move)
   (remembered 'pileon-hint-move (cons best-sets (position-code (table-position) piles))
               (lambda ()
-                (progress-hint-move (list piles) search-moves apply-move! sets-made best-sets
-                                    hint-measure search-cap))))
+                (progress-hint-move (pileon-search) 'best best-sets 'rich hint-measure))))
 
 (define (hint)
   (let ((move (pileon-hint-move)))

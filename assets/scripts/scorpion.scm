@@ -123,8 +123,7 @@
   (and (not (game-won?))
        (or (scorpion-dealable?)
            (and (pair? (search-moves))
-                (progress-possible? (search-slots) search-moves search-play! home-count
-                                    search-cap)))
+                (progress-possible? (scorpion-search))))
        #t))
 
 (define (get-options) '())
@@ -230,6 +229,11 @@
       (collect-suits!)))
 
 (define (home-count) (total-cards foundations))
+
+;; The end test's search: the useful moves, cards home as progress.
+(define (scorpion-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
+            'cap search-cap))
 
 ;; The target's run of its suit reaches down to a king.
 (define (extends-king-run? c)

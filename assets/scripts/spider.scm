@@ -317,6 +317,12 @@
         ((empty-slot? (car slots)) (filled-count (cdr slots)))
         (else (+ 1 (filled-count (cdr slots))))))
 
+;; The searches: the moves between piles, played as search-play! plays them,
+;; runs home as progress.
+(define (spider-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure runs-home
+            'cap search-cap))
+
 ;; A move that finishes a run or turns up a face-down card gets somewhere for
 ;; good: runs home never go back and face-down cards never come back. Once
 ;; the stock is of no more use, such a move settles the end test at once
@@ -343,13 +349,12 @@
 (define (searched-move)
   (remembered 'spider-searched-move (position-code (table-position) (append tableau foundations))
               (lambda ()
-                (let ((found (search-progress (search-slots) search-moves search-play! runs-home
-                                              (runs-home) #f search-cap)))
+                (let ((found (search-progress (spider-search))))
                   (cond ((pair? found) found)
                         ((eq? found 'exhausted) #f)
                         (else (or (rising-move)
-                                  (climb-move (search-slots) search-moves search-play!
-                                              spider-measure climb-cap))))))))
+                                  (climb-move (spider-search) 'measure spider-measure
+                                              'cap climb-cap))))))))
 
 ;; The finer measure is dearer to take than the runs home: the climb looks
 ;; at fewer positions.
@@ -358,7 +363,7 @@
 ;; A single move that raises the finer measure most, or #f.
 (define (rising-move)
   (let* ((now (spider-measure))
-         (best (fresh-move search-moves search-play! spider-measure)))
+         (best (fresh-move (spider-search) 'measure spider-measure)))
     (and best (> (look-after-move search-play! best (lambda (p) (spider-measure))) now) best)))
 
 ;; The hint's finer measure once the stock is of no use: cards home first,

@@ -260,6 +260,12 @@
     (append (moves-from cells cell-moves onto space cell)
             (moves-from tableau pile-moves onto space cell))))
 
+;; The look-ahead: the moves above, played as on the table, cards home as
+;; progress.
+(define (ten-across-search)
+  (searcher 'slots (search-slots) 'moves across-moves 'play apply-move! 'measure home-count
+            'cap search-cap))
+
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a move
 ;; and the hint that follows ask it in the same position.
@@ -267,8 +273,7 @@
   (remembered 'across (cons cells-reusable (position-code (table-position) (search-slots)))
               (lambda () (home-line end-test-cap))))
 
-(define (home-line cap)
-  (search-progress-line (search-slots) across-moves apply-move! home-count (home-count) #f cap))
+(define (home-line cap) (search-progress-line (ten-across-search) 'cap cap))
 
 ;; A move on the table, with the cards it lets go home.
 (define (across-play! move)
@@ -294,11 +299,12 @@
 ;; as it leads to a position the game has not been in.
 (define (climb-or-thumb)
   (let* ((now (across-order))
-         (climb (search-progress (search-slots) across-moves apply-move! across-order now now climb-cap))
+         (climb (search-progress (ten-across-search) 'measure across-order 'goal now 'floor now
+                                 'cap climb-cap))
          (move (and (not (pair? climb)) (rule-of-thumb-move))))
     (cond ((pair? climb) climb)
-          ((and move (not (leads-back? apply-move! move))) move)
-          (else (fresh-move across-moves apply-move! across-order)))))
+          ((and move (not (leads-back? (ten-across-search) move))) move)
+          (else (fresh-move (ten-across-search) 'measure across-order)))))
 
 ;; The move the hint names, or #f when the game is over: the next move of a
 ;; line home found before, else of a shortest line home; where the end test
@@ -315,7 +321,7 @@
         (fresh (lambda (move)
                  (and move (<= (move-count move) (card-count (move-from move)))
                       (legal? (move-from move) (move-cards move) (move-to move))
-                      (not (leads-back? apply-move! move)) move))))
+                      (not (leads-back? (ten-across-search) move)) move))))
     (or (fresh kept)
         (and (pair? found) (fresh (car found)))
         (let ((line (if (eq? found 'unknown) (home-line search-cap) found)))

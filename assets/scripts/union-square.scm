@@ -177,7 +177,7 @@
          (home (lambda (source)
                  (let ((cards (cdr source)))
                    (if (and (pair? cards) (wanted? wanted (car cards)))
-                       (list (make-move (car source) 1 (cdr (vector-ref wanted (get-suit (car cards))))))
+                       (list (make-move (car source) 1 (wanted-home wanted (car cards))))
                        '()))))
          ;; The piles whose top card is a rank away from card in its suit.
          (near (lambda (card)
@@ -233,6 +233,12 @@
 
 (define (home-count) (total-cards foundations))
 
+;; The searches: moves but a lone card into a gap, played as drops make
+;; them, cards home as progress.
+(define (union-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
+            'cap search-cap))
+
 ;; The hint's finer measure: cards home first, then cards brought out of the
 ;; stock and the waste, then how few moves it takes to dig a card the
 ;; foundations want up to the top of its pile.
@@ -241,9 +247,13 @@
      (* 10 (+ (card-count stock) (card-count waste)))
      (dig-cost)))
 
-;; What each suit's foundation takes next, by suit: (rank . foundation), or
-;; #f once it is full. A suit not started yet takes its ace on the first
-;; empty foundation.
+;; What each suit's foundation takes next, by suit: a rank and the
+;; foundation, or #f once it is full. A suit not started yet takes its ace
+;; on the first empty foundation.
+(define (next-wanted rank foundation) (cons rank foundation))
+(define (wanted-rank w) (car w))
+(define (wanted-foundation w) (cdr w))
+
 (define (wanted-by-suit)
   (let ((wanted (make-vector 4 'none))
         (free #f))
@@ -253,19 +263,23 @@
                          (let ((n (length cards)))
                            (vector-set! wanted (get-suit (car cards))
                                         (and (< n 26)
-                                             (cons (cond ((< n 13) (+ n 1)) ((= n 13) king) (else (- 26 n)))
-                                                   f)))))
+                                             (next-wanted
+                                              (cond ((< n 13) (+ n 1)) ((= n 13) king) (else (- 26 n)))
+                                              f)))))
                         ((not free) (set! free f)))))
               foundations)
     (for-each (lambda (suit)
                 (if (eq? (vector-ref wanted suit) 'none)
-                    (vector-set! wanted suit (and free (cons ace free)))))
+                    (vector-set! wanted suit (and free (next-wanted ace free)))))
               (list club diamond heart spade))
     wanted))
 
 (define (wanted? wanted card)
   (let ((w (vector-ref wanted (get-suit card))))
-    (and w (= (car w) (get-rank card)))))
+    (and w (= (wanted-rank w) (get-rank card)))))
+
+;; The foundation that takes card, a wanted one.
+(define (wanted-home wanted card) (wanted-foundation (vector-ref wanted (get-suit card))))
 
 ;; The fewest cards lying on a wanted card that can all be taken off it one
 ;; by one; 100 when no pile has such a card. A pile is one run of a suit, so
@@ -331,11 +345,9 @@
 (define (searched-move)
   (if (< (dig-cost) 100)
       (let* ((now (hint-measure))
-             (found (search-progress (search-slots) search-moves search-play! hint-measure now now
-                                     search-cap)))
+             (found (search-progress (union-search) 'measure hint-measure 'goal now 'floor now)))
         (and (pair? found) found))
-      (progress-hint-move (search-slots) search-moves search-play! home-count (home-count) hint-measure
-                          search-cap)))
+      (progress-hint-move (union-search) 'best (home-count) 'rich hint-measure)))
 
 (define (hint)
   (let ((move (union-hint-move)))

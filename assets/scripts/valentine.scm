@@ -181,14 +181,18 @@
   (if (deal-move? move) (deal-cards!) (apply-move! move))
   (fill-empty-pile!))
 
+;; The look-ahead: moves and Deal, the score as progress.
+(define (valentine-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure valentine-score
+            'cap search-cap))
+
 ;; A shortest line to a score above the table's, 'exhausted when no line
 ;; leads there, 'unknown when the cap came first. The end test after a move
 ;; and the hint that follows ask it in the same position.
 (define (score-line)
   (remembered 'valentine (position-code (table-position) (search-slots))
               (lambda ()
-                (search-progress-line (search-slots) search-moves search-play! valentine-score
-                                      (valentine-score) #f search-cap))))
+                (search-progress-line (valentine-search)))))
 
 ;; Placing a card: the waste card onto a pile, else a pile onto another
 ;; (onto a king's run first). Each such move leaves one run fewer or the

@@ -247,6 +247,12 @@
       (let ((cards (get-cards (car slots))))
         (+ (if (pair? cards) (get-rank (car cards)) 0) (top-ranks (cdr slots))))))
 
+;; The searches: the moves above, played as search-play! plays them, cards
+;; home as progress.
+(define (yukon-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
+            'cap search-cap))
+
 ;; Face-up cards lying on a card they do not follow.
 (define (misfits cards)
   (let loop ((cards cards) (n 0))
@@ -272,9 +278,7 @@
 (define (home-search)
   (remembered 'yukon-home-search
               (cons build-by-suit (position-code (table-position) (append tableau foundations)))
-              (lambda ()
-                (search-progress (search-slots) search-moves search-play! home-count (home-count)
-                                 #f search-cap))))
+              (lambda () (search-progress (yukon-search)))))
 
 ;; The hint's searched step: the first of a shortest line home, #f when no
 ;; card can go home, and where the search runs out of room a step that
@@ -283,7 +287,7 @@
   (let ((home (home-search)))
     (cond ((pair? home) home)
           ((eq? home 'exhausted) #f)
-          (else (climb-move (search-slots) search-moves search-play! yukon-measure search-cap)))))
+          (else (climb-move (yukon-search) 'measure yukon-measure)))))
 
 ;;; Hint ----------------------------------------------------------------------
 
