@@ -47,8 +47,12 @@
 
 (define (tableau-fits? card top)
   (if top (fits-colour-round? card top) #t))
+;; A card is built on the rank above it, King on Ace too (for the proof of
+;; the end, below).
+(define (rank-above card) (rank-up (get-rank card)))
 
 (define (run-fits) (if colour-runs fits-colour-round? fits-suit-round?))
+(define (run-joins? card onto) ((run-fits) card onto))
 
 (define (klondike-movable? slot cards)
   (cond ((= slot stock) #f)
@@ -125,19 +129,30 @@
 (define search-cap 300)
 
 (define (homeable-tops)
-  (count-if (lambda (pile)
-              (let ((card (top-card pile)))
-                (and card (foundation-for card foundations) #t)))
-            tableau))
+  (let ((homes (map top-card foundations)))
+    (count-if (lambda (pile)
+                (let ((card (top-card pile)))
+                  (and card (any (lambda (top) (foundation-fits? card top)) homes))))
+              tableau)))
 
 (define (tableau-moves) (all-moves tableau tableau-counts tableau))
 
+;; The search's moves are Klondike's, which read each pile's top once; its
+;; piles are the table's, known once the game has dealt.
+(define (agnes-search)
+  (searcher 'slots (list tableau) 'moves search-moves 'play apply-move!
+            'measure homeable-tops 'cap search-cap))
+
 ;; The first move of a shortest line to a card free to go home, 'exhausted
 ;; when there is none, 'unknown when the search ran out of room. The piles
-;; play alike: their order does not tell positions apart.
+;; play alike: their order does not tell positions apart. Where no card the
+;; foundations want can ever come to the top (Easthaven's proof, which holds
+;; here too), there is none without a search. The end test and the hint that
+;; follows it ask in the same position.
 (define (home-line)
-  (search-progress (list tableau) tableau-moves apply-move! homeable-tops
-                   (homeable-tops) #f search-cap))
+  (remembered 'home-line (cons colour-runs (all-cards))
+              (lambda ()
+                (if (no-card-can-come-home?) 'exhausted (search-progress (agnes-search))))))
 
 (define (game-over)
   (and (not (game-won?))

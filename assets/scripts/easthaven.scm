@@ -137,6 +137,12 @@
   (apply-move! move)
   (flip-top-card! (move-from move)))
 
+;; The search behind the end test and the hint: the tableau's moves and the
+;; cards home ahead; each search below names what it sets otherwise.
+(define (endgame-search)
+  (searcher 'slots (endgame-slots) 'moves endgame-moves 'play endgame-play!
+            'measure home-ahead 'cap endgame-cap))
+
 ;; The hint never leads back to a position the game has been in: with cards
 ;; taken back and sent home again, lines that aim at the most cards home
 ;; could otherwise go round. The end test's move stands when it does not
@@ -146,12 +152,12 @@
   (let ((move (without-avoiding endgame-move)))
     (avoiding (endgame-slots)
               (lambda ()
-                (if (or (not move) (not (leads-back? endgame-play! move)))
+                (if (or (not move) (not (leads-back? (endgame-search) move)))
                     move
                     (or (find-endgame-move) move))))))
 
 ;; A move that does not lead back to a position turned away, or #f.
-(define (fresh-or-false move) (and move (not (leads-back? endgame-play! move)) move))
+(define (fresh-or-false move) (and move (not (leads-back? (endgame-search) move)) move))
 
 ;;; Every legal move, but of moves that lead to the same position with the
 ;;; piles in another order, only one: cards go to the first empty pile
@@ -220,8 +226,139 @@
      (* 20 (length (empty-slots tableau)))))
 
 (define (search-line measure goal floor cap)
-  (let ((found (search-progress (endgame-slots) endgame-moves endgame-play! measure goal floor cap)))
+  (let ((found (search-progress (endgame-search) 'measure measure 'goal goal 'floor floor 'cap cap)))
     (and (pair? found) found)))
+
+;;; A proof that no card can come home again -------------------------------------
+;;;
+;;; The first card of the tableau to go home is one the foundations take now
+;;; (a wanted card): taking cards back lowers a foundation, and only the
+;;; cards it gave back fit it again until the wanted card comes. So where no
+;;; wanted card can ever come to the top of its pile, the deal is over,
+;;; whatever a search of bounded size sees. That is settled without playing:
+;;; what may ever happen grows from what is true now, each thing once what
+;;; must happen before it may:
+;;;   a card comes to the top when the card lying on it now moves away;
+;;;   a card moves (the lowest of the cards moved) when it is face up or may
+;;;   come to the top, the cards on it now may go with it or move away, and
+;;;   a place may take it: a card it fits that may be on top, or an empty
+;;;   pile it may fill;
+;;;   a pile may be empty when its lowest card may move;
+;;;   a foundation card may come back to the tableau when those above it on
+;;;   its foundation may, and a place may take it.
+;;; A card can only do what these allow, so when no wanted card may come to
+;;; the top, none ever does. One more thing holds for the wanted card of a
+;;; suit: when it goes home, every card taken back from its own foundation
+;;; is home again, so a card put on one of them has moved on to a place of
+;;; another kind (or home) by then. Such a card may only be put there when it
+;;; has such a place to go on to.
+
+;; The rank a card is built on in the tableau, #f for none; the cards of a
+;; run moved together lie on each other by run-joins?.
+(define (rank-above card) (and (< (get-rank card) king) (+ (get-rank card) 1)))
+(define (run-joins? card onto) (fits-down-alternate? card onto))
+
+;; The numbers of the cards card may be put on in the tableau.
+(define (fit-targets card)
+  (let ((rank (rank-above card)))
+    (if rank
+        (map card-number
+             (filter (lambda (onto) (tableau-fits? card onto))
+                     (map (lambda (suit) (make-visible (make-card rank suit))) '(0 1 2 3))))
+        '())))
+
+;; Each card of piles where it lies: the card lying on it (#f for none) and
+;; whether it is the lowest of its pile.
+(define (placed card above lowest?) (list card above lowest?))
+(define (placed-card p) (car p))
+(define (placed-above p) (cadr p))
+(define (placed-lowest? p) (caddr p))
+
+(define (cards-placed piles)
+  (append-map (lambda (pile)
+                (let loop ((cards (get-cards pile)) (above #f) (out '()))
+                  (if (null? cards)
+                      out
+                      (loop (cdr cards) (car cards)
+                            (cons (placed (car cards) above (null? (cdr cards))) out)))))
+              piles))
+
+;; What may ever happen, from the cards of the tableau (table) and of the
+;; foundations that may come back (homes), each as cards-placed gives
+;; it, with the cards each may be put on (targets, for both in turn); (parks?
+;; card n) says whether card may go on the card numbered n. Returns a vector,
+;; by card number, of the cards that may come to the top (a foundation card:
+;; back to the tableau), paired with whether a pile may be empty.
+(define (what-may-come-up table homes targets parks?)
+  (let ((on-top (make-vector 56 #f))
+        (moves (make-vector 56 #f))     ; may be the lowest of the cards moved
+        (clears (make-vector 56 #f))    ; the cards on it may go with it or away
+        (space (any empty-slot? tableau))
+        (changed #t))
+    (define (flag? v card) (and card (vector-ref v (card-number card))))
+    (define (flag! v card)
+      (if (not (flag? v card))
+          (begin (vector-set! v (card-number card) #t) (set! changed #t))))
+    (define (placeable? card fits)
+      (or (and space (tableau-fits? card #f))
+          (any (lambda (n) (and (vector-ref on-top n) (parks? card n))) fits)))
+    (define (settle-table! entries fits)
+      (if (null? entries)
+          fits
+          (let* ((entry (car entries)) (card (placed-card entry)) (above (placed-above entry))
+                 (freed (or (not above) (flag? moves above))))
+            (if freed (flag! on-top card))
+            (if (or freed (and (flag? clears above) (run-joins? above card)))
+                (flag! clears card))
+            (if (and (not (flag? moves card))
+                     (or (face-up? card) (flag? on-top card))
+                     (flag? clears card)
+                     (placeable? card (car fits)))
+                (begin (flag! moves card)
+                       (if (placed-lowest? entry) (set! space #t))))
+            (settle-table! (cdr entries) (cdr fits)))))
+    (define (settle-homes! entries fits)
+      (if (pair? entries)
+          (let* ((entry (car entries)) (above (placed-above entry)))
+            (if (and (or (not above) (flag? on-top above))
+                     (placeable? (placed-card entry) (car fits)))
+                (flag! on-top (placed-card entry)))
+            (settle-homes! (cdr entries) (cdr fits)))))
+    (let loop ()
+      (if changed
+          (begin (set! changed #f)
+                 (settle-homes! homes (settle-table! table targets))
+                 (loop))))
+    (cons on-top space)))
+
+(define (no-card-can-come-home?)
+  (let* ((table (cards-placed tableau))
+         (homes (if (takes-back?) (cards-placed foundations) '()))
+         (targets (map (lambda (entry) (fit-targets (placed-card entry))) (append table homes)))
+         (home-suit (make-vector 56 #f))
+         (any-place (what-may-come-up table homes targets (lambda (card n) #t)))
+         (up? (lambda (found card) (vector-ref (car found) (card-number card)))))
+    ;; Somewhere for card to go on to that is not a card of suit's foundation.
+    (define (moves-on? card suit)
+      (or (vector-ref home-suit (card-number card))  ; a foundation card goes home
+          (and (cdr any-place) (tableau-fits? card #f))
+          (any (lambda (n) (and (vector-ref (car any-place) n)
+                                (not (eqv? (vector-ref home-suit n) suit))))
+               (fit-targets card))))
+    (define (may-come-up? card)
+      (let ((suit (get-suit card)))
+        (and (up? any-place card)
+             (up? (what-may-come-up table homes targets
+                                    (lambda (x n) (or (not (eqv? (vector-ref home-suit n) suit))
+                                                      (moves-on? x suit))))
+                  card))))
+    (for-each (lambda (entry)
+                (let ((card (placed-card entry))) (vector-set! home-suit (card-number card) (get-suit card))))
+              homes)
+    (not (any (lambda (entry)
+                (let ((card (placed-card entry)))
+                  (and (foundation-for card foundations) (may-come-up? card))))
+              table))))
 
 ;; The hint's move once the stock is out, #f when the game is over: the
 ;; first step of a shortest line to more cards home than the foundations
@@ -238,10 +375,10 @@
 (define (searched-endgame-move)
   (let* ((now (* 2 (home-count)))
          (best (* 2 best-home))
-         (found (search-progress (endgame-slots) endgame-moves endgame-play! home-ahead
-                                 now #f endgame-cap)))
+         (found (search-progress (endgame-search) 'goal now)))
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (>= now best)) found)
+          ((and (not (pair? found)) (no-card-can-come-home?)) #f)
           (else (or (and (> best now) (search-line home-ahead best #f endgame-cap))
                     (fresh-or-false (klondike-hint-move))
                     (let ((rich (endgame-measure)))
@@ -271,11 +408,11 @@
   (let ((used 0))
     (let stage ((backs '(1 2 3 4 #f)))
       (let* ((room (- endgame-deep-cap used))
-             (line (search-progress-line (endgame-slots)
-                                         (lambda () (set! used (+ used 1)) (endgame-moves))
-                                         endgame-play! home-ahead best
-                                         (and (car backs) (- now (* 2 (car backs))))
-                                         (max room 1) now)))
+             (line (search-progress-line
+                    (endgame-search)
+                    'moves (lambda () (set! used (+ used 1)) (endgame-moves))
+                    'goal best 'floor (and (car backs) (- now (* 2 (car backs))))
+                    'cap (max room 1) 'near now)))
         (cond ((pair? line) (endgame-follow! line))
               ((pair? search-near-line) (endgame-follow! search-near-line))
               ((and (eq? line 'exhausted) (car backs)) (stage (cdr backs)))
@@ -294,20 +431,11 @@
 (define (endgame-planned-move)
   (and (eq? kept-kings-only kings-only) (fresh-or-false (following-line))))
 
-;; The end test, the Deal button and the hint ask in turn, and undo asks
-;; again in the position before: the last few answers are kept with their
-;; positions.
-(define endgame-cache '())
-
+;; The end test, the Deal button and the hint ask in turn in the same
+;; position: the answer is kept with it and the rules it was found under.
 (define (endgame-move)
-  (let* ((position (cons (list kings-only best-home) (map get-cards (iota SLOT-COUNT))))
-         (known (assoc position endgame-cache)))
-    (if known
-        (cdr known)
-        (let ((move (and (not (game-won?)) (find-endgame-move))))
-          (set! endgame-cache (cons (cons position move)
-                                    (list-head endgame-cache (min 3 (length endgame-cache)))))
-          move))))
+  (remembered 'endgame-move (cons (list kings-only best-home) (all-cards))
+              (lambda () (and (not (game-won?)) (find-endgame-move)))))
 
 ;;; Options -------------------------------------------------------------------------
 

@@ -341,6 +341,35 @@ TEST(Easthaven, ALineHomeBeyondTheFirstSearchKeepsTheGameGoing) {
     }
 }
 
+// Clubs are home to the three, and the four of clubs lies under the two of
+// hearts, which fits only a black three: the three of spades lies face
+// down and the three of clubs is home. Taken back onto the four of hearts,
+// the three of clubs could take the two and bring the four up, but it could
+// not go home again while the two lay on it, and the two would have nowhere
+// else to go; no other card the foundations want can come up at all. The
+// deal is over where it stands, though cards can still be taken back and
+// runs moved about (where deal 8, played by its hints, came to).
+TEST(Easthaven, ACardThatCouldOnlyLieOnOneTakenBackFromItsOwnFoundationEndsTheDeal) {
+    Game game = open("easthaven", 1);
+    clear(game);
+    set_piles(game, {{kFoundation, "AC 2C 3C"},
+                     {kFoundation + 1, "AS 2S"},
+                     {kFoundation + 2, "AD"},
+                     {kTableau, "4S 3H 5S 6S 5D"},
+                     {kTableau + 1, "KS QH JC 10H 9C 8D 7C KH"},
+                     {kTableau + 2, "KC QD QC 3D"},
+                     {kTableau + 3, "#AH #4D 7H 6C 5H 4C 2H"},
+                     {kTableau + 4, "#2D #6H KD QS JD 10C 9H 8S 9S"},
+                     {kTableau + 5, "#JH #3S 7S 6D JS 10D 8H 10S 9D"},
+                     {kTableau + 6, "8C 7D 5C 4H"}});
+    ASSERT_EQ(game_test::total_cards(game.table), 52u);
+    game.start_playing();
+    ASSERT_TRUE(can_drop(game, kFoundation, 1, kTableau + 6));  // moves remain
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
 // Following the hints: every hint names a legal move, and a hint without a
 // move comes only when the game has ended.
 TEST(Easthaven, HintsNameLegalMoves) {
