@@ -128,13 +128,14 @@
 ;; #f ends the game: it is won, or the stock is out and no line of moves
 ;; puts another card on a foundation. A card that can go home at once
 ;; settles it; else the search for a line home, and where that runs out of
-;; room, the hint: the game goes on while it names a move.
+;; room, the hint's search that may lead back: the game goes on while it
+;; names a move, so the hint always has one to give.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
            (home-move-now)
            (let ((home (home-search)))
-             (or (pair? home) (and (eq? home 'unknown) (gypsy-hint-move)))))
+             (or (pair? home) (and (eq? home 'unknown) (move-anyway)))))
        #t))
 
 (define (get-options) '())
@@ -161,7 +162,7 @@
 ;; Positions one search of the hint may see; the end test's search for a
 ;; line home sees up to end-test-cap.
 (define search-cap 100)
-(define end-test-cap 400)
+(define end-test-cap 150)
 
 ;; The tableau piles play alike: positions that differ only by their order
 ;; count as one.
@@ -178,6 +179,12 @@
 ;; slot.
 (define (home-count) (apply + (map length (map get-cards foundations))))
 
+;; The searches: the moves between piles, played as search-play! plays them,
+;; with cards home as progress.
+(define (gypsy-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
+            'cap search-cap))
+
 ;; A move that sends a card home now, or #f.
 (define (home-move-now)
   (find (lambda (move) (member (move-to move) foundations)) (search-moves)))
@@ -192,8 +199,7 @@
               (lambda ()
                 (without-avoiding
                  (lambda ()
-                   (search-progress (search-slots) search-moves search-play! home-count
-                                    (home-count) #f end-test-cap))))))
+                   (search-progress (gypsy-search) 'cap end-test-cap))))))
 
 ;; The move the hint names, or #f, one that does not lead back to a position
 ;; the game has been in (so following the hints cannot go round) where there
@@ -206,39 +212,47 @@
 ;; last answer is kept with the position it was for (the piles told apart by
 ;; place, as the answer names them), the mark and the stock.
 (define (gypsy-hint-move)
-  (remembered 'gypsy-hint-move
-              (list (position-code (table-position) (memo-slots)) best-home (card-count stock))
-              (lambda () (or (avoiding (game-slots) searched-move)
-                             (and (not (gypsy-can-deal?)) (searched-move))))))
+  (or (remembered 'gypsy-hint-move (hint-key) (lambda () (avoiding (game-slots) searched-move)))
+      (and (not (gypsy-can-deal?)) (move-anyway))))
+
+;; With the stock out, the move the hint names where every move leads back;
+;; the end test asks it too.
+(define (move-anyway)
+  (remembered 'gypsy-move-anyway (hint-key) (lambda () (without-avoiding searched-move))))
+
+(define (hint-key)
+  (list (position-code (table-position) (memo-slots)) best-home (card-count stock)))
 
 (define (searched-move)
   (cond
    ((gypsy-can-deal?)
-    (progress-hint-move (search-slots) search-moves search-play! home-count best-home
-                        gypsy-measure search-cap))
+    (progress-hint-move (gypsy-search) 'best best-home 'rich gypsy-measure))
    ((> best-home (home-count))
-    (or (progress-hint-move (search-slots) search-moves search-play! home-count best-home
-                            gypsy-measure search-cap)
+    (or (progress-hint-move (gypsy-search) 'best best-home 'rich gypsy-measure)
         (guided-home-move)))
    (else
     (let ((home (home-search)))
       (cond ((eq? home 'exhausted) #f)
-            ((and (pair? home) (not (leads-back? search-play! home))) home)
+            ((and (pair? home) (not (leads-back? (gypsy-search) home))) home)
             (else (or (and (pair? home) (home-line-avoiding))
-                      (climb-move (search-slots) search-moves search-play! gypsy-measure
-                                  search-cap)
+                      (climb-move (gypsy-search) 'measure gypsy-measure)
                       (guided-home-move))))))))
 
 ;; Where no step in sight raises the finer measure, the first move of any
 ;; line home, looked for first where a card a foundation wants lies least
 ;; deep, trying up to guided-cap moves: a deal is not given up while such a
-;; line is there to be found. Asked only then, once or twice a deal.
+;; line is there to be found. Asked only then, once or twice a deal. A card
+;; taken back from a foundation lies on top and is wanted again, so each
+;; card fewer at home counts as one more card to dig through: else the
+;; search would look first among lines that only take cards back, and run
+;; out of room there before a short line that brings one home.
 (define guided-cap 300)
 
 (define (guided-home-move)
-  (let ((found (search-progress-guided (search-slots) search-moves search-play! home-count
-                                       (home-count) #f wanted-depth guided-cap)))
-    (and (pair? found) (not (leads-back? search-play! (car found))) (car found))))
+  (let* ((home (home-count))
+         (estimate (lambda () (+ (wanted-depth) (max 0 (- home (home-count))))))
+         (found (search-progress-guided (gypsy-search) 'estimate estimate 'cap guided-cap)))
+    (and (pair? found) (not (leads-back? (gypsy-search) (car found))) (car found))))
 
 ;; The fewest cards that lie on a card some foundation takes next.
 (define (wanted-depth)
@@ -257,9 +271,9 @@
           (else (loop (cdr cards) (+ depth 1))))))
 
 (define (home-line-avoiding)
-  (let ((found (search-progress (search-slots) search-moves search-play! home-count (home-count)
-                                #f end-test-cap)))
-    (and (pair? found) found)))
+  (line-of (search-progress (gypsy-search) 'cap end-test-cap)))
+
+(define (line-of found) (and (pair? found) found))
 
 ;; The legal moves as the searches want them: sources tableau, waste,
 ;; foundations; longest lift first; foundations before tableau piles; less
