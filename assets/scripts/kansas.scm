@@ -188,10 +188,12 @@
 ;; A card moved with the cards on it is named in a hint; when the same card
 ;; lies deeper in the same column too, the name would fit both. The hint's
 ;; searches leave such moves out, so that every step of a line they find
-;; can be named.
+;; can be named. Only a column's top card goes home, so a move home is
+;; always clear.
 (define (named-clearly? move)
-  (let ((card (last (move-cards move))))
-    (not (member card (list-tail (get-cards (move-from move)) (move-count move))))))
+  (or (member (move-to move) foundations)
+      (let ((card (last (move-cards move))))
+        (not (member card (list-tail (get-cards (move-from move)) (move-count move)))))))
 
 (define (hint-moves) (filter named-clearly? (kansas-moves)))
 

@@ -157,18 +157,38 @@ TEST(Kansas, HintsLossAndWin) {
     EXPECT_EQ(game.table.score, "104");
 }
 
+// A card on top of a column goes home though its twin lies deeper in the
+// same column: only a top card goes home, so the hint can name it. The
+// hint's first search once left such moves out and named the first step of
+// a longer line instead.
+TEST(Kansas, HintSendsACardHomeWhoseTwinLiesBelowIt) {
+    Game game = open("kansas", 3);
+    clear(game);
+    set_piles(game, {{kUp, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H"},
+                     {kUp + 1, "AS"},
+                     {kColumn, "JH 4D JH"},
+                     {kColumn + 1, "2S 9C"},
+                     {kColumn + 2, "10C"}});
+    for (size_t c = 3; c < 8; ++c) game.table.slots[kColumn + c].cards = cards("QD");
+    EXPECT_EQ(game.rules.hint(game.table), "Move the jack of hearts onto the ten of hearts.");
+}
+
 // Following the hints never comes back to a position: seed 1 once sent the
 // four of hearts to an empty column and back (its 34th and 35th hints), seed
-// 2 a run between the two jacks of clubs (its 79th and 80th).
+// 2 a run between the two jacks of clubs (its 79th and 80th); seeds 32 and 46
+// came round after 133 and 188 hints, when the hint's first search still left
+// out the moves home of cards with a twin below them.
 TEST(Kansas, FollowingTheHintsNeverComesBack) {
+    struct Case {
+        uint64_t seed;
+        int steps;
+    };
 #ifdef VORNELLE_SANITIZE
-    const uint64_t seeds[] = {1};
-    const int steps = 20;
+    const Case deals[] = {{1, 20}};
 #else
-    const uint64_t seeds[] = {1, 2};
-    const int steps = 90;
+    const Case deals[] = {{1, 90}, {2, 90}, {32, 220}, {46, 220}};
 #endif
-    for (uint64_t seed : seeds) {
+    for (const auto [seed, steps] : deals) {
         Game game = open("kansas", seed);
         game.start_playing();
         std::set<std::string> seen;
