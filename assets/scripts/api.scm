@@ -63,7 +63,7 @@
 ;;;                flip-top-card! flip-tops! face-down-count empty-slots
 ;;;                total-cards
 ;;;   Foundations  foundation-fits? foundation-rule foundation-accepts? foundation-for
-;;;                all-cards-on? auto-play!
+;;;                foundation-needs all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! find-move
 ;;;   Two clicks   picked picked-slot drop-picked!
@@ -321,6 +321,22 @@
 ;; The first of foundations that takes card, or #f.
 (define (foundation-for card foundations)
   (find (lambda (f) (foundation-accepts? f card)) foundations))
+
+;; Where each suit goes home next, for games whose foundations build up in
+;; suit from the ace: a pair of vectors by suit, the rank each suit needs
+;; next and the foundation it goes onto (the first empty one for an ace).
+;; A look-ahead reads it once per position instead of asking each
+;; foundation of each card.
+(define (foundation-needs foundations)
+  (let ((need (make-vector 4 ace))
+        (pile (make-vector 4 (find empty-slot? foundations))))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top
+                      (begin (vector-set! need (get-suit top) (+ (get-rank top) 1))
+                             (vector-set! pile (get-suit top) f)))))
+              foundations)
+    (cons need pile)))
 
 (define (all-cards-on? slots n) (= (total-cards slots) n))
 

@@ -2,20 +2,57 @@
 ;;; cards lie face up in eight piles of six. Piles build down regardless of
 ;;; suit, one card at a time; any card may fill an empty pile.
 ;;;
-;;; Streets And Alleys loads this script: it changes castle-layout,
-;;; castle-deal, castle-status and the options.
+;;; Streets And Alleys loads this script and plays the same way by rules of
+;;; its own, which it gives by name as Beleaguered Castle gives its rules
+;;; here: it takes these and changes the parts that differ, and plays by
+;;; them with play-castle-by!.
+
+;;; Beleaguered Castle's rules ------------------------------------------------
+
+(define (castle-rules)
+  (with-parts (list 'rules)
+              'layout castle-layout       ; four foundations above eight piles
+              'size '(8 4)
+              'move-runs #f               ; the options as the game starts
+              'streets-deal #f
+              'options? #t                ; the player may change them
+              'status foundations-status
+              'searcher castle-searcher   ; the look-ahead, with single cards
+              'cap 1000                   ; the most positions it may see
+              'hint-move castle-hint-move))
+
+(define (castle-layout)
+  (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
+  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
+
+(define (foundations-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations)) "/52")))
+
+;;; Rules by name ---------------------------------------------------------------
+
+;; The rules in play, a list of (name . value) as the library's searchers
+;; are, read with (castle-rule 'name).
+(define castle-house #f)
+(define (castle-rule name) (part castle-house name))
 
 ;;; Options: kept across deals, not saved with the position.
 (define move-runs #f)      ; runs move as a unit when empty piles allow
 (define streets-deal #f)   ; the aces are dealt with the rest
 
+;; The most positions one look-ahead may see, as the rules in play say.
+(define search-cap 1000)
+
+;; The game plays by rules from now on, its options as they start.
+(define (play-castle-by! rules)
+  (set! castle-house rules)
+  (set! move-runs (castle-rule 'move-runs))
+  (set! streets-deal (castle-rule 'streets-deal))
+  (set! search-cap (castle-rule 'cap)))
+
 ;;; Layout (ids are set by new-game).
 (define foundations '(0 1 2 3))
 (define tableau '(4 5 6 7 8 9 10 11))
-
-(define (castle-layout)
-  (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
-  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
 
 ;; Deals the rest of the deck face up, one card per pile in turn.
 (define (deal-in-turn! piles)
@@ -36,10 +73,10 @@
 
 (define (new-game)
   (clear-table)
-  (castle-layout)
+  ((castle-rule 'layout))
   (castle-deal)
   (castle-after-move)
-  (list 8 4))
+  (castle-rule 'size))
 
 ;;; Rules -----------------------------------------------------------------------
 
@@ -84,11 +121,7 @@
 (define (castle-after-move)
   (auto-play! tableau foundations safe-to-play?)
   (set-score! (total-cards foundations))
-  (castle-status))
-
-(define (castle-status)
-  (set-statusbar-message
-   (string-append "Foundations: " (number->string (total-cards foundations)) "/52")))
+  ((castle-rule 'status)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -131,12 +164,15 @@
            (home-now? (cdr piles)))))
 
 (define (get-options)
-  (list (check-option "Move runs using empty piles" move-runs)
-        (check-option "Streets and Alleys" streets-deal)))
+  (if (castle-rule 'options?)
+      (list (check-option "Move runs using empty piles" move-runs)
+            (check-option "Streets and Alleys" streets-deal))
+      '()))
 
 (define (apply-options options)
-  (set! move-runs (option-value options "Move runs using empty piles"))
-  (set! streets-deal (option-value options "Streets and Alleys")))
+  (if (castle-rule 'options?)
+      (begin (set! move-runs (option-value options "Move runs using empty piles"))
+             (set! streets-deal (option-value options "Streets and Alleys")))))
 
 (define (timeout) #f)
 
@@ -183,33 +219,41 @@
         (find-move tableau move-counts tableau castle-legal?
                    (lambda (m) (not (pointless? m)))))))
 
-;; The first step of a shortest line that puts a card home: following such
-;; hints brings the next card home one step nearer each time, so they never
-;; go round in a circle.
 (define (hint)
-  (let* ((found (castle-search))
-         (move (cond ((pair? found) found)
-                     ((eq? found 'exhausted) #f)
-                     (else (rule-of-thumb-move)))))
+  (let ((move ((castle-rule 'hint-move))))
     (if move
         (hint-for-move move castle-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
 
+;; The first step of a shortest line that puts a card home: following such
+;; hints brings the next card home one step nearer each time, so they never
+;; go round in a circle.
+(define (castle-hint-move)
+  (let ((found (castle-search)))
+    (cond ((pair? found) found)
+          ((eq? found 'exhausted) #f)
+          (else (rule-of-thumb-move)))))
+
 ;;; Looking ahead ---------------------------------------------------------------
 
-;; The most positions one look ahead may see.
-(define search-cap 1000)
+;; The look-ahead (deal 14 is won only through a line home that takes a
+;; search of a thousand positions). The foundations hold just the cards not in the piles, and
+;; piles that hold the same cards in another order play alike, so the piles
+;; alone, in any order, tell positions apart.
+(define (castle-searcher)
+  (searcher 'slots (list tableau) 'moves single-card-moves 'play apply-move!
+            'measure home-count 'cap search-cap))
 
 ;; Every single-card move that changes something, with the first empty pile
 ;; standing for all of them: runs are made of single moves, so these reach
 ;; every position runs reach. Cards going home come first. The search calls
-;; this for every position it sees, so each pile is read once and the piles
-;; a card fits are looked up by the rank of their top card.
-(define (castle-moves)
-  (let ((by-rank (make-vector 15 '()))
-        (homes (map (lambda (f) (cons f (top-card f))) foundations)))
+;; this for every position it sees, so each pile is read once, the piles a
+;; card fits are looked up by the rank of their top card, and the foundation
+;; a card goes onto by its suit.
+(define (single-card-moves)
+  (let ((by-rank (make-vector 15 '())))
     (note-tops! (reverse tableau) by-rank)
-    (source-moves tableau (find empty-slot? tableau) by-rank homes)))
+    (source-moves tableau (find empty-slot? tableau) by-rank (foundation-needs foundations))))
 
 ;; The piles by the rank of their top card, each list in table order.
 (define (note-tops! piles by-rank)
@@ -232,12 +276,12 @@
                       (if (and empty (pair? (cdr cards))) (list (make-move from 1 empty)) '())
                       (source-moves (cdr sources) empty by-rank homes)))))))
 
-;; homes: each foundation with its top card.
+;; The move of card home, in a list, or none; homes as foundation-needs
+;; gives them.
 (define (homes-for from card homes)
-  (cond ((null? homes) '())
-        ((foundation-fits? card (cdar homes))
-         (cons (make-move from 1 (caar homes)) (homes-for from card (cdr homes))))
-        (else (homes-for from card (cdr homes)))))
+  (if (= (get-rank card) (vector-ref (car homes) (get-suit card)))
+      (list (make-move from 1 (vector-ref (cdr homes) (get-suit card))))
+      '()))
 
 (define (onto-moves from piles)
   (if (null? piles) '() (cons (make-move from 1 (car piles)) (onto-moves from (cdr piles)))))
@@ -248,11 +292,11 @@
 ;; there is none, 'unknown when the cap came first. The end test after a move
 ;; and the hint that follows ask in the same position.
 (define (castle-search)
-  (let ((slots (append foundations (list tableau))))
-    (remembered 'home (position-code (table-position) slots)
-                (lambda () (search-progress slots castle-moves apply-move! home-count
-                                            (home-count) #f search-cap)))))
+  (let ((s ((castle-rule 'searcher))))
+    (remembered 'home (position-code (table-position) (part s 'slots))
+                (lambda () (search-progress s)))))
 
+(play-castle-by! (castle-rules))
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options

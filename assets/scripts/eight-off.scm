@@ -4,33 +4,28 @@
 
 (load "bakers-game")
 
-;;; Option: any card may fill an empty pile (kept across deals).
-(set! kings-only #t)
+;;; Eight Off's rules: Bakers Game's, except for these.
+(define (eight-off-rules)
+  (with-parts (bakers-rules)
+              'layout eight-off-layout      ; four foundations, eight cells, eight piles
+              'size '(8 5)
+              'deal-rows 6                  ; six cards on each pile, row by row
+              'dealt-cells '(0 1 2 3)       ; the last four into the four leftmost cells
+              'kings-only #t
+              'options eight-off-options
+              'safe other-colour-home?      ; FreeCell's: the cards of the other colour below are home
+              'status free-cells-status
+              'hint-move in-suit-hint-move  ; the look-ahead below
+              'goes-on? home-ahead?))
 
-(define (cell-count) 8)
-
-(define (freecell-layout)
+(define (eight-off-layout)
   (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
-  (set! cells (add-pile-row (cell-count) 0 1 'normal 'freecell))
+  (set! cells (add-pile-row 8 0 1 'normal 'freecell))
   (set! tableau (add-pile-row 8 0 2 'expanded 'tableau)))
 
-;; Six cards face up on each pile, row by row; the last four go into the
-;; four leftmost cells.
-(define (new-game)
-  (clear-table)
-  (set! DECK (shuffle-deck (make-standard-deck)))
-  (freecell-layout)
-  (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
-            (iota 6))
-  (for-each (lambda (cell) (deal-face-up! cell 1)) (list-head cells 4))
-  (freecell-after-move)
-  (list 8 5))
-
-;; FreeCell's own: a card goes home by itself when it is an ace or a two, or
-;; when both cards of the other colour one rank lower are already home; the
-;; message counts the free cells only.
-(define safe-to-play? other-colour-home?)
-(define freecell-status free-cells-status)
+(define eight-off-options
+  (list (option "Any card may fill an empty pile"
+                (lambda () (not kings-only)) (lambda (on) (set! kings-only (not on))))))
 
 ;;; Looking ahead -------------------------------------------------------------
 ;;;
@@ -43,16 +38,18 @@
 
 ;; The most positions one look-ahead may see: each costs more than in
 ;; FreeCell (up to sixteen sources), and a hint may search twice.
-(define search-cap 300)
+(define in-suit-cap 300)
 
-;; The foundations hold just the cards not in play, so the cells and piles
-;; tell positions apart.
-(define (search-slots) (append cells tableau))
+;; The look-ahead. The foundations hold just the cards not in play, so the
+;; cells and piles tell positions apart.
+(define (in-suit-search)
+  (searcher 'slots (append cells tableau) 'moves in-suit-moves 'play packed-play!
+            'measure home-count 'cap in-suit-cap))
 
 ;; Plays a move in the look-ahead. The cells are all alike: their cards are
 ;; kept packed to the left in the order of their keys, so that positions
 ;; that differ only in which cell holds what are seen once.
-(define (freecell-play! move)
+(define (packed-play! move)
   (let ((card (car (get-cards (move-from move)))))
     (apply-move! move)
     (cond ((member (move-to move) cells)
@@ -74,7 +71,7 @@
 ;; then free cells: a line that keeps a cell free is worth more than one that
 ;; fills the last.
 ;; A king put into an empty pile settles it, so it counts as a gain.
-(define (freecell-order)
+(define (settled-order)
   (+ (* 1000 (home-count))
      (* 10 (sum (map (lambda (p) (settled-count (get-cards p))) tableau)))
      (if kings-only 0 (* 5 (length (empty-slots tableau))))
@@ -101,7 +98,7 @@
 ;; The moves the look-ahead tries: a card home; a whole run onto the card
 ;; one above its lowest card; a run into the first empty pile when that pile
 ;; takes it; a top card into the first empty cell. Every one is a legal drag.
-(define (freecell-moves)
+(define (in-suit-moves)
   (let* ((filled (filter (lambda (p) (pair? (get-cards p))) tableau))
          (tops (map (lambda (p) (cons (top-key p) p)) filled))
          (homes (map (lambda (f) (cons (top-key f) f))
@@ -152,15 +149,15 @@
 ;; climbing hint, with the look-ahead of this script. The line home that
 ;; never lowers the order and the climb are found in one search: the climb
 ;; is the first position above the order now that the same search meets.
-(define (freecell-hint-move)
+(define (in-suit-hint-move)
   (avoiding (code-slots)
             (lambda ()
               (let ((found (home-search-avoiding)))
                 (and (not (eq? found 'exhausted))
-                     (let* ((now (freecell-order))
+                     (let* ((now (settled-order))
                             (home-line (search-progress-line
-                                        (search-slots) freecell-moves freecell-play! freecell-order
-                                        (+ (* 1000 (home-count)) 999) now search-cap now))
+                                        (in-suit-search) 'measure settled-order
+                                        'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
                             (climb search-near-line))
                        (cond ((pair? home-line) (car home-line))
                              ((pair? climb) (car climb))
@@ -170,10 +167,10 @@
 ;; When the look-ahead sees no line: the rule of thumb, unless it leads back,
 ;; else the best move by order that does not.
 (define (rule-of-thumb-or-fresh-move)
-  (let ((move (freecell-rule-of-thumb)))
-    (if (and move (not (leads-back? freecell-play! move)))
+  (let ((move ((rule 'rule-of-thumb))))
+    (if (and move (not (leads-back? (in-suit-search) move)))
         move
-        (fresh-move freecell-moves freecell-play! freecell-order))))
+        (fresh-move (in-suit-search) 'measure settled-order))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a
@@ -182,15 +179,9 @@
 (define (home-search)
   (remembered 'home (cons kings-only (position-key #f (append cells tableau))) search-home))
 
-(define (search-home)
-  (search-progress (search-slots) freecell-moves freecell-play! home-count
-                   (home-count) #f search-cap))
+(define (search-home) (search-progress (in-suit-search)))
 
-;; #f ends the game: it is won, or no line of moves can send another card
-;; home.
-(define (game-over)
-  (and (not (game-won?))
-       (not (eq? (home-search) 'exhausted))))
+(define (home-ahead?) (not (eq? (home-search) 'exhausted)))
 
 ;; The hint takes a line home that may lower the finer order only when no
 ;; line that keeps it is in sight. When such a line starts by putting a card
@@ -212,7 +203,7 @@
 ;; Plays a move, then every card that can go home: in suit, no card ever
 ;; needs to lie on one that could go home.
 (define (play-home! move)
-  (freecell-play! move)
+  (packed-play! move)
   (if (auto-play! (append cells tableau) foundations (lambda (card) #t))
       (fill-cells! (append-map get-cards cells))))
 
@@ -223,8 +214,8 @@
   (let ((after (look-after-move play-home! move copy-position)))
     (eq? (searching-from after
                          (lambda ()
-                           (search-progress (append cells (list tableau)) freecell-moves play-home!
-                                            home-count 51 #f doom-cap)))
+                           (search-progress (in-suit-search) 'slots (append cells (list tableau))
+                                            'play play-home! 'goal 51 'cap doom-cap)))
          'exhausted)))
 
 ;; Runs (thunk) with the library's searches starting from position instead
@@ -232,14 +223,13 @@
 (define (searching-from position thunk)
   (with-search-position position (lambda () (without-avoiding thunk))))
 
-
 ;; home-search while the hint keeps away from positions already seen. The
 ;; end test's answer stands when its line does not start by leading back:
 ;; only lines through such a first move are turned away.
 (define (home-search-avoiding)
   (let ((found (home-search)))
     (if (or (eq? found 'exhausted)
-            (and (pair? found) (not (leads-back? freecell-play! found))))
+            (and (pair? found) (not (leads-back? (in-suit-search) found))))
         found
         (search-home))))
 
@@ -253,7 +243,7 @@
                                (and (pair? cards) (pair? (cdr cards))
                                     (not (fits-down-in-suit? (car cards) (cadr cards)))
                                     (settles-on? (cadr cards) p)
-                                    (not (leads-back? freecell-play! (make-move p 1 cell))))))
+                                    (not (leads-back? (in-suit-search) (make-move p 1 cell))))))
                            tableau)))
            (and from (make-move from 1 cell))))))
 
@@ -270,12 +260,4 @@
                            (fits-down-in-suit? (list-ref cards (- run 1)) card)))))
              tableau))))
 
-(define (get-options)
-  (list (check-option "Any card may fill an empty pile" (not kings-only))))
-
-(define (apply-options options)
-  (set! kings-only (not (option-value options "Any card may fill an empty pile"))))
-
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable)
+(play-by! (eight-off-rules))

@@ -3,78 +3,161 @@
 ;;; tableau builds down in alternating colours; a run moves as a unit when the
 ;;; free cells and empty piles would allow moving it one card at a time.
 ;;;
-;;; Other games load this script and change it by redefining the procedures
-;;; the callbacks call: freecell-layout, cell-count, tableau-accepts?,
-;;; supermove-limit, safe-to-play? and freecell-status. After redefining a
-;;; callback itself they bind it again with set-lambda!.
+;;; Bakers Game, Eight Off and Seahaven load this script and play the same
+;;; way by rules of their own, which each gives by name as FreeCell gives
+;;; its rules here: it takes FreeCell's (or its parent's) and changes the
+;;; parts that differ, (with-parts (freecell-rules) 'builds-on ...), and
+;;; plays by them with play-by!.
 
-;;; Layout (ids are set by new-game).
+;;; FreeCell's rules ------------------------------------------------------------
+
+(define (freecell-rules)
+  (table-rules
+   'layout freecell-layout          ; four cells, four foundations, eight piles
+   'size '(8 4)
+   'deal-rows 7                     ; the whole deck, pile by pile, left to right
+   'dealt-cells '()                 ; the cells (by place) that get a card at the deal
+   'builds-on alternate-builds-on?  ; down in alternating colours
+   'kings-only #f                   ; any card or run may fill an empty pile
+   'options '()
+   'safe other-colour-home?         ; which cards go home by themselves
+   'status free-cells-status
+   'rule-of-thumb freecell-rule-of-thumb
+   'hint-move freecell-hint-move    ; the hint's move, #f when the game is over
+   'goes-on? home-in-sight?         ; may another card still go home?
+   'best-cap 400))                  ; the most moves the hint's best line tries
+
+(define (freecell-layout)
+  (set! cells (add-pile-row 4 0 0 'normal 'freecell))
+  (set! foundations (add-pile-row 4 4 0 'normal 'foundation))
+  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
+
+;; May card lie on onto in the tableau: one rank lower, the other colour?
+;; The look-ahead asks this of every two neighbouring cards, so it reads the
+;; ranks first, where most pairs fail, and makes few calls.
+(define (alternate-builds-on? card onto)
+  (and (= (car onto) (+ (car card) 1))
+       (not (eq? (red-suit? (cadr card)) (red-suit? (cadr onto))))))
+(define (red-suit? suit) (or (= suit diamond) (= suit heart)))
+
+;; A card no other card can need any more: aces and twos, and cards whose
+;; lower cards of the other colour are all home.
+(define (other-colour-home? card)
+  (or (<= (get-rank card) 2)
+      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
+             (if (red? card) (list club spade) (list diamond heart)))))
+
+(define (free-cells-status)
+  (set-statusbar-message
+   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
+
+;;; Rules by name -----------------------------------------------------------------
+
+;; The rules in play, a list of (name . value) as the library's searchers
+;; are: (table-rules 'name value ...), read with (rule 'name).
+(define house #f)
+(define (table-rules . parts) (apply with-parts (list 'rules) parts))
+(define (rule name) (part house name))
+
+;;; Options: kept across deals, not saved with the position.
+(define kings-only #f)        ; only a king, or a run headed by one, fills an empty pile
+(define allow-take-back #f)   ; a foundation's top card may come back into play
+
+;; The game plays by rules from now on, its options as they start.
+(define (play-by! rules)
+  (set! house rules)
+  (set! kings-only (rule 'kings-only))
+  (set! allow-take-back #f))
+
+;; An option of the game: its label, and how to read and set what it stands
+;; for.
+(define (option label read write) (list label read write))
+(define (option-label o) (car o))
+(define (option-read o) (cadr o))
+(define (option-write o) (caddr o))
+
+(define (get-options)
+  (map (lambda (o) (check-option (option-label o) ((option-read o)))) (rule 'options)))
+
+(define (apply-options options)
+  (for-each (lambda (o) ((option-write o) (option-value options (option-label o))))
+            (rule 'options)))
+
+;;; Layout and deal (ids are set by new-game).
 (define cells '(0 1 2 3))
 (define foundations '(4 5 6 7))
 (define tableau '(8 9 10 11 12 13 14 15))
 
-(define (cell-count) 4)
-
-(define (freecell-layout)
-  (set! cells (add-pile-row (cell-count) 0 0 'normal 'freecell))
-  (set! foundations (add-pile-row 4 4 0 'normal 'foundation))
-  (set! tableau (add-pile-row 8 0 1 'expanded 'tableau)))
-
-;; Deals the whole deck face up, one card per pile from left to right.
-(define (deal-round-robin piles)
-  (do ((i 0 (+ i 1)))
-      ((null? DECK))
-    (deal-face-up! (list-ref piles (modulo i (length piles))) 1)))
-
 (define (new-game)
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
-  (freecell-layout)
-  (deal-round-robin tableau)
+  ((rule 'layout))
+  (deal-rows! (rule 'deal-rows))
+  (for-each (lambda (place) (deal-face-up! (list-ref cells place) 1)) (rule 'dealt-cells))
   (freecell-after-move)
-  (list 8 4))
+  (rule 'size))
 
-;;; Rules -----------------------------------------------------------------------
+;; Deals rows of cards face up, one card per pile from left to right, while
+;; the deck lasts.
+(define (deal-rows! rows)
+  (for-each (lambda (row)
+              (for-each (lambda (pile) (if (pair? DECK) (deal-face-up! pile 1))) tableau))
+            (iota rows)))
+
+;;; Moving cards ----------------------------------------------------------------
+
+;; May card lie on onto in the tableau, by the rules in play?
+(define (builds-on? card onto) ((rule 'builds-on) card onto))
 
 ;; How many cards may move as a unit from one slot onto another: (free cells
 ;; + 1) doubled for every empty tableau pile other than the two. The source
 ;; looks empty while its whole pile is lifted, but cannot hold cards of the
 ;; move it is the source of.
-(define (supermove-limit from to)
+(define (run-limit from to)
   (let ((free (length (empty-slots cells)))
-        (empty (length (filter (lambda (p) (not (or (eqv? p to) (eqv? p from))))
-                               (empty-slots tableau)))))
-    (unit-limit free (open-piles empty))))
+        (spaces (open-piles (count-if (lambda (p) (and (empty-slot? p)
+                                                       (not (eqv? p from))
+                                                       (not (eqv? p to))))
+                                      tableau))))
+    (unit-limit free spaces)))
 
 ;; How many cards may move as a unit through free empty cells and spaces
 ;; empty piles.
 (define (unit-limit free spaces) (* (+ free 1) (expt 2 spaces)))
 
-;; Of n empty piles, how many take any card: here all of them.
-(define (open-piles n) n)
+;; Of n empty piles, how many can hold the cards of a run between steps:
+;; none when they take only kings.
+(define (open-piles n) (if kings-only 0 n))
 
-(define (tableau-accepts? from slot cards)
-  (and (alternating-run? cards)
-       (let ((top (top-card slot)))
-         (or (not top) (fits-down-alternate? (last cards) top)))
-       (or (null? (cdr cards))
-           (<= (length cards) (supermove-limit from slot)))))
+;; May card head a run put into an empty pile?
+(define (empty-pile-accepts? card)
+  (or (not kings-only) (= (get-rank card) king)))
+
+(define (tableau-accepts? from cards to)
+  (and (let ((top (top-card to)))
+         (if top
+             (builds-on? (last cards) top)
+             (empty-pile-accepts? (last cards))))
+       (run? cards builds-on?)
+       (<= (length cards) (run-limit from to))))
 
 (define (freecell-movable? slot cards)
-  (cond ((member slot foundations) #f)
+  (cond ((member slot foundations) (and allow-take-back (= (length cards) 1)))
         ((member slot cells) (= (length cards) 1))
-        (else (and (alternating-run? cards)
-                   (or (null? (cdr cards))
-                       (<= (length cards) (supermove-limit slot #f)))))))
+        (else (and (run? cards builds-on?)
+                   (<= (length cards) (run-limit slot #f))))))
 
 ;; The target is checked before the cards lifted: the look-ahead tries many
 ;; moves, and most fail on the target.
 (define (freecell-legal? from cards to)
   (and (not (= from to))
        (cond ((member to foundations)
-              (and (= (length cards) 1) (foundation-accepts? to (car cards))))
-             ((member to cells) (and (= (length cards) 1) (empty-slot? to)))
-             ((member to tableau) (tableau-accepts? from to cards))
+              (and (= (length cards) 1)
+                   (not (member from foundations))
+                   (foundation-accepts? to (car cards))))
+             ((member to cells)
+              (and (= (length cards) 1) (empty-slot? to) (not (member from cells))))
+             ((member to tableau) (tableau-accepts? from cards to))
              (else #f))
        (freecell-movable? from cards)))
 
@@ -85,24 +168,10 @@
                     foundations)))
     (if pile (get-rank (top-card pile)) 0)))
 
-;; A card no other card can need any more: aces and twos, and cards whose
-;; lower cards of the other colour are all home. (Games built on this one
-;; that change the rule may take this one back by its own name.)
-(define (other-colour-home? card)
-  (or (<= (get-rank card) 2)
-      (every (lambda (suit) (>= (foundation-rank suit) (- (get-rank card) 1)))
-             (if (red? card) (list club spade) (list diamond heart)))))
-(define safe-to-play? other-colour-home?)
-
 (define (freecell-after-move)
-  (auto-play! (append cells tableau) foundations safe-to-play?)
+  (auto-play! (append cells tableau) foundations (rule 'safe))
   (set-score! (total-cards foundations))
-  (freecell-status))
-
-(define (free-cells-status)
-  (set-statusbar-message
-   (string-append "Free cells: " (number->string (length (empty-slots cells))))))
-(define freecell-status free-cells-status)
+  ((rule 'status)))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -134,13 +203,16 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can send another card
-;; home (see Looking ahead).
+;; home.
 (define (game-over)
-  (and (not (game-won?))
-       (not (eq? (home-outlook) 'exhausted))))
+  (and (not (game-won?)) ((rule 'goes-on?))))
 
-(define (get-options) '())
-(define (apply-options options) #t)
+(define (hint)
+  (let ((move ((rule 'hint-move))))
+    (if move
+        (hint-for-move move freecell-slot-name)
+        (hint-text "No moves are left. Undo some moves or start a new game."))))
+
 (define (timeout) #f)
 
 ;;; Moves for hints and the end test ------------------------------------------
@@ -171,27 +243,18 @@
         ((member slot tableau) "an empty tableau pile")
         (else "an empty foundation")))
 
-;; Rules of thumb, for when the search cannot see the next card home.
+;; FreeCell's rules of thumb, for when the search cannot see the next card
+;; home.
 (define (freecell-rule-of-thumb)
-  (let ((move (or (find-move (append cells tableau) top-one foundations
-                             freecell-legal? any-move?)
-                  (find-move cells top-one tableau freecell-legal? to-nonempty?)
-                  (find-move tableau tableau-counts tableau freecell-legal?
-                             (lambda (m) (and (to-nonempty? m) (uncovers-low-card? m))))
-                  (find-move tableau tableau-counts tableau freecell-legal?
-                             (lambda (m) (and (to-nonempty? m) (whole-run? m))))
-                  (find-move (append cells tableau) tableau-counts (empty-slots tableau)
-                             freecell-legal?
-                             (lambda (m) (or (member (move-from m) cells)
-                                             (pair? (rest-after m)))))
-                  (find-move tableau top-one cells freecell-legal? any-move?))))
-    move))
-
-(define (hint)
-  (let ((move (freecell-hint-move)))
-    (if move
-        (hint-for-move move freecell-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+  (or (find-move (append cells tableau) top-one foundations freecell-legal? any-move?)
+      (find-move cells top-one tableau freecell-legal? to-nonempty?)
+      (find-move tableau tableau-counts tableau freecell-legal?
+                 (lambda (m) (and (to-nonempty? m) (uncovers-low-card? m))))
+      (find-move tableau tableau-counts tableau freecell-legal?
+                 (lambda (m) (and (to-nonempty? m) (whole-run? m))))
+      (find-move (append cells tableau) tableau-counts (empty-slots tableau) freecell-legal?
+                 (lambda (m) (or (member (move-from m) cells) (pair? (rest-after m)))))
+      (find-move tableau top-one cells freecell-legal? any-move?)))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
@@ -213,22 +276,18 @@
 ;;; the rest of the line it named (the library's keep-line!), so the next
 ;;; hints along it need no search.
 
-;; The most positions one search of the hint may see (a game built on this
-;; one may set it lower), and the most moves the end test's search tries: it
-;; runs after every move, and any line home answers it.
+;; The most positions one search of the hint may see, and the most moves
+;; the end test's search tries: it runs after every move, and any line home
+;; answers it.
 (define search-cap 250)
 (define end-test-cap 300)
 
 (define (home-count) (total-cards foundations))
-(define (search-slots) (append cells foundations tableau))
 
-;; May card lie on onto in the tableau: one rank lower, the other colour?
-;; The look-ahead asks this of every two neighbouring cards, so it reads the
-;; ranks first, where most pairs fail, and makes few calls.
-(define (builds-on? card onto)
-  (and (= (car onto) (+ (car card) 1))
-       (not (eq? (red-suit? (cadr card)) (red-suit? (cadr onto))))))
-(define (red-suit? suit) (or (= suit diamond) (= suit heart)))
+;; The look-ahead: its moves, how they play out, cards home as its measure.
+(define (freecell-search)
+  (searcher 'slots (append cells foundations tableau) 'moves freecell-moves
+            'play freecell-play! 'measure home-count 'cap search-cap))
 
 (define (move-if-legal from cards to)
   (if (freecell-legal? from cards to) (list (make-move from (length cards) to)) '()))
@@ -241,15 +300,42 @@
 ;; home, which piles have a top card of each rank, and how long a run may
 ;; move. Every move given is a legal drag.
 (define (freecell-moves)
-  (let* ((filled (filter (lambda (p) (pair? (get-cards p))) tableau))
+  (let* ((builds-on? (rule 'builds-on))
+         (filled (filter (lambda (p) (pair? (get-cards p))) tableau))
          (free (length (empty-slots cells)))
          (empty (- (length tableau) (length filled)))
-         (room (list (home-finder) (piles-by-top-rank filled)
-                     (unit-limit free (open-piles empty))
-                     (and (> empty 0) (unit-limit free (open-piles (- empty 1))))
-                     (find empty-slot? tableau) (find empty-slot? cells))))
-    (append-map (lambda (from) (moves-from from room))
-                (append (filter (lambda (c) (pair? (get-cards c))) cells) filled))))
+         (home-for (home-finder))
+         (by-rank (piles-by-top-rank filled))
+         (onto-limit (unit-limit free (open-piles empty)))
+         (space-limit (and (> empty 0) (unit-limit free (open-piles (- empty 1)))))
+         (space (find empty-slot? tableau))
+         (cell (find empty-slot? cells)))
+    ;; Longer parts of a run come first, each onto the piles it fits, then
+    ;; into the empty pile.
+    (define (moves-from from)
+      (let* ((cards (get-cards from))
+             (in-cell (memv from cells))
+             (home (home-for (car cards))))
+        (append
+         (if home (list (make-move from 1 home)) '())
+         (let loop ((n (if in-cell 1 (run-length cards builds-on?))) (out '()))
+           (if (= n 0)
+               (reverse out)
+               (let ((bottom (list-ref cards (- n 1))))
+                 (loop (- n 1)
+                       (append
+                        (if (and space (or in-cell (< n (length cards)))
+                                 (<= n space-limit) (empty-pile-accepts? bottom))
+                            (list (make-move from n space))
+                            '())
+                        (if (<= n onto-limit)
+                            (reverse (map (lambda (to) (make-move from n to))
+                                          (filter (lambda (to) (builds-on? bottom (top-card to)))
+                                                  (vector-ref by-rank (+ (get-rank bottom) 1)))))
+                            '())
+                        out)))))
+         (if (and cell (not in-cell)) (list (make-move from 1 cell)) '()))))
+    (append-map moves-from (append (filter (lambda (c) (pair? (get-cards c))) cells) filled))))
 
 ;; The piles of filled by the rank of their top card, in pile order.
 (define (piles-by-top-rank filled)
@@ -260,38 +346,6 @@
               (reverse filled))
     piles))
 
-;; The moves from one slot, given room: (home-for by-rank onto-limit
-;; space-limit space cell). Longer parts of the run come first, each onto the
-;; piles it fits, then into the empty pile.
-(define (moves-from from room)
-  (let* ((cards (get-cards from))
-         (in-cell (memv from cells))
-         (home ((car room) (car cards)))
-         (space (list-ref room 4))
-         (cell (list-ref room 5)))
-    (append
-     (if home (list (make-move from 1 home)) '())
-     (let loop ((n (if in-cell 1 (run-length cards builds-on?))) (out '()))
-       (if (= n 0)
-           (reverse out)
-           (let ((bottom (list-ref cards (- n 1))))
-             (loop (- n 1)
-                   (append
-                    (if (and space (or in-cell (< n (length cards)))
-                             (<= n (list-ref room 3)) (empty-pile-accepts? bottom))
-                        (list (make-move from n space))
-                        '())
-                    (if (<= n (list-ref room 2))
-                        (reverse (map (lambda (to) (make-move from n to))
-                                      (filter (lambda (to) (builds-on? bottom (top-card to)))
-                                              (vector-ref (cadr room) (+ (get-rank bottom) 1)))))
-                        '())
-                    out)))))
-     (if (and cell (not in-cell)) (list (make-move from 1 cell)) '()))))
-
-;; May card head what goes into an empty pile? Any card may here.
-(define (empty-pile-accepts? card) #t)
-
 (define (card-order a b)
   (< (+ (* 4 (get-rank a)) (get-suit a)) (+ (* 4 (get-rank b)) (get-suit b))))
 
@@ -301,7 +355,7 @@
 ;; are then seen once.
 (define (freecell-play! move)
   (apply-move! move)
-  (if (or (and (goes-home-now? move) (auto-play! (append cells tableau) foundations safe-to-play?))
+  (if (or (and (goes-home-now? move) (auto-play! (append cells tableau) foundations (rule 'safe)))
           (member (move-from move) cells) (member (move-to move) cells))
       (let loop ((slots cells) (held (sort (append-map get-cards cells) card-order)))
         (if (pair? slots)
@@ -314,30 +368,26 @@
 (define (goes-home-now? move)
   (or (memv (move-to move) foundations)
       (let ((top (top-card (move-from move))))
-        (and top (foundation-for top foundations) (safe-to-play? top)))))
+        (and top (foundation-for top foundations) ((rule 'safe) top)))))
 
-;; How many cards of the pile (top first) lie on a card they build on.
-(define (built-pairs cards)
-  (if (null? cards)
-      0
-      (length (delete #f (map builds-on? cards (cdr cards))))))
+;; How many cards of the piles (top first) lie on a card they build on.
+(define (built-pairs piles)
+  (let ((builds-on? (rule 'builds-on)))
+    (sum (map (lambda (p)
+                (let ((cards (get-cards p)))
+                  (if (null? cards) 0 (length (delete #f (map builds-on? cards (cdr cards)))))))
+              piles))))
 
 ;; A finer measure for when the next card home is out of sight: cards home
 ;; first, then cards built on their piles, then empty piles.
 (define (freecell-order)
-  (+ (* 1000 (home-count))
-     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
-     (* 5 (length (empty-slots tableau)))))
-
-;; A shortest line to one more card home, 'exhausted when there is none,
-;; 'unknown when the cap came first.
-(define (freecell-search-line)
-  (search-progress-line (search-slots) freecell-moves freecell-play! home-count
-                        (home-count) #f search-cap))
+  (+ (* 1000 (home-count)) (* 10 (built-pairs tableau)) (* 5 (length (empty-slots tableau)))))
 
 ;; The rules the look-ahead plays by, besides the position: a result kept
 ;; under other rules (an option changed since) is not used.
-(define (look-ahead-rules) '())
+(define (look-ahead-rules) (list kings-only allow-take-back))
+
+(define (home-in-sight?) (not (eq? (home-outlook) 'exhausted)))
 
 ;; What is known of the position on the table: 'exhausted when no line of
 ;; moves sends another card home; else #t on a kept line that sends one
@@ -367,10 +417,9 @@
 ;; home answers the end test, so this search looks first where the cards
 ;; bound home lie nearest the top, and finds deep lines soon.
 (define (remembered-search)
-  (remembered 'home (cons (look-ahead-rules) (position-key #f (search-slots)))
-              (lambda ()
-                (search-progress-guided (search-slots) freecell-moves freecell-play!
-                                        home-count (home-count) #f home-distance end-test-cap))))
+  (let ((s (freecell-search)))
+    (remembered 'home (cons (look-ahead-rules) (position-key #f (part s 'slots)))
+                (lambda () (search-progress-guided s 'estimate home-distance 'cap end-test-cap)))))
 
 ;; How near the position is to a card home: three for each card above the
 ;; card bound home that lies nearest the top, and one for each filled cell.
@@ -381,7 +430,7 @@
 
 ;; The card each suit needs next on the foundations, face up as in play.
 (define (next-cards-home)
-  (let ((need (car (foundation-needs))))
+  (let ((need (car (foundation-needs foundations))))
     (map (lambda (suit) (list (vector-ref need suit) suit #t)) '(0 1 2 3))))
 
 ;; How many cards lie above card in slots; 17 when it is in none of them.
@@ -440,23 +489,10 @@
 ;; A procedure giving the foundation a card may go onto, or #f, for the
 ;; position as it is now: the next rank each suit needs is read once.
 (define (home-finder)
-  (let* ((needs (foundation-needs)) (need (car needs)) (pile (cdr needs)))
+  (let* ((needs (foundation-needs foundations)) (need (car needs)) (pile (cdr needs)))
     (lambda (card)
       (and (= (get-rank card) (vector-ref need (get-suit card)))
            (vector-ref pile (get-suit card))))))
-
-;; Two vectors by suit: the rank each suit needs next on the foundations, and
-;; the foundation it goes onto (the first empty one for an ace).
-(define (foundation-needs)
-  (let ((need (make-vector 4 ace))
-        (pile (make-vector 4 (find empty-slot? foundations))))
-    (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (if top
-                      (begin (vector-set! need (get-suit top) (+ (get-rank top) 1))
-                             (vector-set! pile (get-suit top) f)))))
-              foundations)
-    (cons need pile)))
 
 ;; The move the hint names, or #f when the game is over. Along the line
 ;; kept from an earlier hint, its next move. Else the first move of the best
@@ -473,9 +509,6 @@
          (avoiding (code-slots)
                    (lambda () (or (kept-move) (best-line-move) (fresh-hint-move outlook)))))))
 
-;; The most moves the look-ahead for the best line may try.
-(define best-cap 400)
-
 ;; What the look-ahead for the best line aims at: cards home above all, then
 ;; cards built on their piles, free cells and empty piles, and the cards
 ;; bound home next lying near the top. A table with no free cell and no empty
@@ -488,7 +521,7 @@
         (empty (open-piles (length (empty-slots tableau)))))
     (set! last-score
           (+ (* 100 (home-count))
-             (* 4 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+             (* 4 (built-pairs tableau))
              (* 8 free)
              (* 12 empty)
              (if (= 0 free empty) -40 0)
@@ -502,8 +535,8 @@
 
 (define (best-line-move)
   (set! score-at-start (freecell-score))
-  (let ((found (search-progress-guided (search-slots) freecell-moves freecell-play!
-                                       freecell-score (* 100 52) #f score-level best-cap #t)))
+  (let ((found (search-progress-guided (freecell-search) 'measure freecell-score 'goal (* 100 52)
+                                       'estimate score-level 'cap (rule 'best-cap) 'best-line #t)))
     (and (pair? found) (keep-table-line! found #f))))
 
 ;; The kept line's move for the table, unless it leads back to a position
@@ -511,23 +544,22 @@
 (define kept-forced #f)
 (define (kept-move)
   (let ((move (on-kept-line)))
-    (and move (or kept-forced (not (leads-back? freecell-play! move))) move)))
+    (and move (or kept-forced (not (leads-back? (freecell-search) move))) move)))
 
 (define (fresh-hint-move outlook)
   (let* ((now (freecell-order))
-         (home-line (search-progress-line (search-slots) freecell-moves freecell-play!
-                                          freecell-order (+ (* 1000 (home-count)) 999) now
-                                          search-cap now))
+         (home-line (search-progress-line (freecell-search) 'measure freecell-order
+                                          'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
          (climb search-near-line))
     (cond ((pair? home-line) (keep-table-line! home-line #f))
           ((pair? climb) (car climb))
           (else (let ((found (line-home outlook)))
                   (if (pair? found)
                       (keep-table-line! found #f)
-                      (let ((move (freecell-rule-of-thumb)))
-                        (if (and move (not (leads-back? freecell-play! move)))
+                      (let ((move ((rule 'rule-of-thumb))))
+                        (if (and move (not (leads-back? (freecell-search) move)))
                             move
-                            (or (fresh-move freecell-moves freecell-play! freecell-order)
+                            (or (fresh-move (freecell-search) 'measure freecell-order)
                                 (last-resort outlook))))))))))
 
 ;; When every move leads back and yet a card can go home, a line home all the
@@ -542,9 +574,9 @@
 ;; one the end test found further out, so that the hint does not wander
 ;; while a card can still go home.
 (define (line-home outlook)
-  (let ((found (freecell-search-line)))
+  (let ((found (search-progress-line (freecell-search))))
     (if (and (not (pair? found)) (pair? outlook)
-             (not (leads-back? freecell-play! (car outlook))))
+             (not (leads-back? (freecell-search) (car outlook))))
         outlook
         found)))
 
@@ -556,7 +588,7 @@
 
 (define (freecell-table-play! move)
   (apply-move! move)
-  (auto-play! (append cells tableau) foundations safe-to-play?))
+  (auto-play! (append cells tableau) foundations (rule 'safe)))
 
 ;; Keeps line as moves on the table and returns its first; forced says to
 ;; follow it to its end even through positions the game has been in.
@@ -602,6 +634,7 @@
 ;; an order of its own, so their order does not tell positions apart.
 (define (code-slots) (cons cells (append foundations tableau)))
 
+(play-by! (freecell-rules))
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options

@@ -4,15 +4,25 @@
 
 (load "beleaguered-castle")
 
-(set! move-runs #t)
-(set! streets-deal #t)
+;;; Streets And Alleys' rules: Beleaguered Castle's, except for these.
+(define (streets-rules)
+  (with-parts (castle-rules)
+              'layout streets-layout       ; two wings of piles about the foundations
+              'size '(9 4)
+              'move-runs #t
+              'streets-deal #t             ; the aces are dealt with the rest
+              'options? #f
+              'status empty-piles-status
+              'searcher streets-searcher   ; the look-ahead, with runs
+              'cap 600                     ; enough to prove the dead ends of the deals tried
+              'hint-move streets-hint-move))
 
 ;; The foundations in a column in the middle; each wing's piles fan out to
 ;; the right. The piles are numbered row by row, left wing first, so dealing
 ;; in turn gives seven cards to the top two rows and six to the others.
 ;; The left wing fans more tightly, so that a long pile stays clear of the
 ;; foundations.
-(define (castle-layout)
+(define (streets-layout)
   (set! foundations (add-pile-column 4 4 0 'normal 'foundation))
   (set! tableau
         (append-map (lambda (row)
@@ -22,14 +32,7 @@
                         (list left right)))
                     (iota 4))))
 
-(define (new-game)
-  (clear-table)
-  (castle-layout)
-  (castle-deal)
-  (castle-after-move)
-  (list 9 4))
-
-(define (castle-status)
+(define (empty-piles-status)
   (set-statusbar-message
    (string-append "Empty piles: " (number->string (length (empty-slots tableau))))))
 
@@ -48,11 +51,6 @@
      (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
      (* 5 (length (empty-slots tableau)))))
 
-;; The most positions one look-ahead may see: enough to prove the dead ends
-;; of the deals tried, with a hint or a move still within some tens of
-;; milliseconds.
-(define search-cap 600)
-
 ;; The moves the look-ahead tries: a card home; a card or a run onto a pile
 ;; whose top card is one rank above its lowest card; a card or a run into the
 ;; first empty pile (not the whole of a pile). Runs move whole as the empty
@@ -62,9 +60,7 @@
 ;; it sees. Cards going home come first.
 (define (castle-moves)
   (let* ((by-rank (make-vector 15 '()))
-         (homes (map (lambda (f) (let ((top (top-card f)))
-                                   (cons (if top (card-key top) -1) f)))
-                     foundations))
+         (homes (foundation-needs foundations))
          (filled (filter (lambda (p) (pair? (get-cards p))) tableau))
          (empty (find empty-slot? tableau))
          (spaces (- (length tableau) (length filled)))
@@ -77,12 +73,8 @@
      (lambda (from)
        (let* ((cards (get-cards from))
               (card (car cards))
-              (rank (get-rank card))
-              (home (if (= rank ace)
-                        (find empty-slot? foundations)
-                        (let ((f (assv (- (card-key card) 4) homes))) (and f (cdr f)))))
               (run (min (run-length cards fits-down?) onto-limit)))
-         (append (if home (list (make-move from 1 home)) '())
+         (append (homes-for from card homes)
                  (append-map
                   (lambda (n)
                     (let ((bottom (list-ref cards (- n 1))))
@@ -94,35 +86,12 @@
                   (iota run 1)))))
      filled)))
 
-;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first. The foundations hold just
-;; the cards not in the piles, so the piles alone tell positions apart. The
-;; end test after a move and the hint that follows ask in the same position,
-;; so the last answer is kept with the piles it was for.
-(define (castle-search)
-  (remembered 'home (position-key #f tableau)
-              (lambda () (search-progress tableau castle-moves streets-play! home-count
-                                          (home-count) #f search-cap))))
-
-;; Plays a move in the look-ahead. Piles that hold the same cards in another
-;; order play alike, so the piles are kept in the order of their bottom
-;; cards: such positions are then seen once. The bottom cards change only
-;; when a pile is emptied or an empty pile filled, and only then are the
-;; piles sorted again (as numbers, which sort much faster than piles).
-(define (streets-play! move)
-  (apply-move! move)
-  (if (or (empty-slot? (move-from move))
-          (= (card-count (move-to move)) (move-count move)))
-      (let* ((piles (list->vector (map get-cards tableau)))
-             (order (sort (map (lambda (i)
-                                 (let ((cards (vector-ref piles i)))
-                                   (+ (* 16 (if (pair? cards) (card-key (last cards)) 0)) i)))
-                               (iota (vector-length piles)))
-                          <)))
-        (for-each (lambda (slot n) (set-cards! slot (vector-ref piles (modulo n 16))))
-                  tableau order))))
-
-(define (card-key card) (+ (* 4 (get-rank card)) (get-suit card)))
+;; The look-ahead: runs move whole. The foundations hold just the cards not
+;; in the piles, and piles that hold the same cards in another order play
+;; alike, so the piles alone, in any order, tell positions apart.
+(define (streets-searcher)
+  (searcher 'slots (list tableau) 'moves castle-moves 'play apply-move!
+            'measure home-count 'cap search-cap))
 
 ;;; Where the game has been ----------------------------------------------------
 
@@ -137,38 +106,25 @@
 ;; is best by castle-order. None of these leads back to a position the game
 ;; has been in. Only when every move does, the first step of a shortest line
 ;; to a position it has not been in. #f when no card can go home again.
-(define (castle-hint-move)
+(define (streets-hint-move)
   (let ((found (castle-search)))
     (and (not (eq? found 'exhausted))
          (or (and (pair? found) (not (visited-after? found)) found)
              (avoiding (code-slots)
                        (lambda ()
-                         (let* ((now (castle-order))
-                                (home (if (pair? found)
-                                          (search-progress tableau castle-moves streets-play!
-                                                           home-count (home-count) #f search-cap)
-                                          found))
+                         (let* ((s (streets-searcher))
+                                (now (castle-order))
+                                (home (if (pair? found) (search-progress s) found))
                                 (climb (if (pair? home)
                                            home
-                                           (search-progress tableau castle-moves streets-play!
-                                                            castle-order now now search-cap))))
+                                           (search-progress s 'measure castle-order
+                                                            'goal now 'floor now))))
                            (if (pair? climb)
                                climb
-                               (fresh-move castle-moves streets-play! castle-order)))))
-             (way-out (code-slots) castle-moves streets-play! search-cap)))))
+                               (fresh-move s 'measure castle-order)))))
+             (way-out (streets-searcher))))))
 
 (define (visited-after? move)
-  (look-after-move streets-play! move (lambda (p) (seen-position? p (code-slots)))))
+  (look-after-move apply-move! move (lambda (p) (seen-position? p (code-slots)))))
 
-(define (hint)
-  (let ((move (castle-hint-move)))
-    (if move
-        (hint-for-move move castle-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
-
-(define (get-options) '())
-(define (apply-options options) #t)
-
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable)
+(play-castle-by! (streets-rules))

@@ -114,7 +114,7 @@ TEST(ScriptNames, DefinitionsAreReadThroughLoads) {
             if (d.name == name && d.file == file) return true;
         return false;
     };
-    EXPECT_TRUE(defines("new-game", "seahaven.scm"));
+    EXPECT_TRUE(defines("seahaven-layout", "seahaven.scm"));
     EXPECT_TRUE(defines("new-game", "freecell.scm"));  // seahaven loads eight-off, bakers-game, freecell
     EXPECT_TRUE(read.count("eight-off.scm"));
     EXPECT_FALSE(read.count("api.scm"));

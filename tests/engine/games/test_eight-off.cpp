@@ -159,7 +159,7 @@ long target_class(Game& game, size_t to) {
 }
 
 // The moves the look-ahead tries; each must be a drag the board takes.
-std::set<MoveKey> search_moves(Game& game) { return lookahead::script_moves(game, "freecell-moves", target_class); }
+std::set<MoveKey> search_moves(Game& game) { return lookahead::script_moves(game, "in-suit-moves", target_class); }
 
 // Every drag the board accepts that changes the position, up to which empty
 // cell or pile it goes to. Putting a whole pile into another empty pile
