@@ -53,18 +53,28 @@
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock)))))
 
-;; The game goes on while the stock has cards or something useful is left:
-;; a single move, or a short line of them (a card shifted off the one it
+;; The hint may offer a short line of moves (a card shifted off the one it
 ;; was built on to dig out a card that can go home, say) that Klondike's
 ;; look-ahead finds. Cards never leave the foundations here, so the look-
 ;; ahead is asked although nothing can be taken back.
 (define (takes-back?) #t)
 
+;; Once the stock is out, the game goes on only while some line of moves
+;; (the waste's cards among them) can still bring a card home: a waste card
+;; that fits somewhere, or a card shifted between two piles it fits, keeps
+;; nothing going by itself.
 (define (game-over)
   (and (not (game-won?))
-       (or (not (empty-slot? stock))
-           (foundation-move) (waste-to-tableau-move) (useful-tableau-move) (line-move))
+       (or (not (empty-slot? stock)) (home-ahead?))
        #t))
+
+;; The first move of a shortest line that brings a card home, or #f.
+(define (home-line-move)
+  (let ((found (search-progress (searcher 'slots (append (list stock waste) foundations (list tableau))
+                                          'moves ahead-moves 'play ahead-play!
+                                          'measure (lambda () (total-cards foundations))
+                                          'cap ahead-cap))))
+    (and (pair? found) found)))
 
 ;;; Hint ----------------------------------------------------------------------------
 
@@ -78,7 +88,8 @@
                   (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
                   (waste-to-tableau-move)
                   (useful-tableau-move)
-                  (line-move))))
+                  (line-move)
+                  (and (empty-slot? stock) (home-line-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
