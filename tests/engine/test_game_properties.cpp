@@ -128,8 +128,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"maze", "HintsAreHonest", "hints 17"},
         {"maze", "HintsAreHonest", "hints 19"},
         {"maze", "HintsAreHonest", "hints 20"},
-        {"thumb-and-pouch", "DeadDealsEnd", "random 8"},
-        {"thumb-and-pouch", "DeadDealsEnd", "random 20"},
     };
     return table;
 }
