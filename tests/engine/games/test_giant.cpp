@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -99,5 +100,11 @@ TEST(Giant, LostWhenNothingUsefulIsLeft) {
     EXPECT_EQ(more.state, GameState::Playing);
     EXPECT_EQ(more.rules.hint(more.table), "Move the ace of clubs onto an empty foundation.");
 }
+
+// Deal 48 (like 43) once ended Lost while a line still brought a card
+// home: the look for any line home went first among positions where a card
+// just taken back from a foundation lay on top, wanted again, and ran out of
+// room there.
+TEST(Giant, FollowingTheHintsNoLossWhileALineHomeIsLeft) { game_test::expect_honest_end("giant", 48, 400, 2000); }
 
 }  // namespace
