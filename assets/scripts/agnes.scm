@@ -47,8 +47,9 @@
 
 (define (tableau-fits? card top)
   (if top (fits-colour-round? card top) #t))
-;; A card is built on the rank above it, King on Ace too (for the proof of
-;; the end, below).
+;; For Easthaven's proof of the end: a card is built on the rank above it,
+;; King on Ace too, and the cards of a run moved together lie on each other
+;; by run-joins?.
 (define (rank-above card) (rank-up (get-rank card)))
 
 (define (run-fits) (if colour-runs fits-colour-round? fits-suit-round?))
@@ -128,19 +129,32 @@
 ;; The most positions one search may see.
 (define search-cap 300)
 
-(define (homeable-tops)
-  (let ((homes (map top-card foundations)))
-    (count-if (lambda (pile)
-                (let ((card (top-card pile)))
-                  (and card (any (lambda (top) (foundation-fits? card top)) homes))))
-              tableau)))
-
 (define (tableau-moves) (all-moves tableau tableau-counts tableau))
 
-;; The search's moves are Klondike's, which read each pile's top once; its
-;; piles are the table's, known once the game has dealt.
+;; The search moves cards between piles only, so the foundations stay as
+;; they are: the cards they take are marked once, by number, before it.
+(define wanted-cards (make-vector 56 #f))
+
+(define (mark-wanted-cards!)
+  (vector-fill! wanted-cards #f)
+  (for-each (lambda (card)
+              (if (foundation-for card foundations)
+                  (vector-set! wanted-cards (card-number card) #t)))
+            (append-map get-cards tableau)))
+
+(define (homeable-tops)
+  (count-if (lambda (pile)
+              (let ((card (top-card pile)))
+                (and card (vector-ref wanted-cards (card-number card)))))
+            tableau))
+
+;; Klondike's moves between piles, which read each pile's top once.
+(define (moves-between-piles)
+  (reverse (moves-from tableau (map (lambda (pile) (cons pile (top-card pile))) tableau) '())))
+
+;; Its piles are the table's, known once the game has dealt.
 (define (agnes-search)
-  (searcher 'slots (list tableau) 'moves search-moves 'play apply-move!
+  (searcher 'slots (list tableau) 'moves moves-between-piles 'play apply-move!
             'measure homeable-tops 'cap search-cap))
 
 ;; The first move of a shortest line to a card free to go home, 'exhausted
@@ -152,7 +166,9 @@
 (define (home-line)
   (remembered 'home-line (cons colour-runs (all-cards))
               (lambda ()
-                (if (no-card-can-come-home?) 'exhausted (search-progress (agnes-search))))))
+                (if (no-card-can-come-home?)
+                    'exhausted
+                    (begin (mark-wanted-cards!) (search-progress (agnes-search)))))))
 
 (define (game-over)
   (and (not (game-won?))
