@@ -249,6 +249,11 @@
 ;; The most positions one look-ahead may see.
 (define search-cap 80)
 
+;; The look-ahead over moves between piles (a game may change its parts).
+(define (line-search)
+  (searcher 'slots (search-slots) 'moves search-moves 'play search-play!
+            'measure line-measure 'cap search-cap))
+
 (define (waste-slots) (if (>= waste 0) (list waste) '()))
 
 (define (search-slots) (append (waste-slots) foundations (list tableau)))
@@ -405,8 +410,7 @@
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
   (let* ((now (line-measure))
-         (found (search-progress (search-slots) search-moves search-play! line-measure
-                                 now (- now 100) search-cap)))
+         (found (search-progress (line-search) 'goal now 'floor (- now 100))))
     (and (pair? found) found)))
 
 ;;; Looking ahead through the stock ---------------------------------------------
@@ -427,6 +431,14 @@
 ;; The most positions the look-ahead may see.
 (define ahead-cap 200)
 
+;; The look-ahead through the stock, for a line that brings a card home; the
+;; piles of the tableau count as alike: their order does not matter.
+(define (ahead-search)
+  (searcher 'slots (append (list stock waste) foundations (list tableau))
+            'moves ahead-moves 'play ahead-play! 'measure home-total 'cap ahead-cap))
+
+(define (home-total) (total-cards foundations))
+
 ;; Deal is a move of the stock's top card onto the waste in the search.
 (define (ahead-moves)
   (append (all-moves (play-sources) top-one foundations)
@@ -443,16 +455,12 @@
 (define ahead-position #f)
 (define ahead-answer #f)
 
-;; The piles of the tableau count as alike: their order does not matter.
 (define (home-ahead?)
   (or (foundation-move)
       (wanted-card-dealt?)
-      (let ((position (map get-cards (iota SLOT-COUNT))))
+      (let ((position (all-cards)))
         (if (not (equal? position ahead-position))
-            (begin (set! ahead-answer
-                         (progress-possible? (append (list stock waste) foundations (list tableau))
-                                             ahead-moves ahead-play!
-                                             (lambda () (total-cards foundations)) ahead-cap))
+            (begin (set! ahead-answer (progress-possible? (ahead-search)))
                    (set! ahead-position position)))
         ahead-answer)))
 
@@ -509,7 +517,7 @@
 (define (hint-slots) (iota SLOT-COUNT))
 
 ;; The move, unless it leads back.
-(define (fresh move) (and move (not (leads-back? search-play! move)) move))
+(define (fresh move) (and move (not (leads-back? (line-search) move)) move))
 
 ;; A line the look-ahead found, kept for the position (the end test's,
 ;; found kept from first moves that lead back); when the position was

@@ -70,10 +70,7 @@
 
 ;; The first move of a shortest line that brings a card home, or #f.
 (define (home-line-move)
-  (let ((found (search-progress (searcher 'slots (append (list stock waste) foundations (list tableau))
-                                          'moves ahead-moves 'play ahead-play!
-                                          'measure (lambda () (total-cards foundations))
-                                          'cap ahead-cap))))
+  (let ((found (search-progress (ahead-search))))
     (and (pair? found) found)))
 
 ;;; Hint ----------------------------------------------------------------------------
