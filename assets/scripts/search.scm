@@ -66,15 +66,12 @@
 
 (define (goal-part s) (or (part-or s 'goal #f) ((part s 'measure))))
 
-;; The searcher a call gives: a searcher followed by named parts, or the
-;; parts in the order of names, one after another.
-(define (as-searcher args names)
-  (if (searcher? (car args))
+;; The searcher a call gives: a searcher, then the parts it adds or
+;; changes by name.
+(define (as-searcher args)
+  (if (and (pair? args) (searcher? (car args)))
       (apply with-parts args)
-      (let zip ((names names) (args args) (s (list 'searcher)))
-        (if (null? args)
-            s
-            (zip (cdr names) (cdr args) (add-parts s (list (car names) (car args))))))))
+      (error "A search takes a searcher first, then parts by name")))
 
 ;;; Searching for progress ----------------------------------------------------
 
@@ -94,9 +91,6 @@
 ;; lower goal, it also leaves in search-near-line the line
 ;; search-progress-line would return for that goal (as long as the cap
 ;; allows), or #f: one search then answers both.
-;; Every procedure here that takes a searcher also takes its parts one after
-;; another in the order of its names list (slots moves play measure ...), as
-;; older scripts call it.
 (define (copy-position position) (with-search-position position current-position))
 
 (define (search-progress . args)
@@ -106,7 +100,7 @@
 (define search-near-line #f)
 
 (define (search-progress-line . args)
-  (let ((s (as-searcher args '(slots moves play measure goal floor cap near))))
+  (let ((s (as-searcher args)))
     (breadth-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
                     (goal-part s) (part-or s 'floor #f) (part s 'cap) (part-or s 'near #f))))
 
@@ -135,7 +129,7 @@
 (define guided-levels 64)
 
 (define (search-progress-guided . args)
-  (let ((s (as-searcher args '(slots moves play measure goal floor estimate cap best-line))))
+  (let ((s (as-searcher args)))
     (guided-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
                    (goal-part s) (part-or s 'floor #f) (part s 'estimate) (part s 'cap)
                    (part-or s 'best-line #f))))
@@ -178,17 +172,16 @@
   (with-search-position (current-position)
                         (lambda () (play! move) (look (search-position)))))
 
-;; Does move (played by a searcher's play, or by play!) lead back to a
+;; Does move (played by the searcher's play) lead back to a
 ;; position search-avoid turns away?
-(define (leads-back? play! move)
-  (let ((avoid (search-avoid))
-        (play! (if (searcher? play!) (part play! 'play) play!)))
-    (and avoid (look-after-move play! move (lambda (p) (and (avoid p) #t))))))
+(define (leads-back? s move)
+  (let ((avoid (search-avoid)))
+    (and avoid (look-after-move (part s 'play) move (lambda (p) (and (avoid p) #t))))))
 
 ;; Of the legal moves that do not lead back, one that leaves measure
 ;; highest; #f when every move leads back.
 (define (fresh-move . args)
-  (let ((s (as-searcher args '(moves play measure))))
+  (let ((s (as-searcher args)))
     (best-fresh-move (part s 'moves) (part s 'play) (part s 'measure))))
 
 (define (best-fresh-move moves play! measure)
@@ -206,7 +199,7 @@
 ;; all of whose moves lead back. Each hint followed brings such a position
 ;; one step nearer. #f when none is in sight.
 (define (way-out . args)
-  (let* ((s (as-searcher args '(slots moves play cap)))
+  (let* ((s (as-searcher args))
          (slots (part s 'slots))
          (found (search-progress s 'measure (lambda () (if (seen-position? #f slots) 0 1))
                                  'goal 0 'floor #f)))
@@ -230,7 +223,7 @@
 ;; May some line of moves still raise measure? True too when the search ran
 ;; out of room before it could tell.
 (define (progress-possible? . args)
-  (let ((s (as-searcher args '(slots moves play measure cap))))
+  (let ((s (as-searcher args)))
     (not (eq? (search-progress s 'goal #f 'floor #f) 'exhausted))))
 
 ;; The move a hint offers, or #f. First the first step of a shortest line to
@@ -242,7 +235,7 @@
 ;; times as far; last, any line that raises the finer measure. A game whose
 ;; end test asks this same procedure has its hint and its end agree.
 (define (progress-hint-move . args)
-  (let* ((s (with-parts (as-searcher args '(slots moves play measure best rich cap))
+  (let* ((s (with-parts (as-searcher args)
                         'goal #f 'floor #f))
          (now ((part s 'measure)))
          (best (part s 'best))
@@ -263,7 +256,7 @@
 ;; neither is in sight. Unlike progress-hint-move it never looks four times
 ;; as far, so an end test that asks it stays within a frame or two.
 (define (climb-move . args)
-  (let* ((s (with-parts (as-searcher args '(slots moves play measure cap)) 'goal #f))
+  (let* ((s (with-parts (as-searcher args) 'goal #f))
          (now ((part s 'measure)))
          (line (lambda (found) (and (pair? found) found))))
     (or (line (search-progress s 'floor now))
@@ -308,11 +301,9 @@
 ;; leads back to a position it turns away, so then the hints cannot go
 ;; round even when the cap cuts a line short: the rule of thumb gives way to
 ;; the best move by order that does not lead back.
-;; Named parts: order, home (the cards home now), search, rule-of-thumb; a
-;; game that gives them in order has its search-cap as the cap.
+;; Named parts: order, home (the cards home now), search, rule-of-thumb.
 (define (climbing-hint-move . args)
-  (let* ((s (as-searcher args '(slots moves play order home search rule-of-thumb)))
-         (s (if (searcher? (car args)) s (with-parts s 'cap search-cap)))
+  (let* ((s (as-searcher args))
          (found ((part s 'search))))
     (if (eq? found 'exhausted)
         #f

@@ -89,28 +89,33 @@ TEST_F(SearchTest, TheShortestLineAndItsFirstMove) {
               "((1 3))");
 }
 
-// The older calls give the parts one after another in the order of names;
-// they ask the same search.
-TEST_F(SearchTest, NamedPartsAndPartsByPositionAnswerAlike) {
+// Parts given with a call change the searcher's own for that call only: a
+// call answers as a searcher built with those parts would, and the searcher
+// is the same afterwards. A call without a searcher is an error.
+TEST_F(SearchTest, PartsGivenWithACallChangeTheSearchersOwn) {
     ASSERT_EQ(run("(deal! '() '(3 2 1) '() '())"), "#t");
+    ASSERT_EQ(run("(define (tiny-with . parts) (apply searcher 'slots tiny-slots 'moves tiny-moves "
+                  "'play tiny-play! 'measure home 'cap 1000 parts)) 'ok"),
+              "ok");
     const std::pair<const char*, const char*> cases[] = {
-        {"(search-progress-line tiny)", "(search-progress-line tiny-slots tiny-moves tiny-play! home 0 #f 1000)"},
-        {"(search-progress tiny 'goal 1 'cap 5)", "(search-progress tiny-slots tiny-moves tiny-play! home 1 #f 5)"},
+        {"(search-progress tiny 'goal 1 'cap 5)", "(search-progress (tiny-with 'goal 1 'cap 5))"},
         {"(search-progress tiny 'measure home-less-pile-2 'floor 0)",
-         "(search-progress tiny-slots tiny-moves tiny-play! home-less-pile-2 0 0 1000)"},
+         "(search-progress (tiny-with 'measure home-less-pile-2 'floor 0))"},
         {"(list (search-progress-line tiny 'goal 1 'near 0) search-near-line)",
-         "(list (search-progress-line tiny-slots tiny-moves tiny-play! home 1 #f 1000 0) search-near-line)"},
+         "(list (search-progress-line (tiny-with 'goal 1 'near 0)) search-near-line)"},
         {"(search-progress-guided tiny 'estimate (lambda () 0) 'goal 5 'best-line #t)",
-         "(search-progress-guided tiny-slots tiny-moves tiny-play! home 5 #f (lambda () 0) 1000 #t)"},
-        {"(progress-possible? tiny)", "(progress-possible? tiny-slots tiny-moves tiny-play! home 1000)"},
-        {"(climb-move tiny 'measure home-less-pile-2)",
-         "(climb-move tiny-slots tiny-moves tiny-play! home-less-pile-2 1000)"},
+         "(search-progress-guided (tiny-with 'estimate (lambda () 0) 'goal 5 'best-line #t))"},
+        {"(climb-move tiny 'measure home-less-pile-2)", "(climb-move (tiny-with 'measure home-less-pile-2))"},
     };
-    for (auto [named, positional] : cases) {
-        std::string answer = run(named);
-        EXPECT_FALSE(answer.starts_with("error")) << named << ": " << answer;
-        EXPECT_EQ(answer, run(positional)) << named;
+    const std::string plain = run("(search-progress-line tiny)");
+    for (auto [call, built] : cases) {
+        const std::string answer = run(call);
+        EXPECT_FALSE(answer.starts_with("error")) << call << ": " << answer;
+        EXPECT_EQ(answer, run(built)) << call;
+        EXPECT_EQ(run("(search-progress-line tiny)"), plain) << "after " << call;
     }
+    EXPECT_EQ(run("(search-progress tiny-slots tiny-moves tiny-play! home 1 #f 5)"),
+              "error: A search takes a searcher first, then parts by name");
 }
 
 // No ace anywhere: a search that sees every position says so; one that the
