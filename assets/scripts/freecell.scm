@@ -260,11 +260,12 @@
 ;;;
 ;;; The end test looks for the next card that can go home with a bounded
 ;;; search over legal moves (the library's searches). The game is over when
-;;; no line of moves sends another card home. The hint looks further: first
-;;; the positions scored most promising, toward the deal's end, and it keeps
-;;; the line to the best one it met for the hints that follow. The hint never
-;;; leads back to a position the game has been in, so following the hints
-;;; cannot go round.
+;;; no line of moves sends another card home, or when the search cannot tell
+;;; and the hint has no move left (see home-in-sight?). The hint looks
+;;; further: first the positions scored most promising, toward the deal's
+;;; end, and it keeps the line to the best one it met for the hints that
+;;; follow. The hint never leads back to a position the game has been in, so
+;;; following the hints cannot go round.
 ;;;
 ;;; A search costs the most when nothing comes home within its cap, and the
 ;;; end test runs after every move, so neither searches more than it must.
@@ -387,7 +388,18 @@
 ;; under other rules (an option changed since) is not used.
 (define (look-ahead-rules) (list kings-only allow-take-back))
 
-(define (home-in-sight?) (not (eq? (home-outlook) 'exhausted)))
+;; May another card still go home? Not when no line of moves sends one; nor
+;; when the look-ahead cannot tell and every move leads back to a position
+;; the game has been in: the hint then has no move to offer (it never leads
+;; back), so the game ends where the hint says so.
+(define (home-in-sight?)
+  (let ((outlook (home-outlook)))
+    (not (or (eq? outlook 'exhausted)
+             (and (eq? outlook 'unknown) (cornered?))))))
+
+;; Does every move lead back to a position the game has been in?
+(define (cornered?)
+  (avoiding (code-slots) (lambda () (not (fresh-move (freecell-search) 'measure home-count)))))
 
 ;; What is known of the position on the table: 'exhausted when no line of
 ;; moves sends another card home; else #t on a kept line that sends one
