@@ -366,15 +366,12 @@ struct Progress {
         CardsOn,   // cards on the piles of `roles` (the foundations)
         CardsOff,  // cards taken off the piles of `roles` (a removal game)
         Score,     // the score shown
-        Script,    // what the script's procedure named in `roles` returns
     };
     Kind kind = Kind::CardsOn;
     std::vector<std::string> roles{"foundation"};
     std::vector<size_t> slots;  // filled by bind()
-    SchemeRules* rules = nullptr;  // for Script, set by bind()
 
     void bind(Game& game) {
-        rules = &game.rules;
         slots.clear();
         const std::vector<std::string> types = pile_types(game);
         for (size_t i = 0; i < types.size(); ++i)
@@ -388,11 +385,6 @@ struct Progress {
             } catch (...) {
                 return 0;
             }
-        }
-        if (kind == Kind::Script) {
-            Table copy = table;
-            const std::optional<scheme::Value> v = rules->call_named(copy, roles.front());
-            return v && v->is_int() ? static_cast<long>(v->as_int()) : 0;
         }
         long n = 0;
         for (size_t s : slots)

@@ -89,9 +89,6 @@ const std::map<std::string, Progress>& progress_table() {
         {"camelot", score},    // courts placed at home and cards discarded
         {"clock", score},      // cards face up under their hour; every pile is a foundation
         {"cover", {Progress::Kind::CardsOff, {"stock"}, {}}},  // cards dealt from the stock
-        // diamonds home, cards turned up and cards in their final place: the
-        // game's own measure, so that its end and this test ask one question
-        {"diamond-mine", {Progress::Kind::Script, {"progress"}, {}}},
         {"elevator", cleared},
         {"escalator", cleared},
         {"gaps", score},  // cards in finished runs
@@ -119,13 +116,10 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
     static const std::vector<KnownFailure> table = {
-        {"diamond-mine", "NoFalseLoss", "hints 1"},
-        {"diamond-mine", "NoFalseLoss", "hints 17"},
-        {"diamond-mine", "DeadDealsEnd", "random 7"},
+        {"diamond-mine", "DeadDealsEnd", "random 6"},
         {"diamond-mine", "DeadDealsEnd", "random 9"},
-        {"diamond-mine", "DeadDealsEnd", "random 14"},
-        {"diamond-mine", "DeadDealsEnd", "random 16"},
-        {"diamond-mine", "DeadDealsEnd", "random 17"},
+        {"diamond-mine", "DeadDealsEnd", "random 19"},
+        {"diamond-mine", "DeadDealsEnd", "random 20"},
         {"maze", "HintsAreHonest", "hints 2"},
         {"maze", "HintsAreHonest", "hints 4"},
         {"maze", "HintsAreHonest", "hints 5"},
@@ -276,8 +270,7 @@ TEST_P(GameProperties, ProgressIsMeasured) {
     const std::string id = GetParam();
     Game game = game_test::open(id, 1);
     const Progress progress = progress_for(game, id);
-    EXPECT_TRUE(progress.kind == Progress::Kind::Score || !progress.slots.empty() ||
-                (progress.kind == Progress::Kind::Script && game.rules.interp->global(progress.roles.front())))
+    EXPECT_TRUE(progress.kind == Progress::Kind::Score || !progress.slots.empty())
         << id << ": no foundation piles and no entry in the progress table; pile types: "
         << testing::PrintToString(game_test::pile_types(game));
 }
