@@ -344,6 +344,12 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Progre
     }
     if (walk.hint_says_over)
         judge("HintsAreHonest", found->answer != Answer::Yes, "hint says \"" + walk.last_hint + "\", " + progress_by());
+    // The hint and the end test judge one position: where the hint sees
+    // nothing left to do, the game must have ended too. This also catches a
+    // dead deal the test's own search is too small to prove dead.
+    if (walk.hint_says_over && !ended(game))
+        judge("DeadDealsEnd", false,
+              "the hint says \"" + walk.last_hint + "\", yet the game is still in play\n" + game_test::show(game.table));
     if (ended(game)) {
         const std::string hint = game.rules.hint(game.table);
         judge("HintsAreHonest", game_test::read_hint(hint).kind != HintAction::Kind::Deal,
