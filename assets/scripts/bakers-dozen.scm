@@ -190,18 +190,12 @@
 ;; position it sees, so the piles are sorted by their top card's rank once
 ;; rather than each tried against each.
 (define (bakers-moves)
-  (let ((by-rank (make-vector 15 '()))   ; piles by the rank of their top card
-        (wanted (make-vector 4 ace))     ; the rank each suit's foundation takes next
-        (homes (make-vector 4 #f))       ; and that foundation
-        (free-home (find empty-slot? foundations))
-        (empty #f)
-        (filled '()))
-    (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (if top
-                      (begin (vector-set! wanted (get-suit top) (+ (get-rank top) 1))
-                             (vector-set! homes (get-suit top) f)))))
-              foundations)
+  (let* ((by-rank (make-vector 15 '()))   ; piles by the rank of their top card
+         (needs (foundation-needs foundations))
+         (wanted (car needs))             ; the rank each suit's foundation takes next
+         (homes (cdr needs))              ; and the foundation it goes onto
+         (empty #f)
+         (filled '()))
     (for-each (lambda (p)
                 (let ((cards (get-cards p)))
                   (if (pair? cards)
@@ -216,7 +210,7 @@
               (card (cadr source))
               (suit (get-suit card))
               (home (and (= (get-rank card) (vector-ref wanted suit))
-                         (or (vector-ref homes suit) free-home))))
+                         (vector-ref homes suit))))
          (append
           (if home (list (make-move from 1 home)) '())
           (map (lambda (entry) (make-move from 1 (car entry)))
