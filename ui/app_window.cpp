@@ -224,10 +224,15 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// A size beyond the window's maximum (another client's resize) is about to
+// be taken back: the layout must not follow it, or the frame drawn for it is
+// one the graphics cannot hold.
 void AppWindow::follow_window_size() {
     QQuickItem* root = window_->contentItem();
-    const QSizeF size = window_->size();
-    if (root->size() != size) root->setSize(size);
+    const QSize size = window_->size();
+    const QSize largest = window_->maximumSize();
+    if (size.width() > largest.width() || size.height() > largest.height()) return;
+    if (root->size() != QSizeF(size)) root->setSize(QSizeF(size));
 }
 
 float AppWindow::board_width() const {
