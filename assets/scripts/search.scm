@@ -114,8 +114,9 @@
 
 ;; The same search in another order, for a question that any line answers
 ;; (may a card still go home?) when the shortest may lie too deep for the cap:
-;; (search-progress-guided searcher 'estimate estimate ...) looks first at the positions (estimate) calls nearest to a gain, a whole
-;; number from 0 up, and returns the first line it finds to a measure above
+;; (search-progress-guided searcher 'estimate estimate ...) looks first at
+;; the positions (estimate) calls nearest to a gain, a whole number from 0
+;; up, and returns the first line it finds to a measure above
 ;; goal through positions no lower than floor (#f: any), 'exhausted or
 ;; 'unknown as search-progress does. Lines found need not be the shortest.
 ;; Here cap bounds the moves tried, old positions included: where most moves
