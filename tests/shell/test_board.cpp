@@ -177,6 +177,9 @@ TEST_F(BoardInput, UndoStopsTheChain) {
 
 TEST_F(BoardInput, ADialogBlocksPressReleaseMotionAndKeysButNotCancel) {
     ui().show_dialog(DialogKind::Hint, "hint", {{"ok", "OK"}});
+    // Whatever the start still had to draw is drawn before the board is
+    // looked at: only what the input below could change is compared.
+    ShellTest::settle();
     const qint64 image = window().board_image().cacheKey();
     const auto table = app().game.table;
     QPointF stock = top_of(0);
