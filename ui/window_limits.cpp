@@ -17,6 +17,9 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <mutex>
 #endif
 
 namespace window_limits {
@@ -65,7 +68,15 @@ bool is_opengl(QSGRendererInterface::GraphicsApi api) {
 // reported size, and a frame drawn at a size the driver cannot hold crashes
 // it; taking the size back after Qt has seen it would leave that frame free
 // to be drawn in between.
+//
+// The OpenGL driver asks the server for the window's size itself when the
+// render thread draws a frame, while the event that reports a resize may
+// still wait for a busy GUI thread. So once a frame's commands are recorded
+// and before they are drawn, the server is asked too and the window sized
+// back when it is too large: the request goes on the connection the driver
+// uses, so the server has handled it before the driver's own question.
 struct SizeGuard : QAbstractNativeEventFilter {
+    std::mutex mutex;  // the fields below: written on the GUI thread, read before each frame
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
     QSize largest;
@@ -75,14 +86,38 @@ struct SizeGuard : QAbstractNativeEventFilter {
         auto* event = static_cast<xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) return false;
         auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-        if (configure->window != window || largest.isEmpty()) return false;
-        if (configure->width <= largest.width() && configure->height <= largest.height()) return false;
+        std::lock_guard lock(mutex);
+        if (configure->window != window || !too_large(configure->width, configure->height, largest)) return false;
         configure->width = uint16_t(std::min<int>(configure->width, largest.width()));
         configure->height = uint16_t(std::min<int>(configure->height, largest.height()));
-        const uint32_t size[] = {configure->width, configure->height};
-        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-        xcb_flush(connection);
+        size_back(connection, window, configure->width, configure->height);
         return false;
+    }
+
+    void before_drawing() {
+        xcb_connection_t* c;
+        xcb_window_t w;
+        QSize most;
+        {
+            std::lock_guard lock(mutex);
+            c = connection, w = window, most = largest;
+        }
+        if (!c || !w) return;
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!geometry) return;
+        if (too_large(geometry->width, geometry->height, most))
+            size_back(c, w, std::min<int>(geometry->width, most.width()), std::min<int>(geometry->height, most.height()));
+        free(geometry);
+    }
+
+    static bool too_large(int width, int height, QSize most) {
+        return !most.isEmpty() && (width > most.width() || height > most.height());
+    }
+
+    static void size_back(xcb_connection_t* c, xcb_window_t w, uint32_t width, uint32_t height) {
+        const uint32_t size[] = {width, height};
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(c);
     }
 };
 #endif
@@ -94,11 +129,15 @@ void guard_native_size(QWindow* window, QSize largest) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!window || !x11 || !x11->connection()) return;
     // One guard for the program's one main window, for the program's life.
-    static SizeGuard* guard = [] {
+    static SizeGuard* guard = [window] {
         auto* made = new SizeGuard;
         QCoreApplication::instance()->installNativeEventFilter(made);
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && is_opengl(QQuickWindow::graphicsApi()))
+            QObject::connect(quick, &QQuickWindow::afterRendering, quick, [made] { made->before_drawing(); },
+                             Qt::DirectConnection);
         return made;
     }();
+    std::lock_guard lock(guard->mutex);
     guard->connection = x11->connection();
     guard->window = static_cast<xcb_window_t>(window->winId());
     guard->largest = largest;

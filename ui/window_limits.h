@@ -33,8 +33,9 @@ QSize largest_size(const Graphics& graphics, QSize minimum);
 
 // On X11, keeps another client (with no window manager in between) from
 // making `window` larger than `largest` device pixels even for one frame:
-// the server's report of the new size is cut down before Qt sees it, and the
-// window is sized back at once. Elsewhere, or for an empty size, nothing.
+// the server's report of the new size is cut down before Qt sees it, the
+// window is sized back at once, and an OpenGL frame about to be drawn sizes
+// it back first. Elsewhere, or for an empty size, nothing.
 void guard_native_size(QWindow* window, QSize largest);
 
 }  // namespace window_limits

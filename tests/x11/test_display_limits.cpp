@@ -96,10 +96,16 @@ TEST(DisplayLimits, AHugeResizeFromAnotherClientIsTakenBack) {
     ASSERT_TRUE(s.wait_for_board(w)) << s.outcome();
 
     // No window manager stands between: the server grows the window at once.
+    // A frame drawn while the server holds the huge size crashed the OpenGL
+    // driver; the resizes come faster than the program redraws, as a client
+    // that keeps insisting would send them, so frames meet the huge size.
     xcb_connection_t* c = s.connection.get();
     const uint32_t huge[] = {32767, 32767};
-    xcb_configure_window(c, w.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, huge);
-    xcb_flush(c);
+    for (int round = 0; round < 20 && s.game.running(); ++round) {
+        xcb_configure_window(c, w.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, huge);
+        xcb_flush(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
 
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     bool back = false;
