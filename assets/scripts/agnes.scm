@@ -51,6 +51,9 @@
 ;; King on Ace too, and the cards of a run moved together lie on each other
 ;; by run-joins?.
 (define (rank-above card) (rank-up (get-rank card)))
+;; And for Klondike's moves, a card goes on the rank above it, on an Ace
+;; too.
+(define (rank-to-go-on top) (rank-down (get-rank top)))
 
 (define (run-fits) (if colour-runs fits-colour-round? fits-suit-round?))
 (define (run-joins? card onto) ((run-fits) card onto))
@@ -92,9 +95,9 @@
 ;; or joins a run of one suit, and none undoes another: with the cards sent
 ;; home first, following them cannot go round.
 (define (rule-move)
-  (or (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-base?)
-      (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
-      (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)))
+  (or (tableau-move tableau tableau clears-or-frees-base?)
+      (tableau-move tableau tableau suited-build?)
+      (tableau-move tableau tableau frees-for-foundation?)))
 
 ;; Once the stock is out, the first move of a shortest line to a card that
 ;; can go home: each hint followed brings it a move nearer. #f when no line
@@ -129,7 +132,7 @@
 ;; The most positions one search may see.
 (define search-cap 300)
 
-(define (tableau-moves) (all-moves tableau tableau-counts tableau))
+(define (tableau-moves) (moves-between-piles))
 
 ;; The search moves cards between piles only, so the foundations stay as
 ;; they are: the cards they take are marked once, by number, before it.
@@ -148,9 +151,9 @@
                 (and card (vector-ref wanted-cards (card-number card)))))
             tableau))
 
-;; Klondike's moves between piles, which read each pile's top once.
-(define (moves-between-piles)
-  (reverse (moves-from tableau (map (lambda (pile) (cons pile (top-card pile))) tableau) '())))
+;; Klondike's moves between piles, which file each pile's top by the rank
+;; it takes once.
+(define (moves-between-piles) (reverse (moves-from tableau (targets-by-rank tableau) '())))
 
 ;; Its piles are the table's, known once the game has dealt.
 (define (agnes-search)

@@ -87,7 +87,7 @@
 (define (klondike-hint-move)
   (or (home-move)
       (revealing-move)
-      (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
+      (tableau-move tableau tableau empties-pile?)
       (useful-tableau-move)))
 
 (define (deal-hint-text) "Deal a new card onto every pile.")
@@ -123,15 +123,20 @@
 ;; Twice the cards home, and one more while a card on top of a pile can go
 ;; home next: a line is seen to reach one more card home a move sooner.
 (define (home-ahead)
-  (let ((homes (map top-card foundations)))
+  (let ((needs (foundation-needs foundations)))
     (+ (* 2 (home-count))
        (if (any (lambda (pile)
                   (let ((card (top-card pile)))
-                    (and card (face-up? card)
-                         (any (lambda (top) (foundation-fits? card top)) homes))))
+                    (and card (face-up? card) (home-by-needs card needs))))
                 tableau)
            1
            0))))
+
+;; The foundation card goes onto next by the needs the library's
+;; foundation-needs read once for a position, or #f.
+(define (home-by-needs card needs)
+  (and (= (get-rank card) (vector-ref (car needs) (get-suit card)))
+       (vector-ref (cdr needs) (get-suit card))))
 
 (define (endgame-play! move)
   (apply-move! move)
@@ -170,20 +175,25 @@
 (define (endgame-moves)
   (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
          (space (find (lambda (pile) (null? (cdr pile))) piles))
-         (built (filter (lambda (pile) (pair? (cdr pile))) piles)))
-    (append (append-map home-moves built)
+         (built (filter (lambda (pile) (pair? (cdr pile))) piles))
+         (needs (foundation-needs foundations)))
+    (append (append-map (lambda (pile) (home-moves pile needs)) built)
             (append-map (lambda (home) (take-back-moves home built space)) foundations)
             (append-map (lambda (pile) (pile-moves pile built space)) built))))
 
-(define (home-moves pile)
-  (let ((home (and (face-up? (cadr pile)) (foundation-for (cadr pile) foundations))))
+(define (home-moves pile needs)
+  (let ((home (and (face-up? (cadr pile)) (home-by-needs (cadr pile) needs))))
     (move-if home (car pile) 1 home)))
 
-;; The top card of a foundation onto every pile it fits.
+;; The top card of a foundation onto every pile it fits: a pile whose top
+;; takes a card of its rank.
 (define (take-back-moves home built space)
   (let ((card (top-card home)))
     (if card
-        (append (append-map (lambda (pile) (move-if (tableau-fits? card (cadr pile)) home 1 (car pile)))
+        (append (append-map (lambda (pile)
+                              (move-if (and (= (rank-to-go-on (cadr pile)) (get-rank card))
+                                            (tableau-fits? card (cadr pile)))
+                                       home 1 (car pile)))
                             built)
                 (move-if (and space (tableau-fits? card #f)) home 1 (and space (car space))))
         '())))
@@ -193,7 +203,7 @@
 (define (pile-moves pile built space)
   (let* ((from (car pile))
          (cards (cdr pile))
-         (counts (tableau-counts from))
+         (counts (run-counts from cards))
          (n (length counts))
          (low (get-rank (car cards))))
     (append

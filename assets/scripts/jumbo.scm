@@ -55,7 +55,7 @@
       (revealing-move)
       (king-to-empty-move)
       (waste-to-tableau-move)
-      (find-move tableau tableau-counts tableau klondike-legal? changes-position?)))
+      (tableau-move tableau tableau changes-position?)))
 
 ;;; Options -------------------------------------------------------------------------
 

@@ -207,8 +207,7 @@
   (find-move (play-sources) top-one foundations klondike-legal?
              (if (pair? good) (car good) (lambda (m) #t))))
 
-(define (useful-tableau-move)
-  (find-move tableau tableau-counts tableau klondike-legal? useful-tableau-move?))
+(define (useful-tableau-move) (tableau-move tableau tableau useful-tableau-move?))
 
 ;; The cards the stock and waste can still bring to the top of the waste if
 ;; nothing else moves. Dealing three at a time, only every third card of a
@@ -278,37 +277,101 @@
 
 ;; The search's moves: a foundation's top card, the waste's, or a run of a
 ;; tableau pile onto a tableau pile. A search looks at hundreds of
-;; positions, so the tops are read once per position and the rules are
-;; asked only about a move whose lowest card fits the top it goes on.
+;; positions, so the tops are read once per position, filed by the rank of
+;; the card each takes, and the rules are asked only about a run whose
+;; lowest card has that rank.
 (define (search-moves)
-  (let ((tops (map (lambda (pile) (cons pile (top-card pile))) tableau)))
+  (let ((by-rank (targets-by-rank tableau)))
     (reverse
-     (moves-from tableau tops
-                 (moves-from (waste-slots) tops
-                             (moves-from foundations tops '()))))))
+     (moves-from tableau by-rank
+                 (moves-from (waste-slots) by-rank
+                             (moves-from foundations by-rank '()))))))
 
-;; The moves of every slot of sources onto the tops, consed onto out in
-;; reverse order.
-(define (moves-from sources tops out)
+;; The rank of the card that goes on top in the tableau: one below it. A
+;; game whose tableau builds otherwise names its own.
+(define (rank-to-go-on top) (- (get-rank top) 1))
+
+;; The piles of targets, each with its top card (#f for none), filed in a
+;; vector by the rank of card each may take, in the order of targets: a
+;; pile under the rank of the card that goes on its top, an empty pile
+;; under every rank of which some card may fill it.
+(define (targets-by-rank targets)
+  (let ((by-rank (make-vector 14 '()))
+        (space-ranks (and (any empty-slot? targets) (ranks-filling-space))))
+    (for-each (lambda (pile)
+                (let* ((top (top-card pile))
+                       (entry (cons pile top))
+                       (file! (lambda (rank)
+                                (vector-set! by-rank rank (cons entry (vector-ref by-rank rank))))))
+                  (if top
+                      (let ((rank (rank-to-go-on top)))
+                        (if (<= 0 rank 13) (file! rank)))
+                      (for-each file! space-ranks))))
+              (reverse targets))
+    by-rank))
+
+;; The ranks of which a card of some suit may fill an empty pile.
+(define (ranks-filling-space)
+  (filter (lambda (rank)
+            (any (lambda (suit) (tableau-fits? (make-visible (make-card rank suit)) #f))
+                 (list club diamond heart spade)))
+          (iota 13 1)))
+
+;; The moves of every slot of sources onto the targets filed by rank
+;; (targets-by-rank), consed onto out in reverse order.
+(define (moves-from sources by-rank out)
   (if (null? sources)
       out
       (let* ((from (car sources))
-             (counts (if (member from tableau) (tableau-counts from) (top-one from))))
-        (moves-from (cdr sources) tops (moves-of-counts from (get-cards from) counts tops out)))))
+             (cards (get-cards from))
+             (pile? (member from tableau))
+             (counts (cond (pile? (run-counts from cards))
+                           ((and (pair? cards) (klondike-movable? from (list (car cards)))) '(1))
+                           (else '()))))
+        (moves-from (cdr sources) by-rank (moves-of-counts from cards counts by-rank out)))))
 
-(define (moves-of-counts from cards counts tops out)
+;; The tableau-counts of the cards last seen on each slot, by slot id, with
+;; those cards: a search reads the same piles in position after position,
+;; and its positions share the lists of the piles a move left alone.
+(define counts-seen (make-vector 32 #f))
+
+(define (run-counts from cards)
+  (let ((seen (and (< from 32) (vector-ref counts-seen from))))
+    (if (and seen (eq? (car seen) cards))
+        (cdr seen)
+        (let ((counts (tableau-counts from)))
+          (if (< from 32) (vector-set! counts-seen from (cons cards counts)))
+          counts))))
+
+(define (moves-of-counts from cards counts by-rank out)
   (if (null? counts)
       out
-      (moves-of-counts from cards (cdr counts) tops
-                       (moves-onto from (car counts) (list-ref cards (- (car counts) 1)) tops out))))
+      (let* ((bottom (list-ref cards (- (car counts) 1)))
+             (tops (vector-ref by-rank (get-rank bottom))))
+        (moves-of-counts from cards (cdr counts) by-rank
+                         (if (null? tops) out (moves-onto from (car counts) bottom tops out))))))
 
+;; The counts tableau-counts gives are runs that may be lifted (and a card
+;; of another pile was asked of the rules above), so the cards go wherever
+;; the lowest fits. Whether it fits an empty pile is asked once, at the
+;; first.
 (define (moves-onto from n bottom tops out)
-  (cond ((null? tops) out)
-        ((and (not (= (caar tops) from))
-              (tableau-fits? bottom (cdar tops))
-              (klondike-legal? from (list-head (get-cards from) n) (caar tops)))
-         (moves-onto from n bottom (cdr tops) (cons (make-move from n (caar tops)) out)))
-        (else (moves-onto from n bottom (cdr tops) out))))
+  (let loop ((tops tops) (space-fits 'unknown) (out out))
+    (cond ((null? tops) out)
+          ((= (caar tops) from) (loop (cdr tops) space-fits out))
+          ((cdar tops)
+           (loop (cdr tops) space-fits
+                 (if (tableau-fits? bottom (cdar tops)) (cons (make-move from n (caar tops)) out) out)))
+          (else
+           (let ((fits (if (eq? space-fits 'unknown) (tableau-fits? bottom #f) space-fits)))
+             (loop (cdr tops) fits (if fits (cons (make-move from n (caar tops)) out) out)))))))
+
+;; The first move of a run of a pile of sources onto a pile of targets for
+;; which (good? move) holds, trying sources, then counts, then targets in
+;; order; or #f. The hint's rules of thumb ask it instead of trying every
+;; run on every pile.
+(define (tableau-move sources targets good?)
+  (find good? (reverse (moves-from sources (targets-by-rank targets) '()))))
 
 (define (search-play! move)
   (apply-move! move)
@@ -336,8 +399,8 @@
 (define (stock-card-fits? top cards)
   (any (lambda (card) (tableau-fits? (make-visible card) top)) cards))
 
-(define (stock-card-fits-top? top)
-  (if (= (card-count waste) search-waste-count)
+(define (stock-card-fits-top? top whole?)
+  (if whole?
       (let* ((n (card-number top))
              (known (vector-ref search-top-fits n)))
         (if (eq? known 'unknown)
@@ -347,19 +410,25 @@
             known))
       (stock-card-fits? top (reachable-stock-cards))))
 
-(define (stock-card-fits-tableau?)
-  (and (>= waste 0) (any stock-card-fits-top? (map top-card tableau)) #t))
+(define (stock-card-fits-tableau? tops)
+  (and (>= waste 0)
+       (let ((whole? (= (card-count waste) search-waste-count)))
+         (any (lambda (top) (stock-card-fits-top? top whole?)) tops))
+       #t))
 
 ;; Cards home, and far above them what the single-move end test counts: a
 ;; card turned up, a pile emptied, a card free to go home, a stock card with
 ;; somewhere to go. Taking every card back would not outweigh one of these.
+;; Each top card is read once.
 (define (line-measure)
-  (let ((homes (map top-card foundations)))
+  (let ((homes (map top-card foundations))
+        (tops (map top-card tableau)))
     (+ (total-cards foundations)
-       (* 200 (+ (length (empty-slots tableau))
+       (* 200 (+ (count-if not tops)
                  (- (face-down-total tableau 0))
-                 (newly-homeable-count (append (waste-slots) tableau) homes 0)
-                 (if (stock-card-fits-tableau?) 1 0))))))
+                 (count-if (lambda (card) (newly-homeable? card homes))
+                           (if (>= waste 0) (cons (top-card waste) tops) tops))
+                 (if (stock-card-fits-tableau? tops) 1 0))))))
 
 ;; Face-down cards lie below the face-up ones: a pile's are its cards
 ;; after its face-up run.
@@ -372,12 +441,6 @@
   (cond ((null? cards) 0)
         ((face-up? (car cards)) (face-down-below (cdr cards)))
         (else (length cards))))
-
-(define (newly-homeable-count slots homes n)
-  (if (null? slots)
-      n
-      (newly-homeable-count (cdr slots) homes
-                            (if (newly-homeable? (top-card (car slots)) homes) (+ n 1) n))))
 
 ;; The first move of a shortest line to what the end test counts, or #f.
 ;; The end test, the Deal button and the hint ask in the same position, and
@@ -476,11 +539,9 @@
 ;; Tableau moves that turn up a card, the pile with most face-down cards first.
 (define (revealing-move)
   (let ((sources (sort tableau (lambda (a b) (> (face-down-count a) (face-down-count b))))))
-    (find-move sources tableau-counts (filter (lambda (s) (not (empty-slot? s))) tableau)
-               klondike-legal? reveals?)))
+    (tableau-move sources (filter (lambda (s) (not (empty-slot? s))) tableau) reveals?)))
 
-(define (king-to-empty-move)
-  (find-move tableau tableau-counts (empty-slots tableau) klondike-legal? reveals?))
+(define (king-to-empty-move) (tableau-move tableau (empty-slots tableau) reveals?))
 
 (define (waste-to-tableau-move)
   (find-move (list waste) top-one tableau klondike-legal? (lambda (m) #t)))

@@ -46,8 +46,8 @@
 
 (define (klondike-hint-move)
   (or (home-move)
-      (find-move tableau tableau-counts tableau klondike-legal? frees-for-foundation?)
-      (find-move tableau tableau-counts tableau klondike-legal? empties-pile?)
+      (tableau-move tableau tableau frees-for-foundation?)
+      (tableau-move tableau tableau empties-pile?)
       (waste-to-tableau-move)
       (useful-tableau-move)))
 

@@ -2,10 +2,16 @@
 // game and the hint; the rest is played in test_play.cpp.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
 #include "klondike_family.h"
+#include "lookahead_moves.h"
 
 namespace {
 
@@ -95,5 +101,63 @@ TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
 // Deal 18 by the hints comes to where a stock card fits only by going back
 // to a position it has been in: the game now ends there.
 TEST(Klondike, HintsNeverDealRoundAndRound) { klondike_family::expect_hints_end_without_repeat("klondike", 18); }
+
+// The look-ahead of the games built on Klondike's moves files the piles by
+// the rank of the card each takes and asks the rules only about those: along
+// the hints of a deal of each, its moves are exactly the drags onto a tableau
+// pile that the board takes (a pile of the wrong rank left out, say a King
+// on an Ace in Agnes, which builds round the corner, or an empty pile that
+// takes any card, shows here).
+using lookahead::MoveKey;
+
+long slot_itself(Game&, size_t slot) { return static_cast<long>(slot); }
+
+// Every drag from the waste, a foundation or a tableau pile onto a tableau
+// pile that the board takes.
+std::set<MoveKey> board_moves(Game& game) {
+    const std::optional<scheme::Value> types = game.rules.call_named(game.table, "pile-types");
+    const std::vector<scheme::Value> roles = types ? types->to_vec().value_or(std::vector<scheme::Value>{})
+                                                   : std::vector<scheme::Value>{};
+    EXPECT_EQ(roles.size(), game.table.slots.size());
+    auto role = [&](size_t slot) { return slot < roles.size() ? roles[slot].repr() : std::string(); };
+    std::set<MoveKey> out;
+    for (size_t from = 0; from < roles.size(); ++from) {
+        if (role(from) == "stock") continue;
+        const size_t most = role(from) == "tableau" ? game.table.slots[from].cards.size() : 1;
+        for (size_t n = 1; n <= most; ++n)
+            for (size_t to = 0; to < roles.size(); ++to)
+                if (to != from && role(to) == "tableau" && game_test::can_drop(game, from, n, to))
+                    out.insert({from, n, static_cast<long>(to)});
+    }
+    return out;
+}
+
+TEST(Klondike, TheLookAheadTriesEveryDragOntoATableauPileAlongTheHints) {
+    struct Case {
+        const char* id;
+        uint64_t seed;
+        const char* procedure;
+    };
+    const Case cases[] = {
+        {"klondike", 18, "search-moves"}, {"saratoga", 7, "search-moves"},       {"jumbo", 1, "search-moves"},
+        {"hamilton", 8, "search-moves"},  {"agnes", 3, "moves-between-piles"},
+    };
+    const std::vector<std::string> deals = {"Deal a new card from the stock.",
+                                            "Deal the next three cards from the stock.",
+                                            "Turn the waste back over into the stock.",
+                                            "Deal a new card onto every pile."};
+    for (const Case& c : cases) {
+        Game game = open(c.id, c.seed);
+        game.start_playing();
+        int checked = 0;
+        for (int step = 0; step < 30 && game.state == GameState::Playing; ++step) {
+            EXPECT_EQ(lookahead::script_moves(game, c.procedure, slot_itself), board_moves(game))
+                << c.id << " step " << step;
+            ++checked;
+            if (game_test::play_hints(game, 2, deals) == 0) break;
+        }
+        EXPECT_GT(checked, 5) << c.id;
+    }
+}
 
 }  // namespace
