@@ -297,7 +297,7 @@
 ;; under every rank of which some card may fill it.
 (define (targets-by-rank targets)
   (let ((by-rank (make-vector 14 '()))
-        (space-ranks (and (any empty-slot? targets) (ranks-filling-space))))
+        (space-ranks (and (any empty-slot? targets) (or search-space-ranks (ranks-filling-space)))))
     (for-each (lambda (pile)
                 (let* ((top (top-card pile))
                        (entry (cons pile top))
@@ -310,7 +310,11 @@
               (reverse targets))
     by-rank))
 
-;; The ranks of which a card of some suit may fill an empty pile.
+;; The ranks of which a card of some suit may fill an empty pile. The rules
+;; do not change while a search runs, so the look-ahead works them out once
+;; before it (search-space-ranks) instead of in every position.
+(define search-space-ranks #f)
+
 (define (ranks-filling-space)
   (filter (lambda (rank)
             (any (lambda (suit) (tableau-fits? (make-visible (make-card rank suit)) #f))
@@ -331,16 +335,23 @@
         (moves-from (cdr sources) by-rank (moves-of-counts from cards counts by-rank out)))))
 
 ;; The tableau-counts of the cards last seen on each slot, by slot id, with
-;; those cards: a search reads the same piles in position after position,
-;; and its positions share the lists of the piles a move left alone.
-(define counts-seen (make-vector 32 #f))
+;; those cards, the last two lists of each: a search reads the same piles in
+;; position after position, and its positions share the lists of the piles
+;; a move left alone.
+(define counts-seen (make-vector 32 '()))
 
 (define (run-counts from cards)
-  (let ((seen (and (< from 32) (vector-ref counts-seen from))))
-    (if (and seen (eq? (car seen) cards))
-        (cdr seen)
+  (let* ((seen (if (< from 32) (vector-ref counts-seen from) '()))
+         (known (cond ((null? seen) #f)
+                      ((eq? (caar seen) cards) (car seen))
+                      ((and (pair? (cdr seen)) (eq? (caadr seen) cards)) (cadr seen))
+                      (else #f))))
+    (if known
+        (cdr known)
         (let ((counts (tableau-counts from)))
-          (if (< from 32) (vector-set! counts-seen from (cons cards counts)))
+          (if (< from 32)
+              (vector-set! counts-seen from (cons (cons cards counts)
+                                                  (if (pair? seen) (list (car seen)) '()))))
           counts))))
 
 (define (moves-of-counts from cards counts by-rank out)
@@ -472,8 +483,10 @@
   (vector-fill! search-top-fits 'unknown)
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
+  (set! search-space-ranks (ranks-filling-space))
   (let* ((now (line-measure))
          (found (search-progress (line-search) 'goal now 'floor (- now 100))))
+    (set! search-space-ranks #f)
     (and (pair? found) found)))
 
 ;;; Looking ahead through the stock ---------------------------------------------
