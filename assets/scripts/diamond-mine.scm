@@ -106,9 +106,11 @@
        (= (suits-sorted) 3)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no line of moves can bring a diamond
-;; home, turn a card up or lay another card in its final place: the search
-;; behind the hint has run out of positions.
+;; #f ends the game: it is won, or nothing left can bring the goal closer.
+;; While diamonds are out, that is a diamond home: turning a card up or
+;; laying one in its final place helps only if a diamond can follow, and a
+;; line that turns up the next diamond brings it home. Once all are home, it
+;; is a card laid in its final place (see goal-in-reach?).
 (define (game-over)
   (and (not (game-won?))
        (or (home-move-now)                   ; settled without a search
@@ -203,11 +205,15 @@
         (cons first (filter (lambda (m) (not (eq? m first))) moves))
         moves)))
 
-;; For the first diamond: the one whose successor is easiest to reach.
+;; For the first diamond: the one whose successor is easiest to reach, and
+;; never one whose successor lies under another diamond, which would end the
+;; game at once (see diamond-walled?).
 (define (best-first-diamond homes best best-depth)
   (if (null? homes)
       best
-      (let ((d (depth-of (rank-up (get-rank (top-card (move-from (car homes))))) diamond)))
+      (let* ((from (move-from (car homes)))
+             (next (rank-up (get-rank (top-card from))))
+             (d (+ (depth-of next diamond) (if (diamond-walled? next from) 200 0))))
         (if (< d best-depth)
             (best-first-diamond (cdr homes) (car homes) d)
             (best-first-diamond (cdr homes) best best-depth)))))
@@ -225,6 +231,55 @@
     (cond ((null? cards) #f)
           ((and (= (get-rank (car cards)) rank) (= (get-suit (car cards)) suit)) i)
           (else (loop (cdr cards) (+ i 1))))))
+
+;;; The end -------------------------------------------------------------------
+
+;; Is the diamond the foundation takes next buried under another diamond,
+;; face up or not? Only the foundation takes a diamond, and it takes the one
+;; on top only after the buried one: neither can ever move again. The deal
+;; knows its face-down cards, and what it proves with them a search through
+;; the moves would prove too, at far greater cost.
+(define (next-diamond-walled?)
+  (let ((top (top-card foundation)))
+    (and top (diamond-walled? (rank-up (get-rank top)) #f))))
+
+;; Is the diamond of rank under another diamond, not counting the top card
+;; of the pile leaving (#f: none), which goes home first?
+(define (diamond-walled? rank leaving)
+  (any (lambda (pile)
+         (let ((cards (get-cards pile)))
+           (diamond-under-diamond? (if (eqv? pile leaving) (cdr cards) cards) rank #f)))
+       tableau))
+
+(define (diamond-under-diamond? cards rank covered)
+  (cond ((null? cards) #f)
+        ((not (= (cadar cards) diamond)) (diamond-under-diamond? (cdr cards) rank covered))
+        ((= (caar cards) rank) covered)
+        (else (diamond-under-diamond? (cdr cards) rank #t))))
+
+;; The goal, as the end test counts it: diamonds home, and once all are home
+;; the cards in their final place (which reach 39 with the win).
+(define (goal-measure)
+  (let ((home (card-count foundation)))
+    (if (< home 13) home (+ home (in-place-count tableau 0)))))
+
+(define (in-place-count piles n)
+  (if (null? piles)
+      n
+      (in-place-count (cdr piles) (+ n (max 0 (pile-progress (get-cards (car piles))))))))
+
+;; Positions the end test's search may see before it gives the benefit of
+;; the doubt: a deal whose moves all run out or go round within them, none
+;; bringing the goal closer, is over.
+(define end-test-cap 100)
+
+;; May a line of moves still bring the goal closer? True too when the
+;; search runs out of room before it can tell.
+(define (goal-in-reach?)
+  (or (home-move-now)
+      (and (not (next-diamond-walled?))
+           (not (eq? (search-progress (diamond-searcher) 'measure goal-measure 'cap end-test-cap)
+                     'exhausted)))))
 
 ;;; Searching ahead -----------------------------------------------------------
 
@@ -319,7 +374,7 @@
 ;; apart by place, as the answer names them) and the best progress.
 (define (diamond-hint-move)
   (remembered 'diamond-hint-move (cons best-progress (position-code (table-position) (memo-slots)))
-              searched-move))
+              (lambda () (and (goal-in-reach?) (searched-move)))))
 
 (define (memo-slots) (cons foundation tableau))
 
@@ -330,7 +385,9 @@
   (let ((move (diamond-hint-move)))
     (if move
         (hint-for-move move diamond-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (hint-text (if (< (card-count foundation) 13)
+                       "No more diamonds can come home. Undo some moves or start a new game."
+                       "The suits can no longer be sorted. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

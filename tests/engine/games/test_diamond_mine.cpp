@@ -136,46 +136,93 @@ TEST(DiamondMine, Hints) {
          "Move the nine of diamonds onto the empty foundation."},
         {"the next diamond", {{0, "9D"}, {1, "#2C 8H"}, {2, "9C"}, {3, "10D"}},
          "Move the ten of diamonds onto the nine of diamonds."},
-        {"turn up a card", {{1, "#2C 8H"}, {2, "9C"}, {3, "7S"}, {4, "8S"}},
+        {"turn up a card that may be a diamond", {{1, "#2D 8H"}, {2, "9C"}, {3, "7S"}, {4, "8S"}},
          "Move the eight of hearts onto the nine of clubs."},
         {"uncover a diamond", {{1, "5D 8H"}, {2, "9C"}, {3, "7S"}, {4, "8S"}},
          "Move the eight of hearts onto the nine of clubs."},
-        {"join a suit", {{1, "9H 8C"}, {2, "9C"}, {3, "KS"}},
-         "Move the eight of clubs onto the nine of clubs."},
+        // Over while cards can still move: nothing they do brings the goal closer.
+        {"no diamond left to come home, only clubs to join", {{1, "9H 8C"}, {2, "9C"}, {3, "KS"}},
+         "No more diamonds can come home. Undo some moves or start a new game."},
+        {"the next diamond under a later one", {{0, "9D"}, {1, "#2C 10D JD"}, {2, "9C"}, {3, "8H"}},
+         "No more diamonds can come home. Undo some moves or start a new game."},
+        {"the next diamond face down under a later one", {{0, "9D"}, {1, "#10D QD"}, {2, "9C"}, {3, "#JD 8H"}},
+         "No more diamonds can come home. Undo some moves or start a new game."},
+        {"the diamonds home, a suit missing", {{0, run_of('D')}, {1, run_of('C')}, {2, "KH"}},
+         "The suits can no longer be sorted. Undo some moves or start a new game."},
     };
     for (const Case& c : cases) {
         clear(game);
         for (const auto& [slot, names] : c.piles) set_piles(game, {{slot, names}});
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
     }
-    clear(game);
-    set_piles(game, {{0, run_of('D')}, {1, run_of('C')}, {2, "KH"}});
-    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 // The only way on: the lone eight of spades leaves its pile, and the king
 // then moves into the space and turns up the card under it. Nothing else
-// can move: diamonds wait for the ten, aces lie where nothing fits.
-TEST(DiamondMine, EmptyingAPileThatLetsACardTurnUpKeepsTheGameGoing) {
-    Game game = open("diamond-mine", 13);
+// can move: diamonds wait for the ten, aces lie where nothing fits. The game
+// goes on while that card may be the ten; where the deal has another card
+// there, no diamond can ever come home and the game is over at once.
+void lay_out_one_way_on(Game& game, const char* under_the_king) {
     clear(game);
-    set_piles(game, {{0, "9D"}, {1, "8S"}, {2, "9H"}, {3, "#4C KH"}, {4, "2D"}, {5, "3D"}, {6, "4D"}, {7, "5D"},
-                     {8, "6D"}, {9, "7D"}, {10, "8D"}, {11, "AC"}, {12, "AH"}, {13, "AS"}});
+    set_piles(game, {{0, "9D"}, {1, "8S"}, {2, "9H"}, {3, under_the_king}, {4, "2D"}, {5, "3D"}, {6, "4D"},
+                     {7, "5D"}, {8, "6D"}, {9, "7D"}, {10, "8D"}, {11, "AC"}, {12, "AH"}, {13, "AS"}});
     game.start_playing();
     game.test_end_of_game();
+}
+
+TEST(DiamondMine, EmptyingAPileThatLetsACardTurnUpKeepsTheGameGoing) {
+    Game game = open("diamond-mine", 13);
+    lay_out_one_way_on(game, "#10D KH");
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of spades onto the nine of hearts.");
     ASSERT_TRUE(drop(game, 1, 1, 2));
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the king of hearts onto an empty tableau pile.");
     ASSERT_TRUE(drop(game, 3, 1, 1));
-    EXPECT_TRUE(game.table.slots[3].cards.back().face_up);
-    // The four of clubs turned up; nothing more can change.
+    ASSERT_TRUE(game.table.slots[3].cards.back().face_up);
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Move the ten of diamonds onto the nine of diamonds.");
+    game.double_click(3);
+    // The jack of diamonds is nowhere: nothing more can come home.
+    EXPECT_EQ(game.table.slots[0].cards.size(), 2u);
     EXPECT_EQ(game.state, GameState::Lost);
+
+    Game dead = open("diamond-mine", 13);
+    lay_out_one_way_on(dead, "#4C KH");
+    EXPECT_EQ(dead.state, GameState::Lost);
 }
 
+// Where random play of deal 6 left off: the two of diamonds, next for the
+// foundation, lies face down under the seven of diamonds, so no diamond can
+// come home again, though cards can still go back and forth and a card can
+// still turn up. The game is over.
+TEST(DiamondMine, ADealWhoseNextDiamondIsWalledInEnds) {
+    Game game = open("diamond-mine", 6);
+    clear(game);
+    set_piles(game, {{0, "AD"},
+                     {1, "#AH #2D #7S 7D"},
+                     {2, "#4S #9S 9D"},
+                     {3, "#3H #5H #6D KD"},
+                     {4, "#3S #KH 8H"},
+                     {5, "8C 7H 6C"},
+                     {6, "#5D #7C #9H KS QH JC"},
+                     {7, "#QC #3C 4H"},
+                     {8, "#QD #JD AC"},
+                     {9, "#2C #2S #3D 6H"},
+                     {10, "#4C #5S #4D KC QS JS 10S"},
+                     {11, "#8D #8S 10C"},
+                     {12, "#2H #5C #10H AS"},
+                     {13, "#10D #JH #9C 6S"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 5, 2, 4));
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No more diamonds can come home. Undo some moves or start a new game.");
+}
+
+// Deal 3 is over after its first diamond comes home (no other can follow),
+// so one hinted move is all a walk can ask of every deal.
 TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
-    game_test::expect_hint_walks_end("diamond-mine", "diamond-hint-move", 3);
+    game_test::expect_hint_walks_end("diamond-mine", "diamond-hint-move", 0);
 }
 
 }  // namespace
