@@ -116,10 +116,6 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
     static const std::vector<KnownFailure> table = {
-        {"diamond-mine", "DeadDealsEnd", "random 6"},
-        {"diamond-mine", "DeadDealsEnd", "random 9"},
-        {"diamond-mine", "DeadDealsEnd", "random 19"},
-        {"diamond-mine", "DeadDealsEnd", "random 20"},
         {"maze", "HintsAreHonest", "hints 2"},
         {"maze", "HintsAreHonest", "hints 4"},
         {"maze", "HintsAreHonest", "hints 5"},
