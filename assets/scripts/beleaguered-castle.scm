@@ -241,40 +241,85 @@
 ;; piles that hold the same cards in another order play alike, so the piles
 ;; alone, in any order, tell positions apart.
 (define (castle-searcher)
-  (searcher 'slots (list tableau) 'moves single-card-moves 'play apply-move!
+  (searcher 'slots (list tableau) 'moves single-card-moves 'play castle-play!
             'measure home-count 'cap search-cap))
+
+;; A move as the look-ahead plays it, its cards taken off and put on at once.
+(define (castle-play! move)
+  (let ((cards (get-cards (move-from move))) (n (move-count move)))
+    (set-cards! (move-to move) (append (list-head cards n) (get-cards (move-to move))))
+    (set-cards! (move-from move) (list-tail cards n))))
 
 ;; Every single-card move that changes something, with the first empty pile
 ;; standing for all of them: runs are made of single moves, so these reach
-;; every position runs reach. Cards going home come first. The search calls
-;; this for every position it sees, so each pile is read once, the piles a
-;; card fits are looked up by the rank of their top card, and the foundation
-;; a card goes onto by its suit.
+;; every position runs reach. Cards going home come first.
 (define (single-card-moves)
-  (let ((by-rank (make-vector 15 '())))
-    (note-tops! (reverse tableau) by-rank)
-    (source-moves tableau (find empty-slot? tableau) by-rank (foundation-needs foundations))))
+  (castle-moves-by (reverse tableau) (lambda (spaces) 1) (lambda (spaces) 1)))
 
-;; The piles by the rank of their top card, each list in table order.
-(define (note-tops! piles by-rank)
-  (if (pair? piles)
+;; The moves the look-ahead tries, for runs of up to (limit spaces) cards
+;; onto a pile and up to (space-limit spaces) into an empty pile, spaces the
+;; count of empty piles (single cards: 1 and 1): each pile's card home, then
+;; for each run off its top, shortest first, the run onto the piles whose
+;; top card is one rank above its lowest, then into the first empty pile
+;; (which stands for all of them) unless the run is the whole pile. The
+;; search calls this for every position it sees, so each pile is read once,
+;; the piles a run fits are looked up by the rank of their top card, and the
+;; foundation a card goes onto by its suit. Within a rank the piles come in
+;; the reverse of table-order.
+(define (castle-moves-by table-order limit space-limit)
+  (let* ((by-rank (make-vector 15 '()))
+         (spaces (note-tops! table-order by-rank 0))
+         (empty (and (> spaces 0) (find empty-slot? tableau))))
+    (source-moves tableau empty by-rank (castle-needs) (limit spaces) (space-limit spaces))))
+
+;; Where each suit goes home next, as foundation-needs gives it, kept with
+;; the foundations' cards it was read from: a look-ahead ends at the first
+;; card home, so all the positions it sees share the foundations of the one
+;; it started from.
+(define kept-needs #f)
+(define kept-needs-from '())
+(define (castle-needs)
+  (let ((now (map get-cards foundations)))
+    (if (not (and kept-needs (same-lists? now kept-needs-from)))
+        (begin (set! kept-needs (foundation-needs foundations))
+               (set! kept-needs-from now)))
+    kept-needs))
+
+;; Do the lists a and b hold the very same objects, in order?
+(define (same-lists? a b)
+  (or (null? a) (and (eq? (car a) (car b)) (same-lists? (cdr a) (cdr b)))))
+
+;; Notes the piles by the rank of their top card; returns how many are empty.
+(define (note-tops! piles by-rank spaces)
+  (if (null? piles)
+      spaces
       (let ((cards (get-cards (car piles))))
         (if (pair? cards)
             (let ((rank (get-rank (car cards))))
               (vector-set! by-rank rank (cons (car piles) (vector-ref by-rank rank)))))
-        (note-tops! (cdr piles) by-rank))))
+        (note-tops! (cdr piles) by-rank (if (pair? cards) spaces (+ spaces 1))))))
 
-(define (source-moves sources empty by-rank homes)
+(define (source-moves sources empty by-rank homes limit space-limit)
   (if (null? sources)
       '()
-      (let ((cards (get-cards (car sources))))
+      (let ((cards (get-cards (car sources)))
+            (rest (source-moves (cdr sources) empty by-rank homes limit space-limit)))
         (if (null? cards)
-            (source-moves (cdr sources) empty by-rank homes)
-            (let ((from (car sources)) (card (car cards)))
-              (append (homes-for from card homes)
-                      (onto-moves from (vector-ref by-rank (+ (get-rank card) 1)))
-                      (if (and empty (pair? (cdr cards))) (list (make-move from 1 empty)) '())
-                      (source-moves (cdr sources) empty by-rank homes)))))))
+            rest
+            (let ((from (car sources)))
+              (append (homes-for from (car cards) homes)
+                      (run-moves from cards 1 empty by-rank limit space-limit rest)))))))
+
+;; The moves of the top n cards of a pile (cards: the pile from the n-th
+;; card down) and of the longer runs under them, before moves.
+(define (run-moves from cards n empty by-rank limit space-limit moves)
+  (let* ((longer (if (and (< n limit) (pair? (cdr cards)) (fits-down? (car cards) (cadr cards)))
+                     (run-moves from (cdr cards) (+ n 1) empty by-rank limit space-limit moves)
+                     moves))
+         (spaced (if (and empty (pair? (cdr cards)) (<= n space-limit))
+                     (cons (make-move from n empty) longer)
+                     longer)))
+    (onto-moves from n (vector-ref by-rank (+ (get-rank (car cards)) 1)) spaced)))
 
 ;; The move of card home, in a list, or none; homes as foundation-needs
 ;; gives them.
@@ -283,10 +328,15 @@
       (list (make-move from 1 (vector-ref (cdr homes) (get-suit card))))
       '()))
 
-(define (onto-moves from piles)
-  (if (null? piles) '() (cons (make-move from 1 (car piles)) (onto-moves from (cdr piles)))))
+(define (onto-moves from n piles moves)
+  (if (null? piles)
+      moves
+      (cons (make-move from n (car piles)) (onto-moves from n (cdr piles) moves))))
 
-(define (home-count) (total-cards foundations))
+(define (home-count)
+  (let ((f foundations))
+    (+ (length (get-cards (car f))) (length (get-cards (cadr f)))
+       (length (get-cards (caddr f))) (length (get-cards (cadddr f))))))
 
 ;; The first move of a shortest line to one more card home, 'exhausted when
 ;; there is none, 'unknown when the cap came first. The end test after a move
@@ -294,7 +344,45 @@
 (define (castle-search)
   (let ((s ((castle-rule 'searcher))))
     (remembered 'home (position-code (table-position) (part s 'slots))
-                (lambda () (search-progress s)))))
+                (lambda () (if (home-out-of-reach?) 'exhausted (search-progress s))))))
+
+;; A proof that no card can go home, where the search may run out of room
+;; among the ways cards can shift between piles. A card can only ever leave
+;; its pile once every card dealt above it has left, onto a card one rank
+;; higher that can come to the top itself, or into an empty pile. Counting
+;; from the top of each pile how many cards could leave, until no count
+;; grows, gives more than play can reach; when no pile can ever be emptied
+;; and even then none of the cards the foundations want next can come to the
+;; top, no card can go home again.
+(define (home-out-of-reach?)
+  (and (not (find empty-slot? tableau))
+       (let* ((piles (map get-cards tableau))
+              (wanted (car (foundation-needs foundations)))
+              (tops (make-vector 15 #f)))   ; ranks that could come to the top
+         (for-each (lambda (cards) (vector-set! tops (get-rank (car cards)) #t)) piles)
+         (let grow ((free (map (lambda (cards) 0) piles)))
+           (let ((more (map (lambda (cards n) (leave-count cards n tops)) piles free)))
+             (cond ((any (lambda (cards n) (= n (length cards))) piles more) #f)
+                   ((equal? more free)
+                    (not (any (lambda (cards n) (wanted-within? cards n wanted)) piles free)))
+                   (else (grow more))))))))
+
+;; How many cards from the top of cards could leave, n known already: a card
+;; leaves while a card one rank higher could be on top somewhere; each card
+;; uncovered is noted in tops.
+(define (leave-count cards n tops)
+  (let ((rest (list-tail cards n)))
+    (if (and (pair? rest) (< (get-rank (car rest)) king)
+             (vector-ref tops (+ (get-rank (car rest)) 1)))
+        (begin (if (pair? (cdr rest)) (vector-set! tops (get-rank (cadr rest)) #t))
+               (leave-count cards (+ n 1) tops))
+        n)))
+
+;; Does one of the n + 1 top cards of cards go home next?
+(define (wanted-within? cards n wanted)
+  (and (pair? cards) (>= n 0)
+       (or (= (get-rank (car cards)) (vector-ref wanted (get-suit (car cards))))
+           (wanted-within? (cdr cards) (- n 1) wanted))))
 
 (play-castle-by! (castle-rules))
 (set-features droppable-feature)

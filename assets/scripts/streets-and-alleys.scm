@@ -55,42 +55,16 @@
 ;; whose top card is one rank above its lowest card; a card or a run into the
 ;; first empty pile (not the whole of a pile). Runs move whole as the empty
 ;; piles allow, so a line that takes one drag on the table is one move here
-;; too. Piles are looked up by the rank of their top card instead of every
-;; card being tried on every pile: the search calls this for every position
-;; it sees. Cards going home come first.
+;; too.
 (define (castle-moves)
-  (let* ((by-rank (make-vector 15 '()))
-         (homes (foundation-needs foundations))
-         (filled (filter (lambda (p) (pair? (get-cards p))) tableau))
-         (empty (find empty-slot? tableau))
-         (spaces (- (length tableau) (length filled)))
-         (onto-limit (expt 2 spaces))
-         (space-limit (expt 2 (max 0 (- spaces 1)))))
-    (for-each (lambda (p) (let ((rank (get-rank (top-card p))))
-                            (vector-set! by-rank rank (cons p (vector-ref by-rank rank)))))
-              filled)
-    (append-map
-     (lambda (from)
-       (let* ((cards (get-cards from))
-              (card (car cards))
-              (run (min (run-length cards fits-down?) onto-limit)))
-         (append (homes-for from card homes)
-                 (append-map
-                  (lambda (n)
-                    (let ((bottom (list-ref cards (- n 1))))
-                      (append (map (lambda (p) (make-move from n p))
-                                   (vector-ref by-rank (+ (get-rank bottom) 1)))
-                              (if (and empty (< n (length cards)) (<= n space-limit))
-                                  (list (make-move from n empty))
-                                  '()))))
-                  (iota run 1)))))
-     filled)))
+  (castle-moves-by tableau (lambda (spaces) (expt 2 spaces))
+                   (lambda (spaces) (expt 2 (max 0 (- spaces 1))))))
 
 ;; The look-ahead: runs move whole. The foundations hold just the cards not
 ;; in the piles, and piles that hold the same cards in another order play
 ;; alike, so the piles alone, in any order, tell positions apart.
 (define (streets-searcher)
-  (searcher 'slots (list tableau) 'moves castle-moves 'play apply-move!
+  (searcher 'slots (list tableau) 'moves castle-moves 'play castle-play!
             'measure home-count 'cap search-cap))
 
 ;;; Where the game has been ----------------------------------------------------

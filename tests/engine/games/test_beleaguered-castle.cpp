@@ -179,6 +179,14 @@ TEST(BeleagueredCastle, EndsWhenNoCardCanComeHome) {
          "Move the nine of diamonds onto the ten of clubs."},
         {"the two of clubs lies under a king that has nowhere to go",
          {"2C KS", "10C", "10H", "KH 9D", "4H", "4S", "KD", "KC"}, false, no_moves},
+        // No pile can be emptied here, so only the cards that come to the
+        // top along the way give the eight of hearts its nine.
+        {"the nine the eight needs comes up once the seven over it moves",
+         {"2C 8H", "KC 9S 7D", "KH 8C", "KS", "KD", "QH 10C", "QS 10H", "QC 10D"}, true,
+         "Move the seven of diamonds onto the eight of clubs."},
+        {"the king over the two goes to the pile the nine leaves empty",
+         {"2C KS", "9D", "QH 10C", "KH", "KD", "KC", "QS 10H", "QC 10D"}, true,
+         "Move the nine of diamonds onto the ten of clubs."},
     };
     for (const Case& c : cases) {
         Game game = open("beleaguered-castle", 6);
