@@ -241,34 +241,38 @@
 
 ;; Every legal move of the waste's card and the tableau's runs: home, onto
 ;; a pile whose top card takes the run, or into one empty pile (they are
-;; alike) unless the run is the whole pile. The tops are read once.
+;; alike) unless the run is the whole pile. The tops and how many cards may
+;; move as a unit are read once: the search asks for these in every position
+;; it sees.
 (define (search-moves)
   (let* ((tops (map (lambda (p) (cons p (top-card p))) tableau))
-         (space (find (lambda (t) (not (cdr t))) tops))
+         (space (let ((t (find (lambda (t) (not (cdr t))) tops))) (and t (car t))))
+         (onto-limit (group-limit #f))
+         (space-limit (and space (group-limit space)))
          (moves-of
           (lambda (from cards counts)
             (append-map
              (lambda (n)
-               (let* ((moved (list-head cards n))
-                      (bottom (last moved))
-                      (whole (= n (length cards)))
+               (let* ((rest (list-tail cards n))
+                      (bottom (list-ref cards (- n 1)))
                       (home (and (= n 1) (home-for bottom))))
                  (append
                   (if home (list (make-move from 1 home)) '())
-                  (filter-map-moves from n moved bottom tops)
-                  (if (and space (not whole) (forty-legal? from moved (car space)))
-                      (list (make-move from n (car space)))
+                  (if (<= n onto-limit) (filter-map-moves from n bottom tops) '())
+                  (if (and space (pair? rest) (<= n space-limit) (empty-tableau-accepts? bottom))
+                      (list (make-move from n space))
                       '()))))
              counts))))
     (append (if (empty-slot? waste) '() (moves-of waste (get-cards waste) '(1)))
             (append-map (lambda (p) (moves-of p (get-cards p) (tableau-counts p))) tableau))))
 
-(define (filter-map-moves from n moved bottom tops)
+;; The moves of the top n cards of from, bottom their lowest, onto the
+;; tableau piles whose top card takes them, last pile first.
+(define (filter-map-moves from n bottom tops)
   (let loop ((tops tops) (out '()))
     (cond ((null? tops) out)
           ((and (cdar tops) (not (= (caar tops) from))
-                (tableau-builds? bottom (cdar tops))
-                (<= n (group-limit (caar tops))))
+                (tableau-builds? bottom (cdar tops)))
            (loop (cdr tops) (cons (make-move from n (caar tops)) out)))
           (else (loop (cdr tops) out)))))
 
@@ -286,23 +290,27 @@
 
 (define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
 
-(define (wanted-numbers)
-  (map (lambda (f)
-         (let ((top (top-card f)))
-           (if top (+ (card-number top) 4) #f)))
-       foundations))
+;; The cards the foundations take next, by card-number: the next of each
+;; started foundation's suit, and every ace while one foundation is empty.
+(define (wanted-table)
+  (let ((table (make-vector 60 #f)))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (if top
+                      (vector-set! table (+ (card-number top) 4) #t)
+                      (for-each (lambda (suit) (vector-set! table (card-number (make-card ace suit)) #t))
+                                (list club diamond heart spade)))))
+              foundations)
+    table))
 
 (define (wanted-depth)
-  (let* ((wanted (wanted-numbers))
-         (any-ace (memv #f wanted)))
+  (let ((wanted (wanted-table)))
     (let pile ((piles (cons waste tableau)) (best (- guided-levels 1)))
       (if (null? piles)
           best
           (let card ((cards (get-cards (car piles))) (depth 0))
             (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
-                  ((or (memv (card-number (car cards)) wanted)
-                       (and any-ace (= (get-rank (car cards)) ace)))
-                   (pile (cdr piles) depth))
+                  ((vector-ref wanted (card-number (car cards))) (pile (cdr piles) depth))
                   (else (card (cdr cards) (+ depth 1)))))))))
 
 ;; The first move of a line to another card home, or #f; asked only once
