@@ -191,17 +191,23 @@
 ;; starts (that card included). Games weigh other things in too.
 (define (hint-key slot chain) chain)
 
+;; The search plays on a copy of the table lent by the host: on the table
+;; itself every card played would rebuild the whole waste twice, and the
+;; waste grows as the game goes on.
 (define (best-source)
   (set! search-budget 1500)
-  (let loop ((sources (playable-sources)) (best #f) (best-key -1))
-    (if (null? sources)
-        best
-        (let* ((slot (car sources))
-               (key (hint-key slot (trying-play slot
-                                                (lambda () (+ 1 (chain-length 12)))))))
-          (if (> key best-key)
-              (loop (cdr sources) slot key)
-              (loop (cdr sources) best best-key))))))
+  (with-search-position
+   (table-position)
+   (lambda ()
+     (let loop ((sources (playable-sources)) (best #f) (best-key -1))
+       (if (null? sources)
+           best
+           (let* ((slot (car sources))
+                  (key (hint-key slot (trying-play slot
+                                                   (lambda () (+ 1 (chain-length 12)))))))
+             (if (> key best-key)
+                 (loop (cdr sources) slot key)
+                 (loop (cdr sources) best best-key))))))))
 
 (define (golf-slot-name slot) "the waste")
 
