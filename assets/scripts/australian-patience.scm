@@ -67,6 +67,67 @@
        (home-ahead?)
        #t))
 
+;; The end test's look-ahead (home-ahead?) asks for the moves of every
+;; position it sees. Building down in suit, a card fits on one card only, so
+;; the piles are filed by their top card and each face-up card looks up the
+;; one it fits instead of being tried on every pile; each suit's next card
+;; home is read once. The first empty pile stands for all of them, and a
+;; whole pile never moves into one: the look-ahead counts the piles in any
+;; order as one position.
+(define (ahead-moves)
+  (let* ((tops (make-vector 56 #f))
+         (space (file-piles! tableau tops #f))
+         (needs (foundation-needs foundations))
+         (waste-card (top-card waste))
+         (waste-to (and waste-card (target-pile waste-card tops space #f))))
+    (append (home-moves (play-sources) needs '())
+            (if waste-to (list (make-move waste 1 waste-to)) '())
+            (pile-moves tableau tops space '())
+            (if (klondike-dealable?) (list (make-move stock 1 waste)) '()))))
+
+(define (pile-key card) (+ (* 14 (get-suit card)) (get-rank card)))
+
+;; Files each pile under its top card; returns the first empty pile, or #f.
+(define (file-piles! piles tops space)
+  (if (null? piles)
+      space
+      (let ((card (top-card (car piles))))
+        (if card (vector-set! tops (pile-key card) (car piles)))
+        (file-piles! (cdr piles) tops (or space (and (not card) (car piles)))))))
+
+;; Where card, with what lies on it, may go: onto the pile whose top is one
+;; above it in suit, or a king into the empty pile unless it lies at the
+;; bottom of its own already.
+(define (target-pile card tops space bottom?)
+  (if (= (get-rank card) king)
+      (and (not bottom?) space)
+      (vector-ref tops (+ (pile-key card) 1))))
+
+(define (home-moves sources needs moves)
+  (if (null? sources)
+      moves
+      (let* ((card (top-card (car sources)))
+             (suit (and card (get-suit card)))
+             (home (and card (= (get-rank card) (vector-ref (car needs) suit))
+                        (vector-ref (cdr needs) suit))))
+        (home-moves (cdr sources) needs
+                    (if home (cons (make-move (car sources) 1 home) moves) moves)))))
+
+(define (pile-moves piles tops space moves)
+  (if (null? piles)
+      moves
+      (pile-moves (cdr piles) tops space
+                  (lift-moves (car piles) (get-cards (car piles)) 1 tops space moves))))
+
+;; The moves of each face-up card of a pile (n: the cards lifted with it,
+;; itself included).
+(define (lift-moves from cards n tops space moves)
+  (if (or (null? cards) (not (face-up? (car cards))))
+      moves
+      (let ((to (target-pile (car cards) tops space (null? (cdr cards)))))
+        (lift-moves from (cdr cards) (+ n 1) tops space
+                    (if (and to (not (= to from))) (cons (make-move from n to) moves) moves)))))
+
 ;;; Hint ----------------------------------------------------------------------------
 
 ;; The card freed is lower than the one that covered it.
