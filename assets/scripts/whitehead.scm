@@ -69,7 +69,7 @@
 (define (ahead-moves)
   (let* ((tops (make-vector 56 #f))
          (open (file-tops! (reverse tableau) tops #f)))
-    (homeward-moves (play-sources)
+    (homeward-moves (play-sources) (foundation-needs foundations)
                     (top-card-moves (list waste) tops open
                                     (tableau-run-moves tableau tops open
                                                        (if (klondike-dealable?)
@@ -110,8 +110,21 @@
       moves
       (let ((cards (get-cards (car piles))))
         (tableau-run-moves (cdr piles) tops open
-                           (lift-moves (car piles) cards 1 (run-length cards fits-down-in-suit?)
+                           (lift-moves (car piles) cards 1 (suited-run (car piles) cards)
                                        tops open moves)))))
+
+;; The length of the run in suit on top of a pile's cards. The look ahead's
+;; positions share the lists of the piles a move left alone, so each pile's
+;; run is kept, by slot, with the very list it was counted on.
+(define runs-seen (make-vector 32 #f))
+
+(define (suited-run pile cards)
+  (let ((seen (vector-ref runs-seen pile)))
+    (if (and seen (eq? (car seen) cards))
+        (cdr seen)
+        (let ((n (run-length cards fits-down-in-suit?)))
+          (vector-set! runs-seen pile (cons cards n))
+          n))))
 
 ;; The lifts of n cards and more, up to most, off a pile; under starts at
 ;; the lowest card lifted.
@@ -121,12 +134,15 @@
       (lift-moves from (cdr under) (+ n 1) most tops open
                   (onto-moves from n (car under) tops open (null? (cdr under)) moves))))
 
-(define (homeward-moves sources moves)
+;; needs: where each suit goes home next (foundation-needs), read once.
+(define (homeward-moves sources needs moves)
   (if (null? sources)
       moves
-      (homeward-moves (cdr sources)
+      (homeward-moves (cdr sources) needs
                       (let* ((card (top-card (car sources)))
-                             (home (and card (foundation-for card foundations))))
+                             (suit (and card (get-suit card)))
+                             (home (and card (= (get-rank card) (vector-ref (car needs) suit))
+                                        (vector-ref (cdr needs) suit))))
                         (if home (cons (make-move (car sources) 1 home) moves) moves)))))
 
 ;;; Hint ----------------------------------------------------------------------------
