@@ -247,11 +247,19 @@
   (remembered 'albert (map get-cards (append reserve foundations tableau))
               (lambda () (search-progress (albert-searcher)))))
 
-;; How many cards of the pile (top first) lie on a card they build on.
+;; How many cards of the pile (top first) lie on a card they build on. The
+;; hint's climb asks it of every pile of every position it sees, so it reads
+;; the cards' fields directly, as the moves do.
 (define (built-pairs cards)
-  (if (or (null? cards) (null? (cdr cards)))
-      0
-      (+ (if (fits-down-alternate? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+  (let count ((cards cards) (n 0))
+    (if (or (null? cards) (null? (cdr cards)))
+        n
+        (count (cdr cards) (if (builds-on? (car cards) (cadr cards)) (+ n 1) n)))))
+
+;; Down by one in alternate colours.
+(define (builds-on? card onto)
+  (and (= (+ (car card) 1) (car onto))
+       (not (eq? (vector-ref red-suits (cadr card)) (vector-ref red-suits (cadr onto))))))
 
 ;; A finer measure for when the next card home is out of sight: cards home
 ;; first, then cards built on their piles, empty piles, an emptier reserve.
