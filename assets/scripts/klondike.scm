@@ -298,17 +298,25 @@
 (define (targets-by-rank targets)
   (let ((by-rank (make-vector 14 '()))
         (space-ranks (and (any empty-slot? targets) (or search-space-ranks (ranks-filling-space)))))
-    (for-each (lambda (pile)
-                (let* ((top (top-card pile))
-                       (entry (cons pile top))
-                       (file! (lambda (rank)
-                                (vector-set! by-rank rank (cons entry (vector-ref by-rank rank))))))
-                  (if top
-                      (let ((rank (rank-to-go-on top)))
-                        (if (<= 0 rank 13) (file! rank)))
-                      (for-each file! space-ranks))))
-              (reverse targets))
+    (file-targets! by-rank (reverse targets) space-ranks)
     by-rank))
+
+;; Files each of piles (given last first, so that each rank's list comes
+;; out in the order of the targets) under the ranks it takes; no procedure
+;; is made per pile, since a search files the piles of every position it
+;; looks at.
+(define (file-targets! by-rank piles space-ranks)
+  (if (pair? piles)
+      (let* ((top (top-card (car piles)))
+             (rank (and top (rank-to-go-on top))))
+        (file-under! by-rank (cons (car piles) top)
+                     (cond ((not top) space-ranks) ((<= 0 rank 13) (list rank)) (else '())))
+        (file-targets! by-rank (cdr piles) space-ranks))))
+
+(define (file-under! by-rank entry ranks)
+  (if (pair? ranks)
+      (begin (vector-set! by-rank (car ranks) (cons entry (vector-ref by-rank (car ranks))))
+             (file-under! by-rank entry (cdr ranks)))))
 
 ;; The ranks of which a card of some suit may fill an empty pile. The rules
 ;; do not change while a search runs, so the look-ahead works them out once
