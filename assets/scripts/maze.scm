@@ -237,23 +237,51 @@
 ;; found. When they see none, the game may be over (no line at all adds a
 ;; link, leading back or not); else the move to a position this game has
 ;; not been in that is best by the finer measure. No hint leads back to a
-;; position the game has been in while another move is left, so the hints
-;; do not go round.
+;; position the game has been in, or into a corner (see turned-away), while
+;; another move is left, so the hints do not go round.
 (define (hint-move-pair)
-  (let ((found (avoiding cells
-                         (lambda ()
-                           (let* ((moves (all-moves))
-                                  (gaining (lambda (good?)
-                                             (find (lambda (m) (and (good? m) (adds-link? m)
-                                                                    (not (leads-back? (maze-searcher) (as-move m)))))
-                                                   moves))))
-                             (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
+  (let* ((away (turned-away))
+         (found (with-search-avoid
+                 away
+                 (lambda ()
+                   (let* ((moves (all-moves))
+                          (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves))))
+                     (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
     (cond ((pair? found) (if (= (length found) 2) found (as-pair found)))
           ((and (eq? found 'exhausted) (not (game-over))) 'exhausted)
-          (else (let ((move (or (avoiding cells
-                                          (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))
+          (else (let ((move (or (with-search-avoid
+                                 away (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))
                                 (least-recent-move))))
                   (and move (as-pair move)))))))
+
+;; What the hint keeps away from: the positions the game has been in, and
+;; corners, positions in play whose every move leads back to one of those
+;; (the table's position counts, as the game will have been in it). In a
+;; corner only the last resort is left, and it takes the move back, so the
+;; hints would go round; a move beside the corner is taken instead. Each
+;; position is judged once per hint, as its searches meet the same first
+;; moves again.
+(define (turned-away)
+  (let ((known (make-hash-table)))
+    (lambda (position)
+      (let* ((key (position-code position cells))
+             (judged (hash-ref known key 'unknown)))
+        (if (eq? judged 'unknown)
+            (let ((answer (or (seen-position? position cells) (corner? position))))
+              (hash-set! known key answer)
+              answer)
+            judged)))))
+
+(define (corner? position)
+  (with-search-position
+   position
+   (lambda ()
+     (let ((moves (search-moves)))
+       (and (pair? moves)
+            (not (winning-game))
+            (not (find (lambda (move)
+                         (not (look-after-move search-play! move (lambda (p) (seen-position? p cells)))))
+                       moves)))))))
 
 ;; The order of the moves the hint makes when no search sees a gain: the
 ;; finer measure, then how many moves the position leaves, so that the gaps

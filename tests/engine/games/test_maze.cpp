@@ -32,6 +32,13 @@ void set_cells(Game& game, const std::vector<std::pair<size_t, std::string_view>
     set_piles(game, cells);
 }
 
+// Every cell at once, in reading order ("" for a gap).
+void set_ring(Game& game, const char* const (&ring)[54]) {
+    std::vector<std::pair<size_t, std::string_view>> cells;
+    for (size_t p = 0; p < 54; ++p) cells.emplace_back(p, ring[p]);
+    set_cells(game, cells);
+}
+
 TEST(Maze, DealsFortyEightCardsWithSixGapsAndNoKings) {
     Game game = open("maze", 6);
     ASSERT_EQ(game.table.slots.size(), 54u);
@@ -184,9 +191,7 @@ TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
         "2D",  "3D", "4D", "5D", "6D", "7D",  "8D", "9D", "10D",  //
         "JD",  "QD", "AH", "2H", "3H", "4H",  "5H", "6H", "7H",   //
         "AC",  "2C", "3C", "4C", "5C", "6C",  "7C", "8C", "9C"};
-    std::vector<std::pair<size_t, std::string_view>> cells;
-    for (size_t p = 0; p < 54; ++p) cells.emplace_back(p, ring[p]);
-    set_cells(game, cells);
+    set_ring(game, ring);
     game.start_playing();
     game.test_end_of_game();
     ASSERT_EQ(game.state, GameState::Playing);
@@ -196,6 +201,23 @@ TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
     const int moves = follow_hints(game, 120);
     EXPECT_EQ(game.state, GameState::Won) << "after " << moves << " moves, score " << game.table.score;
 #endif
+}
+
+// Seed 14 came here by its hints, one link short of the win. The hint then
+// named a move into a corner, a position whose only moves lead straight
+// back here, and the next hint took it back: the hints went round. The hint
+// keeps away from a corner as from a position the game has been in.
+TEST(Maze, TheHintKeepsOutOfACornerWhoseMovesAllLeadBack) {
+    Game game = open("maze", 14);
+    const char* const ring[54] = {
+        "AC", "2C", "3C", "4C", "5C", "6C",  "7C", "8C",  "9C",   //
+        "10C", "JC", "QC", "",  "4S", "5S",  "6S", "7S",  "8S",   //
+        "9S", "10S", "JS", "QS", "AS", "2S",  "3S", "",    "",    //
+        "",   "",    "",   "AH", "2H", "3H",  "4H", "5H",  "6H",  //
+        "7H", "8H",  "9H", "10H", "JH", "QH", "AD", "2D",  "3D",  //
+        "4D", "5D",  "6D", "7D", "8D",  "9D", "10D", "JD", "QD"};
+    set_ring(game, ring);
+    follow_hints(game, 3);
 }
 
 // The positions the hint keeps away from are the game's undo history: undo
