@@ -116,14 +116,6 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
     static const std::vector<KnownFailure> table = {
-        {"maze", "HintsAreHonest", "hints 2"},
-        {"maze", "HintsAreHonest", "hints 4"},
-        {"maze", "HintsAreHonest", "hints 5"},
-        {"maze", "HintsAreHonest", "hints 9"},
-        {"maze", "HintsAreHonest", "hints 14"},
-        {"maze", "HintsAreHonest", "hints 17"},
-        {"maze", "HintsAreHonest", "hints 19"},
-        {"maze", "HintsAreHonest", "hints 20"},
     };
     return table;
 }
