@@ -247,6 +247,7 @@
 (define (search-moves)
   (let* ((tops (map (lambda (p) (cons p (top-card p))) tableau))
          (space (let ((t (find (lambda (t) (not (cdr t))) tops))) (and t (car t))))
+         (home-ranks (home-ranks))
          (onto-limit (group-limit #f))
          (space-limit (and space (group-limit space)))
          (moves-of
@@ -255,7 +256,8 @@
              (lambda (n)
                (let* ((rest (list-tail cards n))
                       (bottom (list-ref cards (- n 1)))
-                      (home (and (= n 1) (home-for bottom))))
+                      (home (and (= n 1) (vector-ref home-ranks (get-rank bottom))
+                                 (home-for bottom))))
                  (append
                   (if home (list (make-move from 1 home)) '())
                   (if (<= n onto-limit) (filter-map-moves from n bottom tops) '())
@@ -265,6 +267,18 @@
              counts))))
     (append (if (empty-slot? waste) '() (moves-of waste (get-cards waste) '(1)))
             (append-map (lambda (p) (moves-of p (get-cards p) (tableau-counts p))) tableau))))
+
+;; The ranks the foundations may take now, as a vector of flags by rank: a
+;; foundation of these games takes a card one rank above its top card, or an
+;; ace while it is empty. Only a card of such a rank is asked of each
+;; foundation.
+(define (home-ranks)
+  (let ((ranks (make-vector 15 #f)))
+    (for-each (lambda (f)
+                (let ((top (top-card f)))
+                  (vector-set! ranks (if top (+ (get-rank top) 1) ace) #t)))
+              foundations)
+    ranks))
 
 ;; The moves of the top n cards of from, bottom their lowest, onto the
 ;; tableau piles whose top card takes them, last pile first.
