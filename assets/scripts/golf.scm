@@ -70,12 +70,16 @@
        (source-free? from)
        (waste-takes? (car cards))))
 
-;; Tableau slots whose top card could go onto the waste now.
+;; Tableau slots whose top card could go onto the waste now. The hint's
+;; search asks it at every step, so the waste's top is read once.
 (define (playable-sources)
-  (filter (lambda (slot)
-            (let ((card (top-card slot)))
-              (and card (face-up? card) (source-free? slot) (waste-takes? card))))
-          tableau))
+  (let ((top (top-card waste)))
+    (if top
+        (filter (lambda (slot)
+                  (let ((card (top-card slot)))
+                    (and card (face-up? card) (source-free? slot) (golf-fits? card top))))
+                tableau)
+        '())))
 
 (define (golf-won?) (empty-slots-all? tableau))
 (define (empty-slots-all? slots) (every empty-slot? slots))
