@@ -179,11 +179,12 @@
 ;; Every move of a top card home or onto the card one above it in suit, and
 ;; the redeal when it changes something. The piles a card may go on are
 ;; found in a table of the top cards by suit and rank: the search asks for
-;; the moves of every position it sees.
+;; the moves of every position it sees; where each suit goes home next is
+;; read once per position too.
 (define (search-moves)
   (let ((tops (make-vector 56 #f)))
     (note-tops! tableau tops)
-    (append (moves-from tableau tops '())
+    (append (moves-from tableau tops (foundation-needs foundations) '())
             (if (and (search-redeals-left?) (redeal-changes?)) (list (redeal-move)) '()))))
 
 (define (card-index card) (+ (* 14 (get-suit card)) (get-rank card)))
@@ -194,15 +195,16 @@
         (if card (vector-set! tops (card-index card) (car piles)))
         (note-tops! (cdr piles) tops))))
 
-(define (moves-from piles tops moves)
+(define (moves-from piles tops needs moves)
   (if (null? piles)
       (reverse moves)
-      (moves-from (cdr piles) tops
+      (moves-from (cdr piles) tops needs
                   (let ((card (top-card (car piles))))
-                    (if card (card-moves (car piles) card tops moves) moves)))))
+                    (if card (card-moves (car piles) card tops needs moves) moves)))))
 
-(define (card-moves from card tops moves)
-  (let* ((home (foundation-for card foundations))
+(define (card-moves from card tops needs moves)
+  (let* ((suit (get-suit card))
+         (home (and (= (get-rank card) (vector-ref (car needs) suit)) (vector-ref (cdr needs) suit)))
          (onto (and (< (get-rank card) king) (vector-ref tops (+ (card-index card) 1))))
          (moves (if home (cons (make-move from 1 home) moves) moves)))
     (if onto (cons (make-move from 1 onto) moves) moves)))
