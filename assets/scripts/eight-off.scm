@@ -59,12 +59,17 @@
            (fill-cells! (append-map get-cards cells))))))
 
 ;; Cards that never need to move again while they stay: those on the card
-;; one above them in suit, and kings at the foot of a pile.
-(define (settled-count cards)
-  (cond ((null? cards) 0)
-        ((null? (cdr cards)) (if (= (get-rank (car cards)) king) 1 0))
-        (else (+ (if (fits-down-in-suit? (car cards) (cadr cards)) 1 0)
-                 (settled-count (cdr cards))))))
+;; one above them in suit, and kings at the foot of a pile. The hint's
+;; look-ahead counts them in every position it meets, so each pile is walked
+;; once, adding to n.
+(define (settled-count cards n)
+  (cond ((null? cards) n)
+        ((null? (cdr cards)) (if (= (car (car cards)) king) (+ n 1) n))
+        (else (settled-count (cdr cards)
+                             (if (in-suit-builds-on? (car cards) (cadr cards)) (+ n 1) n)))))
+
+(define (settled-in piles n)
+  (if (null? piles) n (settled-in (cdr piles) (settled-count (get-cards (car piles)) n))))
 
 ;; The finer measure the hint climbs when no card home is in sight: cards
 ;; home, then settled cards, then (when any card may fill one) empty piles,
@@ -73,7 +78,7 @@
 ;; A king put into an empty pile settles it, so it counts as a gain.
 (define (settled-order)
   (+ (* 1000 (home-count))
-     (* 10 (sum (map (lambda (p) (settled-count (get-cards p))) tableau)))
+     (* 10 (settled-in tableau 0))
      (if kings-only 0 (* 5 (length (empty-slots tableau))))
      (length (empty-slots cells))))
 
@@ -126,7 +131,7 @@
             (else (filter (lambda (n) (< n (length cards))) (iota (min run space-limit) 1)))))
     (define (from-pile p)
       (let* ((cards (get-cards p))
-             (run (run-length cards fits-down-in-suit?))
+             (run (run-length cards in-suit-builds-on?))
              (home (home-for (car cards)))
              (onto (and (<= run onto-limit) (pile-for (list-ref cards (- run 1))))))
         (append (if home (list (make-move p 1 home)) '())
@@ -149,20 +154,24 @@
 ;; climbing hint, with the look-ahead of this script. The line home that
 ;; never lowers the order and the climb are found in one search: the climb
 ;; is the first position above the order now that the same search meets.
+;; Only when neither is in sight does the hint ask for a line home that keeps
+;; away from positions already seen: the end test's answer often leads back,
+;; and searching again costs as much as the end test did.
 (define (in-suit-hint-move)
   (avoiding (code-slots)
             (lambda ()
-              (let ((found (home-search-avoiding)))
-                (and (not (eq? found 'exhausted))
-                     (let* ((now (settled-order))
-                            (home-line (search-progress-line
-                                        (in-suit-search) 'measure settled-order
-                                        'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
-                            (climb search-near-line))
-                       (cond ((pair? home-line) (car home-line))
-                             ((pair? climb) (car climb))
-                             ((pair? found) (or (settling-instead found) found))
-                             (else (rule-of-thumb-or-fresh-move)))))))))
+              (and (not (eq? (home-search) 'exhausted))
+                   (let* ((now (settled-order))
+                          (home-line (search-progress-line
+                                      (in-suit-search) 'measure settled-order
+                                      'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
+                          (climb search-near-line))
+                     (cond ((pair? home-line) (car home-line))
+                           ((pair? climb) (car climb))
+                           (else (let ((found (home-search-avoiding)))
+                                   (cond ((eq? found 'exhausted) #f)
+                                         ((pair? found) (or (settling-instead found) found))
+                                         (else (rule-of-thumb-or-fresh-move)))))))))))
 
 ;; When the look-ahead sees no line: the rule of thumb, unless it leads back,
 ;; else the best move by order that does not.
@@ -202,16 +211,29 @@
 
 ;; Plays a move, then every card that can go home: in suit, no card ever
 ;; needs to lie on one that could go home.
-(define (play-home! move)
+(define (play-all-home! move)
   (packed-play! move)
+  (send-home!))
+
+(define (send-home!)
   (if (auto-play! (append cells tableau) foundations (lambda (card) #t))
       (fill-cells! (append-map get-cards cells))))
+
+;; The same within the look past a move, where no card left in play could go
+;; home before the move: then only a card sent home or the card the move
+;; uncovers can let one go, and the other moves need not ask every slot.
+(define (play-home! move)
+  (packed-play! move)
+  (if (or (memv (move-to move) foundations)
+          (let ((top (top-card (move-from move))))
+            (and top (foundation-for top foundations))))
+      (send-home!)))
 
 ;; After move and the cards it sends home, can no line of moves win? #f too
 ;; when the look cannot tell within doom-cap positions. Piles holding the
 ;; same cards in another order play alike here, so they count once.
 (define (doomed-after? move)
-  (let ((after (look-after-move play-home! move copy-position)))
+  (let ((after (look-after-move play-all-home! move copy-position)))
     (eq? (searching-from after
                          (lambda ()
                            (search-progress (in-suit-search) 'slots (append cells (list tableau))

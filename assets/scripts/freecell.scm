@@ -434,26 +434,24 @@
                 (lambda () (search-progress-guided s 'estimate home-distance 'cap end-test-cap)))))
 
 ;; How near the position is to a card home: three for each card above the
-;; card bound home that lies nearest the top, and one for each filled cell.
+;; card bound home that lies nearest the top (17 when none is in play), and
+;; one for each filled cell. Both look-aheads ask it of every position they
+;; meet.
 (define (home-distance)
-  (let ((slots (append cells tableau)))
-    (+ (* 3 (apply min 17 (map (lambda (card) (cards-above card slots)) (next-cards-home))))
-       (- (length cells) (length (empty-slots cells))))))
+  (+ (* 3 (fewest-above (car (foundation-needs foundations)) (append cells tableau) 17))
+     (- (length cells) (length (empty-slots cells)))))
 
-;; The card each suit needs next on the foundations, face up as in play.
-(define (next-cards-home)
-  (let ((need (car (foundation-needs foundations))))
-    (map (lambda (suit) (list (vector-ref need suit) suit #t)) '(0 1 2 3))))
-
-;; How many cards lie above card in slots; 17 when it is in none of them.
-(define (cards-above card slots)
-  (let loop ((slots slots))
-    (if (null? slots)
-        17
-        (let ((below (member card (get-cards (car slots)))))
-          (if below
-              (- (length (get-cards (car slots))) (length below))
-              (loop (cdr slots)))))))
+;; The fewest cards above a card of slots that need (the rank each suit
+;; needs next, by suit) wants, or best when none lies under fewer: a pile is
+;; read only as deep as best.
+(define (fewest-above need slots best)
+  (if (null? slots)
+      best
+      (fewest-above need (cdr slots)
+                    (let down ((cards (get-cards (car slots))) (above 0))
+                      (cond ((or (null? cards) (>= above best)) best)
+                            ((= (car (car cards)) (vector-ref need (cadr (car cards)))) above)
+                            (else (down (cdr cards) (+ above 1))))))))
 
 ;; How many cards lie above the first of cards that could go home (a number
 ;; past any pile's length when none could).
