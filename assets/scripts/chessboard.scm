@@ -274,7 +274,19 @@
 (define (chess-moves)
   (let ((tops (make-vector 56 #f)))
     (note-tops! tableau tops)
-    (reverse (moves-from tableau tops (home-finder) (first-open tableau) '()))))
+    (reverse (moves-from tableau tops (search-home-finder) (first-open tableau) '()))))
+
+;; The home-finder of the foundations as they are, kept with their cards and
+;; the rules it was made for: a look-ahead ends at the first card home, so
+;; the positions it sees share the foundations of the one it started from.
+(define kept-finder #f)
+(define kept-finder-from '())
+(define (search-home-finder)
+  (let ((now (cons fortress-rules (map get-cards foundations))))
+    (if (not (and kept-finder (every eq? now kept-finder-from)))
+        (begin (set! kept-finder (home-finder))
+               (set! kept-finder-from now)))
+    kept-finder))
 
 ;; Where the card lies in the table of top cards: a row of fourteen per
 ;; suit, by rank; the first of each row stays empty.
@@ -330,9 +342,9 @@
 
 ;; How deep the nearest card the foundations take lies in the piles: the
 ;; count of cards above it (63 when none lies there).
-(define (home-distance) (piles-distance tableau (home-finder) 63))
+(define (home-distance) (piles-distance tableau (search-home-finder) 63))
 (define (piles-distance piles home best)
-  (if (null? piles)
+  (if (or (null? piles) (= best 0))
       best
       (piles-distance (cdr piles) home (cards-distance (get-cards (car piles)) home 0 best))))
 (define (cards-distance cards home depth best)
