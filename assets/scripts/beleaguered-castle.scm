@@ -280,14 +280,11 @@
 (define kept-needs-from '())
 (define (castle-needs)
   (let ((now (map get-cards foundations)))
-    (if (not (and kept-needs (same-lists? now kept-needs-from)))
+    (if (not (and kept-needs (every eq? now kept-needs-from)))
         (begin (set! kept-needs (foundation-needs foundations))
                (set! kept-needs-from now)))
     kept-needs))
 
-;; Do the lists a and b hold the very same objects, in order?
-(define (same-lists? a b)
-  (or (null? a) (and (eq? (car a) (car b)) (same-lists? (cdr a) (cdr b)))))
 
 ;; Notes the piles by the rank of their top card; returns how many are empty.
 (define (note-tops! piles by-rank spaces)
