@@ -281,53 +281,114 @@
 ;; foundation that takes it and to the first empty pile, and a whole pile
 ;; never into an empty one. The piles a card may go on are looked up by its
 ;; rank and colour in a table of the top cards, built once per position.
+;; The searches ask this of every position they see, and it is most of their
+;; work, so what a pile can lift is read once per pile (pile-lifts) and the
+;; card arithmetic is written out.
 (define (search-moves)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (space (let ((e (find (lambda (p) (null? (cdr p))) piles))) (and e (car e))))
-         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
-         (homes (make-vector 64 #f)))         ; by home-index of the card wanted: the first foundation
-    (for-each (lambda (p)
-                (if (pair? (cdr p))
-                    (let ((i (top-index (cadr p))))
-                      (vector-set! onto i (cons (car p) (vector-ref onto i))))))
-              (reverse piles))
-    (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (vector-set! homes (if top (home-index top (+ (get-rank top) 1)) ace) f)))
-              (reverse foundations))
-    (append
-     (append-map (lambda (p)
-                   (lifts (car p) (cdr p) (run-length (cdr p) joins?) onto homes space #t))
-                 piles)
-     (let ((cards (if waste (get-cards waste) '())))
-       (if (pair? cards) (lifts waste cards 1 onto homes #f #f) '()))
-     (if (returns-allowed?)
-         (append-map (lambda (f)
-                       (let ((cards (get-cards f)))
-                         (if (pair? cards) (lifts f cards 1 onto #f #f #f) '())))
-                     foundations)
-         '()))))
+  (let ((infos (map pile-lifts (map get-cards tableau)))
+        (onto (make-vector 30 '()))          ; by top-index: the piles, in order
+        (homes (make-vector 64 #f))          ; by home-index of the card wanted: the first foundation
+        (space #f))
+    (let fill ((ps (reverse tableau)) (is (reverse infos)))
+      (if (pair? ps)
+          (let ((info (car is)))
+            (if info
+                (vector-set! onto (car info) (cons (car ps) (vector-ref onto (car info))))
+                (set! space (car ps)))
+            (fill (cdr ps) (cdr is)))))
+    (let fill ((fs (reverse foundations)))
+      (if (pair? fs)
+          (let ((top (top-card (car fs))))
+            (vector-set! homes (if top (+ (* 16 (cadr top)) (car top) 1) ace) (car fs))
+            (fill (cdr fs)))))
+    (let ((returns (if (returns-allowed?) (foundation-returns onto) '()))
+          (waste-cards (if waste (get-cards waste) '())))
+      (let loop ((ps tableau) (is infos)
+                 (tail (if (pair? waste-cards)
+                           (lift-moves waste (top-lift waste-cards) onto homes #f returns)
+                           returns)))
+        (if (pair? ps)
+            (if (car is)
+                (cons-lifts (car ps) (cdar is) onto homes space (loop (cdr ps) (cdr is) tail))
+                (loop (cdr ps) (cdr is) tail))
+            tail)))))
 
-;; The moves of the top 1 .. count cards of from, longest first: onto the
-;; piles whose top card they fit, the empty pile space (#f: none) unless the
-;; whole pile of a tableau pile (whole?) would move, and home (homes, #f:
-;; never) for a single card.
-(define (lifts from cards count onto homes space whole?)
+;; The moves of every lift of from, longest first, before tail.
+(define (cons-lifts from lifts onto homes space tail)
+  (if (null? lifts)
+      tail
+      (lift-moves from (car lifts) onto homes space
+                  (cons-lifts from (cdr lifts) onto homes space tail))))
+
+;; The moves of one lift (count wanted-index home-index whole?) of from: home
+;; (homes, #f: never) for a single card, onto the piles whose top card the
+;; lift fits, and into the empty pile space (#f: none) unless it is the whole
+;; pile; before tail.
+(define (lift-moves from lift onto homes space tail)
+  (let* ((n (car lift))
+         (home (and homes (= n 1) (vector-ref homes (caddr lift))))
+         (tos (vector-ref onto (cadr lift)))
+         (tos (if (and space (not (cadddr lift))) (insert-in-order space tos) tos)))
+    (let loop ((tos (if home (cons home tos) tos)))
+      (if (null? tos)
+          tail
+          (cons (list from n (car tos)) (loop (cdr tos)))))))
+
+;; The cards on top of the foundations back onto the piles they fit, then
+;; nothing more.
+(define (foundation-returns onto)
+  (let loop ((fs foundations))
+    (if (null? fs)
+        '()
+        (let ((top (top-card (car fs))))
+          (if (and top (pair? (vector-ref onto (wanted-index top))))
+              (lift-moves (car fs) (top-lift (list top)) onto #f #f (loop (cdr fs)))
+              (loop (cdr fs)))))))
+
+;; A memo by a pile's cards: (kept cards compute) gives what (compute) gave
+;; for the same cards before. It starts afresh past 20000 piles, so that a
+;; long game does not fill memory with piles long gone.
+(define (kept-by-cards)
+  (let ((table (make-hash-table)) (count 0))
+    (lambda (cards compute)
+      (or (hash-ref table cards #f)
+          (let ((value (compute)))
+            (if (> count 20000)
+                (begin (set! table (make-hash-table)) (set! count 0)))
+            (set! count (+ count 1))
+            (hash-set! table cards value)
+            value)))))
+
+;; What the top cards of a pile can lift, #f for an empty pile: the place
+;; of its top card in the table of search-moves, before its lifts, longest
+;; first: for each count of the run on top, the count, the place of the top
+;; card it fits on, the card's place among the foundations' wishes, and
+;; whether it is the whole pile. Kept by the pile's cards, as the measures
+;; are.
+(define pile-lifts-kept (kept-by-cards))
+
+(define (pile-lifts cards)
+  (and (pair? cards)
+       (pile-lifts-kept cards
+                        (lambda () (cons (top-index (car cards)) (read-lifts cards (run-length cards joins?)))))))
+
+;; The lift of the top card alone, of a pile that lifts no more.
+(define (top-lift cards) (car (read-lifts cards 1)))
+
+(define (read-lifts cards count)
   (let loop ((n 1) (rest cards) (found '()))
     (if (> n count)
         found
-        (let* ((base (car rest))
-               (tos (vector-ref onto (wanted-index base)))
-               (tos (if (and space (not (and whole? (null? (cdr rest))))) (insert-in-order space tos) tos))
-               (home (and homes (= n 1) (vector-ref homes (home-index base (get-rank base)))))
-               (tos (if home (cons home tos) tos)))
-          (loop (+ n 1) (cdr rest) (append (map (lambda (to) (make-move from n to)) tos) found))))))
+        (let ((base (car rest)))
+          (loop (+ n 1) (cdr rest)
+                (cons (list n (wanted-index base) (home-index base (car base)) (null? (cdr rest)))
+                      found))))))
 
 ;; A top card's place in the table of search-moves, and the place of the top
 ;; card that a card fits on; a card's place among the foundations' wishes, by
 ;; suit and rank (an empty foundation wishes for any ace, all at one place).
-(define (top-index card) (+ (* 2 (get-rank card)) (if (red? card) 1 0)))
-(define (wanted-index card) (+ (* 2 (+ (get-rank card) 1)) (if (red? card) 0 1)))
+(define (top-index card) (+ (* 2 (car card)) (if (red-suit? (cadr card)) 1 0)))
+(define (wanted-index card) (+ (* 2 (+ (car card) 1)) (if (red-suit? (cadr card)) 0 1)))
 (define (home-index card rank) (if (= rank ace) ace (+ (* 16 (get-suit card)) rank)))
 
 ;; Does card lie on onto in a run (one lower, the other colour)? Read from
@@ -358,17 +419,10 @@
      (apply + (map kept-pile-measure (map get-cards tableau)))
      (if waste (* -5 (length (get-cards waste))) 0)))
 
-(define pile-measures (make-hash-table))
-(define pile-measures-kept 0)
+(define pile-measures-kept (kept-by-cards))
 
 (define (kept-pile-measure cards)
-  (or (hash-ref pile-measures cards #f)
-      (let ((m (pile-measure cards)))
-        (if (> pile-measures-kept 20000)
-            (begin (set! pile-measures (make-hash-table)) (set! pile-measures-kept 0)))
-        (set! pile-measures-kept (+ pile-measures-kept 1))
-        (hash-set! pile-measures cards m)
-        m)))
+  (pile-measures-kept cards (lambda () (pile-measure cards))))
 
 (define (pile-measure cards)
   (if (null? cards)

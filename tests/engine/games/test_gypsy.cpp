@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "game_fixture.h"
+#include "games/hint_play.h"
 #include "games/hint_walk.h"
+#include "games/lookahead_moves.h"
 
 namespace {
 
@@ -224,6 +227,49 @@ TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the six of hearts onto the five of hearts.");
     ASSERT_TRUE(drop(game, 12, 1, 1));
     EXPECT_EQ(game.state, GameState::Lost);
+}
+
+// The searches' move list reads the piles from a table of top cards by rank
+// and colour and leaves out only the moves that lead where another does: along
+// the hints of a deal of each game it is exactly the drags the board takes,
+// with every foundation alike, every empty pile alike, and neither a whole
+// pile nor a foundation card into an empty one (a run length, an empty pile or
+// a foundation card wrongly left out or let in shows here).
+long gypsy_target(Game& game, size_t slot) {
+    if (slot >= 1 && slot <= (game.table.slots.size() == 15 ? 4u : 8u)) return -1;
+    return game.table.slots[slot].cards.empty() ? -2 : static_cast<long>(slot);
+}
+
+std::set<lookahead::MoveKey> gypsy_board_moves(Game& game) {
+    std::set<lookahead::MoveKey> out;
+    const size_t slots = game.table.slots.size();
+    for (size_t from = 1; from < slots; ++from) {
+        const size_t size = game.table.slots[from].cards.size();
+        for (size_t n = 1; n <= size; ++n)
+            for (size_t to = 1; to < slots; ++to) {
+                const bool into_empty = gypsy_target(game, to) == -2;
+                const bool left_out = into_empty && (n == size || gypsy_target(game, from) == -1);
+                if (to != from && !left_out && can_drop(game, from, n, to))
+                    out.insert({from, n, gypsy_target(game, to)});
+            }
+    }
+    return out;
+}
+
+TEST(Gypsy, TheSearchesTryEveryDistinctDragAlongTheHints) {
+    const std::vector<std::string> deals = {"Deal a new row of cards from the stock."};
+    for (const char* id : {"gypsy", "giant", "westhaven"}) {
+        Game game = open(id, 4);
+        game.start_playing();
+        int checked = 0;
+        for (int step = 0; step < 40 && game.state == GameState::Playing; ++step) {
+            EXPECT_EQ(lookahead::script_moves(game, "search-moves", gypsy_target), gypsy_board_moves(game))
+                << id << " step " << step;
+            ++checked;
+            if (game_test::play_hints(game, 3, deals) == 0) break;
+        }
+        EXPECT_GT(checked, 10) << id;
+    }
 }
 
 // Following the hints makes progress in every game built on these rules: no
