@@ -158,12 +158,22 @@
         (not (empty-slot? (move-to move)))
         (<= (get-rank (car rest)) 2))))
 
+;; The first move of a shortest line of the end test's look-ahead that
+;; brings a card home, or #f: where the stock is out and the rules of thumb
+;; see nothing (a run to lift off a card it was built on, say, to reach a
+;; card below), the end test may still see a line home. Cards never leave
+;; the foundations, so each such hint brings that card a move nearer.
+(define (home-line-move)
+  (let ((found (search-progress (ahead-search))))
+    (and (pair? found) found)))
+
 (define (hint)
   (let ((move (or (foundation-move)
                   (find-move tableau tableau-counts tableau klondike-legal? suited-build?)
                   (find-move tableau tableau-counts tableau klondike-legal? clears-or-frees-low?)
                   (waste-to-tableau-move)
-                  (useful-tableau-move))))
+                  (useful-tableau-move)
+                  (and (empty-slot? stock) (home-line-move)))))
     (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))

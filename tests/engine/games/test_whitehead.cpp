@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -98,6 +99,28 @@ TEST(Whitehead, LostWhenTheStockIsGoneAndNothingHelps) {
     game.start_playing();
     ASSERT_TRUE(drop(game, kWaste, 1, kFoundation));
     EXPECT_EQ(game.state, GameState::Lost);
+}
+
+// Once the stock is out, the card a foundation wants may lie under a run on
+// the card it was built on and a king, which the rules of thumb leave alone;
+// the hint then names the first move of the end test's line home instead of
+// saying no moves are left while the game goes on. Deal 43 played by the
+// hints came to this position.
+TEST(Whitehead, HintFollowsTheLineHomeWhereTheRulesOfThumbSeeNothing) {
+    Game game = open("whitehead", 43);
+    clear(game);
+    set_piles(game, {{kFoundation, "AH 2H 3H 4H 5H"},
+                     {kFoundation + 1, "AD 2D 3D 4D"},
+                     {kFoundation + 2, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+                     {kFoundation + 3, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS KS"},
+                     {kTableau, "QH JH 10H 9H 8H 7H"},
+                     {kTableau + 3, "6H KD 5D KH QD JD 10D 9D 8D 7D 6D"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    EXPECT_NE(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+    game_test::play_hints_to_end(game, 60);
+    EXPECT_EQ(game.state, GameState::Won);
 }
 
 // Following the hints: every hint names a legal move, and a hint without a
