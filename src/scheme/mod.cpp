@@ -269,7 +269,8 @@ bool arity_ok(const Lambda& fn, size_t m) {
 Env new_frame(const Lambda& fn, Args& args) {
     size_t n = fn.params.size();
     auto frame = Ref<Frame>::make(fn.env);
-    frame->vars.reserve(n + (fn.rest ? 1 : 0));
+    frame->vars.reserve(n + (fn.rest ? 1 : 0) + (fn.binds_self ? 1 : 0));
+    if (fn.binds_self) frame->vars.push_back(Binding{*fn.name, Value::from_obj(const_cast<Lambda*>(&fn))});
     for (size_t i = 0; i < n; ++i) frame->vars.push_back(Binding{fn.params[i], std::move(args[i])});
     if (fn.rest) frame->vars.push_back(Binding{*fn.rest, Value::list(args.begin() + n, args.end())});
     return frame;
@@ -670,15 +671,21 @@ struct SpecialForms {
         SCHEME_TRY(v, in.eval_fast(init, env));
         values.push_back(std::move(v));
     }
-    auto loop_frame = Env(Ref<Frame>::make(env));
-    std::vector<Value> names;
-    for (Sym s : b.value().names) names.push_back(Value::symbol(s));
-    SCHEME_TRY(fn, in.make_lambda(name, Value::list(std::move(names)), tail(tail(args)), loop_frame));
-    in.define(name, fn, loop_frame);
-    auto frame = in.bind(*fn.as_lambda(), values);
-    if (!frame) return frame.error();
-    env = frame.take();
-    SCHEME_TRY(last, closure_tail(in, *fn.as_lambda(), env));
+    // Charged as a frame of its own for the name and a parameter list made
+    // and walked would be, so that a loop costs the same steps however the
+    // interpreter binds its name.
+    const size_t count = b.value().names.size();
+    detail::work(1 + sizeof(Frame) / 64 + count * (2 + sizeof(Pair) / 64));
+    auto fn = Ref<Lambda>::make();
+    fn->params.assign(b.value().names.begin(), b.value().names.end());
+    auto forms = tail(tail(args)).to_vec();
+    if (!forms) return Error{"bad lambda body"};
+    fn->body = Ref<ValueArray>::make(std::move(*forms));
+    fn->env = env;
+    fn->name = name;
+    fn->binds_self = true;
+    env = new_frame(*fn, values);
+    SCHEME_TRY(last, closure_tail(in, *fn, env));
     expr = std::move(last);
     is_tail = true;
     return Value();

@@ -629,6 +629,12 @@ struct Lambda : Container {
     Ref<ValueArray> body;
     Env env;
     std::optional<Sym> name;
+    // A named let's loop: each call's frame binds the name to the procedure
+    // itself, ahead of the parameters, instead of a frame of its own that
+    // the procedure's env would point back to. Without that cycle the loop
+    // and everything its frames hold are freed as soon as the loop is done,
+    // not left to the cycle collector.
+    bool binds_self = false;
     Lambda() : Container(ObjKind::Lambda) { detail::account(this, sizeof(Lambda)); }
 };
 

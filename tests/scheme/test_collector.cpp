@@ -130,5 +130,30 @@ TEST(RecentCollection, CallsWithALongHistoryLeaveNoCyclesBehind) {
     EXPECT_EQ(history_sum(*in.global("history")), int64_t(50000) * 49999 / 2);
 }
 
+// A named let whose loop procedure does not escape leaves nothing for the
+// collector: what its frames held is freed as soon as it is done, without
+// waiting for a collection.
+TEST(RecentCollection, ANamedLetIsFreedWhenItIsDone) {
+    Interp in;
+    ASSERT_TRUE(in.eval_str("(define (work n)"
+                            "  (let loop ((i 0) (acc '()))"
+                            "    (if (< i n) (loop (+ i 1) (cons (vector i) acc)) (length acc))))"
+                            "(define (keep n) (let loop ((i n)) (if (> i 0) (loop (- i 1)) loop)))")
+                    .ok());
+    Value work = *in.global("work");
+    Value keep = *in.global("keep");
+    in.collect();
+    const size_t before = live_objects();
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(in.apply(work, {Value::integer(5)}).value().as_int(), 5);
+    EXPECT_EQ(live_objects(), before);
+    // An escaped loop procedure keeps what it needs, and lets go of it with
+    // the last reference.
+    Value loop = in.apply(keep, {Value::integer(3)}).take();
+    EXPECT_GT(live_objects(), before);
+    EXPECT_TRUE(in.apply(loop, {Value::integer(2)}).value().is_lambda());
+    loop = Value();
+    EXPECT_EQ(live_objects(), before);
+}
+
 }  // namespace
 }  // namespace scheme

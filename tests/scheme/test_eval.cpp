@@ -135,6 +135,16 @@ TEST_F(EvalTest, Let) {
         {"(let f ((i 0)) f)", "#<procedure f>"},
         {"(let f ((g (lambda () 1))) g)", "#<procedure >"},
         {"(define (f) 'outer) (let f ((x (f))) x)", "outer"},
+        // The loop procedure is itself inside its body, however it is called,
+        // and outside once it escapes; a parameter of its name hides it.
+        {"(let loop ((n 3)) (if (= n 0) '() (cons n (loop (- n 1)))))", "(3 2 1)"},
+        {"(let loop ((n 0)) (if (< n 3) (apply loop (list (+ n 1))) n))", "3"},
+        {"(define f (let loop ((n 0)) (if (> n 0) n loop))) (f 7)", "7"},
+        {"(define (count-to m) (let loop ((n 0)) (lambda () (if (< n m) ((loop (+ n 1))) n)))) ((count-to 3))",
+         "3"},
+        {"(let loop ((loop 5)) loop)", "5"},
+        {"(let loop ((i 0)) (define loop 7) loop)", "7"},
+        {"(let loop ((i 0)) . 5)", "ERROR: bad lambda body"},
         {"(letrec ((even? (lambda (n) (if (= n 0) #t (odd? (- n 1)))))"
          "         (odd? (lambda (n) (if (= n 0) #f (even? (- n 1))))))"
          "  (even? 10))",
@@ -397,6 +407,39 @@ TEST(StepBudget, EndlessEvaluationEndsWithAnErrorAndTheNextFormRuns) {
         EXPECT_EQ(test::run(in, text), "ERROR: Evaluation too long (more than 20000 steps)") << "for " << text;
         EXPECT_EQ(in.depth, 0u);
         EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << text;
+    }
+}
+
+// The step budget is what the games' scripts are measured against: however
+// the evaluator does its work, a program takes the steps it always took.
+TEST(StepBudget, ProgramsTakeTheirStepsWhateverTheEvaluatorDoes) {
+    const std::pair<const char*, uint64_t> cases[] = {
+        {"(let loop ((i 0) (acc '())) (if (< i 100) (loop (+ i 1) (cons i acc)) (length acc)))", 1927},
+        {"(let f ((n 5)) (if (= n 0) 1 (* n (f (- n 1)))))", 95},
+        {"(apply + (let loop ((n 0)) (if (< n 3) (apply loop (list (+ n 1))) (list n n))))", 95},
+        {"(let loop ((l (iota 20)) (out '()))"
+         "  (if (null? l) (reverse out) (loop (cdr l) (if (even? (car l)) (cons (car l) out) out))))",
+         488},
+        {"((lambda () (define (g x) (* x x))"
+         "  (let loop ((i 0) (s 0)) (if (< i 50) (loop (+ i 1) (+ s (g i))) s))))",
+         1242},
+        {"(let* ((v (make-vector 10 0)) (w (vector-set! v 3 7)))"
+         "  (do ((i 0 (+ i 1)) (s 0 (+ s (vector-ref v i)))) ((= i 10) s)))",
+         190},
+        {"(letrec ((ev? (lambda (n) (if (= n 0) #t (od? (- n 1)))))"
+         "         (od? (lambda (n) (if (= n 0) #f (ev? (- n 1))))))"
+         "  (ev? 30))",
+         394},
+        {"(sort (list 5 3 9 1 7 2 8) <)", 102},
+        {"(let ((h (make-hash-table))) (hash-set! h 'a 1)"
+         "  (and (hash-ref h 'a) (or #f (case 3 ((1 2) 'low) ((3 4) 'mid) (else 'high)))))",
+         37},
+        {"(let ((x 0)) (while (< x 20) (set! x (+ x 1))) `(a ,x ,@(list 1 2)))", 212},
+    };
+    for (const auto& [text, steps] : cases) {
+        Interp in;
+        ASSERT_TRUE(in.eval_str(text).ok()) << text;
+        EXPECT_EQ(in.steps_taken(), steps) << text;
     }
 }
 
