@@ -285,7 +285,7 @@
 ;; work, so what a pile can lift is read once per pile (pile-lifts) and the
 ;; card arithmetic is written out.
 (define (search-moves)
-  (let ((infos (map pile-lifts (map get-cards tableau)))
+  (let ((infos (by-place last-lifts pile-lifts (map get-cards tableau)))
         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
         (homes (make-vector 64 #f))          ; by home-index of the card wanted: the first foundation
         (space #f))
@@ -372,6 +372,25 @@
        (pile-lifts-kept cards
                         (lambda () (cons (top-index (car cards)) (read-lifts cards (run-length cards joins?)))))))
 
+;; (compute cards) of each pile of a list, by place. Most piles of a
+;; position the search looks at are the very lists of the one before it (a
+;; move changes two piles), so each place keeps its last pile and answer in
+;; last, a vector, and the pile is told by eq? before compute, whose memo
+;; must read every card to find it.
+(define (by-place last compute piles)
+  (let loop ((piles piles) (i 0))
+    (if (null? piles)
+        '()
+        (cons (let ((kept (vector-ref last i)))
+                (if (and kept (eq? (car kept) (car piles)))
+                    (cdr kept)
+                    (let ((answer (compute (car piles))))
+                      (vector-set! last i (cons (car piles) answer))
+                      answer)))
+              (loop (cdr piles) (+ i 1))))))
+
+(define last-lifts (make-vector 16 #f))
+
 ;; The lift of the top card alone, of a pile that lifts no more.
 (define (top-lift cards) (car (read-lifts cards 1)))
 
@@ -416,10 +435,11 @@
 ;; position a search came from, so each pile's part is kept by its cards.
 (define (gypsy-measure)
   (+ (* 1000 (home-count))
-     (apply + (map kept-pile-measure (map get-cards tableau)))
+     (apply + (by-place last-measures kept-pile-measure (map get-cards tableau)))
      (if waste (* -5 (length (get-cards waste))) 0)))
 
 (define pile-measures-kept (kept-by-cards))
+(define last-measures (make-vector 16 #f))
 
 (define (kept-pile-measure cards)
   (pile-measures-kept cards (lambda () (pile-measure cards))))
