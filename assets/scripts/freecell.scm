@@ -390,12 +390,39 @@
 
 ;; May another card still go home? Not when no line of moves sends one; nor
 ;; when the look-ahead cannot tell and every move leads back to a position
-;; the game has been in: the hint then has no move to offer (it never leads
-;; back), so the game ends where the hint says so.
+;; the game has been in, or the game has gone on too long with no card
+;; home: the hint then has no move to offer (it never leads back), so the
+;; game ends where the hint says so.
 (define (home-in-sight?)
   (let ((outlook (home-outlook)))
     (not (or (eq? outlook 'exhausted)
-             (and (eq? outlook 'unknown) (cornered?))))))
+             (and (eq? outlook 'unknown) (or (wandered-off?) (cornered?)))))))
+
+;; Has the game gone wander-limit moves or more with the same cards home?
+;; Asked only where the look-ahead sees no card home. A table where no card
+;; can go home again may still let cards move among cells and piles in tens
+;; of thousands of positions, too many for the look-ahead to see them all:
+;; the hints would go from one to the next without ever coming back, and the
+;; game would never end. Ending such play there costs none of deals 1-50
+;; played by the hints its win.
+(define wander-limit 150)
+(define (wandered-off?) (>= (moves-with-same-home) wander-limit))
+
+;; How many moves ago the game first came to the cards home now, as far as
+;; the end test and the hint have watched: where that stretch began (its
+;; position and the foundations' cards) is kept, and a stretch undone, left
+;; or never watched starts again at the table. So the count can only fall
+;; short, never run over.
+(define stretch-start #f)
+(define stretch-home #f)
+(define (moves-with-same-home)
+  (let* ((home (map get-cards foundations))
+         (age (and stretch-start (equal? home stretch-home)
+                   (position-age stretch-start (code-slots)))))
+    (or age
+        (begin (set! stretch-start (table-position))
+               (set! stretch-home home)
+               0))))
 
 ;; Does every move lead back to a position the game has been in?
 (define (cornered?)
@@ -516,6 +543,7 @@
 (define (freecell-hint-move)
   (let ((outlook (home-outlook)))
     (and (not (eq? outlook 'exhausted))
+         (not (and (eq? outlook 'unknown) (wandered-off?)))
          (avoiding (code-slots)
                    (lambda () (or (kept-move) (best-line-move) (fresh-hint-move outlook)))))))
 
