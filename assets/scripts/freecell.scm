@@ -371,13 +371,28 @@
       (let ((top (top-card (move-from move))))
         (and top (foundation-for top foundations) ((rule 'safe) top)))))
 
-;; How many cards of the piles (top first) lie on a card they build on.
+;; How many cards of the piles (top first) lie on a card they build on. The
+;; look-aheads count them in every position they meet, and most piles of a
+;; position are the very lists of the one met before it (a move changes two
+;; piles), so each place keeps its last pile and count, and a pile is told by
+;; eq?.
 (define (built-pairs piles)
-  (let ((builds-on? (rule 'builds-on)))
-    (sum (map (lambda (p)
-                (let ((cards (get-cards p)))
-                  (if (null? cards) 0 (length (delete #f (map builds-on? cards (cdr cards)))))))
-              piles))))
+  (let loop ((piles piles) (i 0) (n 0))
+    (if (null? piles)
+        n
+        (let* ((cards (get-cards (car piles)))
+               (kept (vector-ref last-built i)))
+          (loop (cdr piles) (+ i 1)
+                (+ n (if (and kept (eq? (car kept) cards))
+                         (cdr kept)
+                         (let ((count (pile-built-pairs cards)))
+                           (vector-set! last-built i (cons cards count))
+                           count))))))))
+
+(define last-built (make-vector 10 #f))
+
+(define (pile-built-pairs cards)
+  (if (null? cards) 0 (length (delete #f (map (rule 'builds-on) cards (cdr cards))))))
 
 ;; A finer measure for when the next card home is out of sight: cards home
 ;; first, then cards built on their piles, then empty piles.
@@ -465,20 +480,38 @@
 ;; one for each filled cell. Both look-aheads ask it of every position they
 ;; meet.
 (define (home-distance)
-  (+ (* 3 (fewest-above (car (foundation-needs foundations)) (append cells tableau) 17))
+  (+ (* 3 (fewest-above (car (foundation-needs foundations)) (append cells tableau)))
      (- (length cells) (length (empty-slots cells)))))
 
 ;; The fewest cards above a card of slots that need (the rank each suit
-;; needs next, by suit) wants, or best when none lies under fewer: a pile is
-;; read only as deep as best.
-(define (fewest-above need slots best)
-  (if (null? slots)
-      best
-      (fewest-above need (cdr slots)
-                    (let down ((cards (get-cards (car slots))) (above 0))
-                      (cond ((or (null? cards) (>= above best)) best)
-                            ((= (car (car cards)) (vector-ref need (cadr (car cards)))) above)
-                            (else (down (cdr cards) (+ above 1))))))))
+;; needs next, by suit) wants, 17 at most. As with built-pairs, each place
+;; keeps its last pile and count, while the foundations need what they
+;; needed then.
+(define (fewest-above need slots)
+  (if (not (equal? need last-need))
+      (begin (vector-fill! last-above #f) (set! last-need need)))
+  (let loop ((slots slots) (i 0) (best 17))
+    (if (null? slots)
+        best
+        (let* ((cards (get-cards (car slots)))
+               (kept (vector-ref last-above i))
+               (above (if (and kept (eq? (car kept) cards))
+                          (cdr kept)
+                          (let ((count (cards-above-need need cards)))
+                            (vector-set! last-above i (cons cards count))
+                            count))))
+          (loop (cdr slots) (+ i 1) (if (< above best) above best))))))
+
+(define last-need #f)
+(define last-above (make-vector 20 #f))
+
+;; How many cards lie above the first of cards that need wants (17 when
+;; none does, or when more than 17 do).
+(define (cards-above-need need cards)
+  (let down ((cards cards) (above 0))
+    (cond ((or (null? cards) (>= above 17)) 17)
+          ((= (car (car cards)) (vector-ref need (cadr (car cards)))) above)
+          (else (down (cdr cards) (+ above 1))))))
 
 ;; How many cards lie above the first of cards that could go home (a number
 ;; past any pile's length when none could).
