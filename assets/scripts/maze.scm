@@ -131,12 +131,22 @@
 (define (winning-game) (= (link-count) 44))
 
 ;; #f ends the game: it is won, or no line of moves can link another card
-;; to its successor (with no move left at all as the plainest case).
+;; to its successor (with no move left at all as the plainest case), or
+;; every move leads back to a position the game has been in: play that only
+;; goes round is over, and the hint, which never leads back, has no move
+;; left to offer there.
 (define (game-over)
   (and (not (winning-game))
        (pair? (all-moves))
+       (not (cornered?))
        (progress-possible? (maze-searcher))
        #t))
+
+;; Does every move lead back to a position the game has been in?
+(define (cornered?) (every leads-back-here? (search-moves)))
+
+(define (leads-back-here? move)
+  (look-after-move search-play! move (lambda (p) (seen-position? p cells))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -167,7 +177,8 @@
 ;;; longer runs (a card moved from the end of a shorter run to a longer one),
 ;;; again without losing a link. Beyond the searches' sight it moves on to a
 ;;; position the game has not been in (its undo history holds every one it
-;;; has been in), and no hint leads back to one while another move is left.
+;;; has been in); no hint leads back to one, and where every move would, the
+;;; game is over.
 
 ;; The most positions the end test's search, and the hint's search for
 ;; longer runs, may see; the hint looks further for a link.
@@ -237,37 +248,57 @@
 ;; found. When they see none, the game may be over (no line at all adds a
 ;; link, leading back or not); else the move to a position this game has
 ;; not been in that is best by the finer measure. No hint leads back to a
-;; position the game has been in, or into a corner (see turned-away), while
-;; another move is left, so the hints do not go round.
+;; position the game has been in, so the hints never go round: where every
+;; move would, the game is over (see game-over). While another move is left,
+;; no hint leads into a corner or a pocket (see turned-away and pocket?),
+;; where the game would soon be over.
 (define (hint-move-pair)
-  (let* ((away (turned-away))
-         (found (with-search-avoid
-                 away
-                 (lambda ()
-                   (let* ((moves (all-moves))
-                          (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves))))
-                     (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move)))))))
-    (cond ((pair? found) (if (= (length found) 2) found (as-pair found)))
-          ((and (eq? found 'exhausted) (not (game-over))) 'exhausted)
-          (else (let ((move (or (with-search-avoid
-                                 away (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))
-                                (least-recent-move))))
+  (let* ((pockets (make-hash-table))
+         (first (hint-away (turned-away pockets)))
+         (found (let retry ((found first) (tries 0))
+                  (cond ((not (pair? found)) (if (pair? first) first found))
+                        ((not (look-after-move search-play! found pocket?)) found)
+                        ((= tries pocket-tries) first)
+                        (else (hash-set! pockets (look-after-move search-play! found position-key-now) #t)
+                              (retry (hint-away (turned-away pockets)) (+ tries 1)))))))
+    (cond ((pair? found) (as-pair found))
+          ((eq? found 'exhausted) 'exhausted)
+          (else (let ((move (avoiding cells (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))))
                   (and move (as-pair move)))))))
 
-;; What the hint keeps away from: the positions the game has been in, and
+;; The hint's own choice, as a move, keeping away from what away turns
+;; away; 'exhausted when the game is over as no link can be added; #f when
+;; every move is turned away.
+(define (hint-away away)
+  (with-search-avoid
+   away
+   (lambda ()
+     (let* ((moves (all-moves))
+            (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves)))
+            (found (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move))))
+       (cond ((and (pair? found) (= (length found) 2)) (as-move found))
+             ((pair? found) found)
+             ((and (eq? found 'exhausted) (not (without-avoiding game-over))) 'exhausted)
+             (else (fresh-move (maze-searcher) 'measure wander-measure)))))))
+
+(define (position-key-now position) (position-code position cells))
+
+;; What the hint keeps away from: the positions the game has been in;
 ;; corners, positions in play whose every move leads back to one of those
-;; (the table's position counts, as the game will have been in it). In a
-;; corner only the last resort is left, and it takes the move back, so the
-;; hints would go round; a move beside the corner is taken instead. Each
+;; (the table's position counts, as the game will have been in it); and the
+;; pockets found so far in this hint. In a corner the game ends, though a
+;; move beside it may go on; a move beside it is taken instead. Each
 ;; position is judged once per hint, as its searches meet the same first
 ;; moves again.
-(define (turned-away)
+(define (turned-away pockets)
   (let ((known (make-hash-table)))
     (lambda (position)
       (let* ((key (position-code position cells))
              (judged (hash-ref known key 'unknown)))
         (if (eq? judged 'unknown)
-            (let ((answer (or (seen-position? position cells) (corner? position))))
+            (let ((answer (or (seen-position? position cells)
+                              (hash-ref pockets key #f)
+                              (corner? position))))
               (hash-set! known key answer)
               answer)
             judged)))))
@@ -275,13 +306,30 @@
 (define (corner? position)
   (with-search-position
    position
+   (lambda () (and (not (winning-game)) (pair? (all-moves)) (cornered?)))))
+
+;; A pocket: a position not won from which only a few positions the game
+;; has not been in can be reached (pocket-cap at most, however deep), none
+;; of them won. Going in, the hints would be cornered within a few moves and
+;; the game would end; they take another way while there is one. Only the
+;; move a hint chooses is looked at this way: most are no pocket, and their
+;; search stops at the cap.
+(define pocket-cap 24)
+(define pocket-tries 4)
+
+(define (pocket? position)
+  (with-search-position
+   position
    (lambda ()
-     (let ((moves (search-moves)))
-       (and (pair? moves)
-            (not (winning-game))
-            (not (find (lambda (move)
-                         (not (look-after-move search-play! move (lambda (p) (seen-position? p cells)))))
-                       moves)))))))
+     (and (not (winning-game))
+          (eq? (without-avoiding
+                (lambda () (search-progress (maze-searcher) 'measure fresh-links 'goal 43 'floor 0
+                                            'cap pocket-cap)))
+               'exhausted)))))
+
+;; The links, or -1 in a position the game has been in: with floor 0, the
+;; search goes only through positions the game has not been in.
+(define (fresh-links) (if (seen-position? #f cells) -1 (link-count)))
 
 ;; The order of the moves the hint makes when no search sees a gain: the
 ;; finer measure, then how many moves the position leaves, so that the gaps
@@ -289,25 +337,11 @@
 (define (wander-measure)
   (+ (* 64 (maze-measure)) (min 63 (length (all-moves)))))
 
-;; When every move leads back to a position the game has been in: the move
-;; to the one it left longest ago (a position counting from its last visit).
-;; Going always to the least recent one, the hints leave such a dead end and
-;; reach the positions beyond it; they never settle into a circle. A
-;; position the game has not been in counts as left longest ago.
-(define never-visited 1000000000)
-(define (least-recent-move)
-  (let loop ((moves (search-moves)) (best #f) (age -1))
-    (if (null? moves)
-        best
-        (let* ((i (look-after-move search-play! (car moves)
-                                   (lambda (p) (or (position-age p cells) never-visited)))))
-          (if (> i age)
-              (loop (cdr moves) (car moves) i)
-              (loop (cdr moves) best age))))))
-
 (define (hint)
   (let ((found (hint-move-pair)))
     (cond ((pair? found) (hint-move (card-name (moved-card found)) (gap-name found)))
+          ((cornered?)
+           (hint-text "Every move leads back to a position the game has been in. Undo some moves or start a new game."))
           ((eq? found 'exhausted) (hint-text "No moves are left. Undo some moves or start a new game."))
           (else (hint-text "No move in sight adds a link. Undo some moves or start a new game.")))))
 

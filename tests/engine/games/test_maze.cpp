@@ -233,4 +233,38 @@ TEST(Maze, UndoForgetsThePositionsItTakesBack) {
     EXPECT_EQ(game.rules.hint(game.table), first);
 }
 
+// Seed 20, played by its hints, came here after 1193 moves, and every move
+// from here led back to a position it had been in: the hint took one, and
+// play went round. Here each move is made and taken back by another move
+// (not undone, so both positions stay in the game's past): once every move
+// leads back, play can only go round, and the game is over.
+TEST(Maze, TheGameEndsWhereEveryMoveLeadsBack) {
+    Game game = open("maze", 20);
+    const char* const ring[54] = {
+        "",    "",    "2D", "3D", "4D", "5D", "6D", "",    "",     //
+        "AH",  "2H",  "3H", "4H", "5H", "6H", "7H", "8H",  "9H",   //
+        "10H", "JH",  "QH", "AS", "2S", "3S", "",   "",    "8C",   //
+        "9C",  "10C", "JC", "QC", "AD", "7D", "8D", "9D",  "10D",  //
+        "JD",  "QD",  "4S", "5S", "6S", "7S", "8S", "9S",  "10S",  //
+        "JS",  "QS",  "AC", "2C", "3C", "4C", "5C", "6C",  "7C"};
+    set_ring(game, ring);
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    const size_t out_and_back[][2] = {{26, 0}, {31, 1}, {32, 7}, {38, 24}, {53, 25}};
+    for (const auto& [from, to] : out_and_back) {
+        ASSERT_EQ(game.state, GameState::Playing);
+        ASSERT_TRUE(drop(game, from, 1, to)) << from << " to " << to;
+        const std::string hint = game.rules.hint(game.table);
+        auto [what, where] = move_hint(hint);
+        EXPECT_FALSE(slot_of(game, what) == to && hinted_gap(game, where) == from) << "the hint goes back: " << hint;
+        ASSERT_TRUE(drop(game, to, 1, from)) << to << " back to " << from;
+    }
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table),
+              "Every move leads back to a position the game has been in. Undo some moves or start a new game.");
+    game.undo();  // forgets the last move: the way back to here is open again
+    EXPECT_EQ(game.state, GameState::Playing);
+}
+
 }  // namespace
