@@ -63,19 +63,46 @@
                                    (fits-down-in-suit? (car rest) (top-card p))))
                   tableau)))))
 
+;; The first of the look-ahead's moves (rule 'moves, which come by source as
+;; the table lists them and give one empty pile and one empty cell for all,
+;; the first of each) that is, in turn: a card home; a run onto a pile that
+;; uncovers a card bound home or empties its pile; a top card into a cell
+;; that uncovers a card bound home; a card from a cell onto a pile; a whole
+;; run onto a pile; a card from a cell, or part of a pile, into an empty
+;; pile; a top card into a cell that frees a move; any top card into a cell.
+;; In suit a run goes onto another pile only whole, so a source has at most
+;; one move of a kind, but for the parts of a run into an empty pile: of
+;; those, the longest.
 (define (in-suit-rule-of-thumb)
-  (let ((sources (append cells tableau))
-        (filled (filter (lambda (p) (not (empty-slot? p))) tableau)))
-    (or (find-move sources top-one foundations freecell-legal? any-move?)
-        (find-move tableau tableau-counts filled freecell-legal? uncovers-low-card?)
-        (find-move tableau top-one cells freecell-legal?
-                   (lambda (m) (and (pair? (rest-after m))
-                                    (foundation-for (car (rest-after m)) foundations))))
-        (find-move cells top-one filled freecell-legal? any-move?)
-        (find-move tableau tableau-counts filled freecell-legal? whole-run?)
-        (find-move sources tableau-counts (empty-slots tableau) freecell-legal?
-                   (lambda (m) (not (pointless? m))))
-        (find-move tableau top-one cells freecell-legal? frees-a-move?)
-        (find-move tableau top-one cells freecell-legal? any-move?))))
+  (let ((moves ((rule 'moves)))
+        (from-pile? (lambda (m) (memv (move-from m) tableau)))
+        (from-cell? (lambda (m) (memv (move-from m) cells)))
+        (onto-pile? (lambda (m) (and (memv (move-to m) tableau) (to-nonempty? m))))
+        (into-cell? (lambda (m) (memv (move-to m) cells))))
+    (define (first-of good?) (longest-first good? moves))
+    (or (first-of (lambda (m) (memv (move-to m) foundations)))
+        (first-of (lambda (m) (and (from-pile? m) (onto-pile? m) (uncovers-low-card? m))))
+        (first-of (lambda (m) (and (from-pile? m) (into-cell? m)
+                                   (pair? (rest-after m))
+                                   (foundation-for (car (rest-after m)) foundations))))
+        (first-of (lambda (m) (and (from-cell? m) (onto-pile? m))))
+        (first-of (lambda (m) (and (from-pile? m) (onto-pile? m) (whole-run? m))))
+        (first-of (lambda (m) (and (memv (move-to m) tableau) (not (to-nonempty? m))
+                                   (not (pointless? m)))))
+        (first-of (lambda (m) (and (from-pile? m) (into-cell? m) (frees-a-move? m))))
+        (first-of (lambda (m) (and (from-pile? m) (into-cell? m)))))))
+
+;; Of the moves for which good? holds, those from the first source that has
+;; any: the one that carries most cards.
+(define (longest-first good? moves)
+  (let ((first (find good? moves)))
+    (and first
+         (let loop ((left moves) (best first))
+           (cond ((null? left) best)
+                 ((and (= (move-from (car left)) (move-from first))
+                       (> (move-count (car left)) (move-count best))
+                       (good? (car left)))
+                  (loop (cdr left) (car left)))
+                 (else (loop (cdr left) best)))))))
 
 (play-by! (bakers-rules))

@@ -16,6 +16,7 @@
               'safe other-colour-home?      ; FreeCell's: the cards of the other colour below are home
               'status free-cells-status
               'hint-move in-suit-hint-move  ; the look-ahead below
+              'moves in-suit-moves
               'goes-on? home-ahead?))
 
 (define (eight-off-layout)

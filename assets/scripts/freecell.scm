@@ -23,6 +23,7 @@
    'safe other-colour-home?         ; which cards go home by themselves
    'status free-cells-status
    'rule-of-thumb freecell-rule-of-thumb
+   'moves freecell-moves            ; the look-ahead's moves, which the rules of thumb choose from
    'hint-move freecell-hint-move    ; the hint's move, #f when the game is over
    'goes-on? home-in-sight?         ; may another card still go home?
    'best-cap 400))                  ; the most moves the hint's best line tries
@@ -244,17 +245,25 @@
         (else "an empty foundation")))
 
 ;; FreeCell's rules of thumb, for when the search cannot see the next card
-;; home.
+;; home: the first of the look-ahead's moves (which come by source, longer
+;; runs first, then by target, as the table lists them) that is, in turn, a
+;; card home; a card from a cell onto a pile; a card or run onto a pile
+;; that uncovers a card bound home or empties its pile; a whole run onto a
+;; pile; a card from a cell, or part of a pile, into an empty pile; a card
+;; into a cell. The look-ahead gives one empty pile and one empty cell for
+;; all, the first of each, which is where a player's first try would go.
 (define (freecell-rule-of-thumb)
-  (or (find-move (append cells tableau) top-one foundations freecell-legal? any-move?)
-      (find-move cells top-one tableau freecell-legal? to-nonempty?)
-      (find-move tableau tableau-counts tableau freecell-legal?
-                 (lambda (m) (and (to-nonempty? m) (uncovers-low-card? m))))
-      (find-move tableau tableau-counts tableau freecell-legal?
-                 (lambda (m) (and (to-nonempty? m) (whole-run? m))))
-      (find-move (append cells tableau) tableau-counts (empty-slots tableau) freecell-legal?
-                 (lambda (m) (or (member (move-from m) cells) (pair? (rest-after m)))))
-      (find-move tableau top-one cells freecell-legal? any-move?)))
+  (let ((moves (freecell-moves))
+        (from-pile? (lambda (m) (memv (move-from m) tableau)))
+        (onto-pile? (lambda (m) (and (memv (move-to m) tableau) (to-nonempty? m)))))
+    (define (first-of good?) (find good? moves))
+    (or (first-of (lambda (m) (memv (move-to m) foundations)))
+        (first-of (lambda (m) (and (memv (move-from m) cells) (onto-pile? m))))
+        (first-of (lambda (m) (and (from-pile? m) (onto-pile? m) (uncovers-low-card? m))))
+        (first-of (lambda (m) (and (from-pile? m) (onto-pile? m) (whole-run? m))))
+        (first-of (lambda (m) (and (memv (move-to m) tableau) (not (to-nonempty? m))
+                                   (or (memv (move-from m) cells) (pair? (rest-after m))))))
+        (first-of (lambda (m) (and (from-pile? m) (memv (move-to m) cells)))))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
@@ -480,7 +489,7 @@
 ;; one for each filled cell. Both look-aheads ask it of every position they
 ;; meet.
 (define (home-distance)
-  (+ (* 3 (fewest-above (car (foundation-needs foundations)) (append cells tableau)))
+  (+ (* 3 (fewest-above (car (needs-now)) (append cells tableau)))
      (- (length cells) (length (empty-slots cells)))))
 
 ;; The fewest cards above a card of slots that need (the rank each suit
@@ -556,10 +565,23 @@
               ((> spaces 0) (can-clear? (cdr cards) free (- spaces 1) (cons card tops)))
               (else #f)))))
 
+;; What foundation-needs gives for the foundations now. The look-aheads ask
+;; it in every position they meet, and a card goes home in few of them: the
+;; answer is kept with the foundations' cards it was for, told by eq?.
+(define last-home-piles #f)
+(define last-needs #f)
+(define (needs-now)
+  (let ((piles (map get-cards foundations)))
+    (if (and last-home-piles (every eq? piles last-home-piles))
+        last-needs
+        (begin (set! last-home-piles piles)
+               (set! last-needs (foundation-needs foundations))
+               last-needs))))
+
 ;; A procedure giving the foundation a card may go onto, or #f, for the
 ;; position as it is now: the next rank each suit needs is read once.
 (define (home-finder)
-  (let* ((needs (foundation-needs foundations)) (need (car needs)) (pile (cdr needs)))
+  (let* ((needs (needs-now)) (need (car needs)) (pile (cdr needs)))
     (lambda (card)
       (and (= (get-rank card) (vector-ref need (get-suit card)))
            (vector-ref pile (get-suit card))))))
@@ -643,13 +665,17 @@
 
 ;; A line home whose first move does not lead back: a shortest one, else the
 ;; one the end test found further out, so that the hint does not wander
-;; while a card can still go home.
+;; while a card can still go home. Where the end test saw no card home
+;; within its cap, neither does a search as wide, and the hint has searched
+;; twice already: it looks no more.
 (define (line-home outlook)
-  (let ((found (search-progress-line (freecell-search))))
-    (if (and (not (pair? found)) (pair? outlook)
-             (not (leads-back? (freecell-search) (car outlook))))
-        outlook
-        found)))
+  (if (eq? outlook 'unknown)
+      outlook
+      (let ((found (search-progress-line (freecell-search))))
+        (if (and (not (pair? found)) (pair? outlook)
+                 (not (leads-back? (freecell-search) (car outlook))))
+            outlook
+            found))))
 
 ;;; The kept line. The look-ahead keeps the cells in an order of its own, so
 ;;; its line is played out from the table first: a move from a cell is made
