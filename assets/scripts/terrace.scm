@@ -55,11 +55,7 @@
 ;; Down in alternating colours, a king on an ace, nothing on a base card. A
 ;; gap that stays open (stock and waste gone) takes any card.
 (define (tableau-fits? card top)
-  (if top
-      (and (not (eqv? (get-rank top) (base-rank)))
-           (alternate-color? card top)
-           (= (rank-up (get-rank card)) (get-rank top)))
-      #t))
+  (or (not top) (builds-on? card top (base-rank))))
 
 (define (terrace-movable? slot cards)
   (and (null? (cdr cards))
@@ -132,14 +128,18 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no move is left.
+;; #f ends the game: it is won, or the stock is out and no move is left
+;; that could still bring a card home. Once the waste is out too, a look
+;; ahead tells; where it cannot, a move that looks useful keeps the game on.
 (define (game-over)
   (and (not (game-won?))
        (or (choosing?)
            (terrace-dealable?)
            (foundation-move)
-           (find-move tableau top-one tableau terrace-legal? useful-move?)
-           (stock-card-playable?))
+           (if (endgame?)
+               (or (endgame-line)
+                   (and (eq? (endgame-search) 'unknown) (some-useful-move)))
+               (or (some-useful-move) (stock-card-playable?))))
        #t))
 
 (define (get-options) '())
@@ -165,6 +165,8 @@
   (and (null? (rest-after move))
        (not (empty-slot? (move-to move)))
        (not (and (empty-slot? waste) (empty-slot? stock)))))
+
+(define (some-useful-move) (find-move tableau top-one tableau terrace-legal? useful-move?))
 
 ;; A tableau move helps when it frees a card for a foundation, opens a gap
 ;; that will be filled, or takes a card off one it was not built on.
@@ -210,13 +212,158 @@
                       (foundation-move)
                       (find-move tableau top-one tableau terrace-legal?
                                  (lambda (m) (or (frees-home-card? m) (makes-gap? m))))
-                      (find-move (list waste) top-one tableau terrace-legal? any-move?))))
+                      (find-move (list waste) top-one tableau terrace-legal? any-move?)
+                      (endgame-line))))
         (cond (move (hint-for-move move terrace-slot-name))
               ((terrace-dealable?) (hint-text "Deal a new card from the stock."))
-              ((find-move tableau top-one tableau terrace-legal? useful-move?)
-               (hint-for-move (find-move tableau top-one tableau terrace-legal? useful-move?)
-                              terrace-slot-name))
+              ((some-useful-move) (hint-for-move (some-useful-move) terrace-slot-name))
               (else (hint-text "No moves are left. Undo some moves or start a new game."))))))
+
+;;; The endgame ------------------------------------------------------------------
+
+;; Once the stock and the waste are out, gaps stay open and take any card, so
+;; a card may come home only after a few cards are shifted through them, no
+;; single move of which looks useful. The end test and the hint then look
+;; ahead for a line that brings a card home.
+(define (endgame?) (and (empty-slot? stock) (empty-slot? waste)))
+
+;; The most moves the endgame look-ahead may try.
+(define endgame-cap 400)
+
+;; Only the terrace and the tableau change in the endgame; the tableau's
+;; piles play alike, so their order does not tell positions apart.
+(define (endgame-searcher)
+  (searcher 'slots (list terrace tableau) 'moves endgame-moves 'play endgame-play!
+            'measure (lambda () (total-cards foundations)) 'cap endgame-cap))
+
+;; Every move that changes something: a top card home (the terrace's only
+;; there), onto a tableau card it fits, or into the first gap (which stands
+;; for all of them) unless it is alone in its pile. The search calls this for
+;; every position it sees: the foundations' wants and the base rank are read
+;; once per search, as the foundations do not change before a card goes home.
+(define (endgame-moves)
+  (let ((gap (find empty-slot? tableau))
+        (homes (endgame-homes))
+        (by-rank (tops-by-rank (base-rank))))
+    (append-map (lambda (from) (endgame-moves-from from gap homes by-rank)) (cons terrace tableau))))
+
+;; The tableau piles by the rank of their top card, but for a card of the
+;; base rank, which takes nothing.
+(define (tops-by-rank base)
+  (let ((by-rank (make-vector 15 '())))
+    (for-each (lambda (pile)
+                (let ((top (top-card pile)))
+                  (if (and top (not (= (get-rank top) base)))
+                      (vector-set! by-rank (get-rank top) (cons pile (vector-ref by-rank (get-rank top)))))))
+              tableau)
+    by-rank))
+
+(define (endgame-moves-from from gap homes by-rank)
+  (let ((cards (get-cards from)))
+    (if (null? cards)
+        '()
+        (let* ((card (car cards))
+               (home (endgame-home card homes))
+               (homes (if home (list (make-move from 1 home)) '())))
+          (if (= from terrace)
+              homes
+              (append homes
+                      (if (and gap (pair? (cdr cards))) (list (make-move from 1 gap)) '())
+                      (map (lambda (to) (make-move from 1 to))
+                           (filter (lambda (to) (alternate-color? card (top-card to)))
+                                   (vector-ref by-rank (rank-up (get-rank card)))))))))))
+
+;; Does card go on top, a tableau card (not one of the base rank, base)?
+(define (builds-on? card top base)
+  (and top
+       (not (eqv? (get-rank top) base))
+       (alternate-color? card top)
+       (= (rank-up (get-rank card)) (get-rank top))))
+
+;; The foundations by the rank they take next, each with the card the new
+;; one would cover (#f on an empty foundation), kept with the foundations'
+;; cards they were read from.
+(define kept-homes #f)
+(define kept-homes-from '())
+(define (endgame-homes)
+  (let ((now (map get-cards foundations)))
+    (if (not (and kept-homes (every eq? now kept-homes-from)))
+        (begin (set! kept-homes (foundation-wants))
+               (set! kept-homes-from now)))
+    kept-homes))
+
+(define (foundation-wants)
+  (let ((wants (make-vector 15 '())) (base (base-rank)))
+    (for-each (lambda (f)
+                (let* ((top (top-card f))
+                       (rank (cond ((not top) base)
+                                   ((< (card-count f) 13) (rank-up (get-rank top)))
+                                   (else #f))))
+                  (if rank (vector-set! wants rank (cons (cons f top) (vector-ref wants rank))))))
+              foundations)
+    wants))
+
+;; The cards some foundation takes next, by card-number, kept as
+;; endgame-homes is.
+(define kept-wanted #f)
+(define kept-wanted-from #f)
+(define (wanted-cards)
+  (let ((homes (endgame-homes)))
+    (if (not (eq? homes kept-wanted-from))
+        (let ((wanted (make-vector 60 #f)))
+          (for-each (lambda (card)
+                      (if (endgame-home card homes) (vector-set! wanted (card-number card) #t)))
+                    (make-standard-deck))
+          (set! kept-wanted wanted)
+          (set! kept-wanted-from homes)))
+    kept-wanted))
+
+(define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
+
+;; The foundation card goes home to, by endgame-homes, or #f.
+(define (endgame-home card homes)
+  (let ((entry (find (lambda (e) (or (not (cdr e)) (alternate-color? card (cdr e))))
+                     (vector-ref homes (get-rank card)))))
+    (and entry (car entry))))
+
+(define (endgame-play! move)
+  (let ((cards (get-cards (move-from move))))
+    (set-cards! (move-to move) (cons (car cards) (get-cards (move-to move))))
+    (set-cards! (move-from move) (cdr cards))))
+
+;; A line of moves to one more card home, 'exhausted when there is none,
+;; 'unknown when the cap came first. The line is the first the search finds,
+;; looking first where a card the foundations want lies nearest the top: a
+;; card home may lie a dozen shifts deep, beyond what a breadth-first search
+;; sees. The end test after a move and the hint that follows ask in the same
+;; position.
+(define (endgame-search)
+  (let ((s (endgame-searcher)))
+    (remembered 'endgame (position-code (table-position) (append foundations (part s 'slots)))
+                (lambda () (search-progress-guided s 'estimate wanted-depth)))))
+
+;; How many cards lie above the wanted card nearest the top of its pile (on
+;; the terrace, only its top card counts), at most guided-levels - 1.
+(define (wanted-depth)
+  (let ((wanted (wanted-cards)))
+    (let pile ((piles (cons terrace tableau)) (best (- guided-levels 1)))
+      (if (null? piles)
+          best
+          (let card ((cards (get-cards (car piles))) (depth 0))
+            (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
+                  ((vector-ref wanted (card-number (car cards))) (pile (cdr piles) depth))
+                  ((= (car piles) terrace) (pile (cdr piles) best))
+                  (else (card (cdr cards) (+ depth 1)))))))))
+
+;; In the endgame, the next move of the line home found last, kept and
+;; followed to its end so that the hints do not go round; #f when there is
+;; none in sight.
+(define (endgame-line)
+  (and (endgame?)
+       (or (following-line)
+           (let ((found (endgame-search)))
+             (keep-line! (if (pair? found) found '()) (all-cards))
+             (and (pair? found) (car found))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

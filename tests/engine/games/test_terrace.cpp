@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hint_play.h"
 #include "honest_end.h"
 
 namespace {
@@ -165,6 +166,46 @@ TEST(Terrace, HintsLossAndWin) {
 // Deal 13 once ended Lost with cards in the stock and Deal still on.
 TEST(Terrace, FollowingTheHintsPlaysWhileTheStockLasts) {
     game_test::expect_honest_end("terrace", 13, 600);
+}
+
+// Deal 26 played by the hints: stock and waste out, the gaps open, and the
+// queen of diamonds the jack of spades wants lies under three cards that only
+// come off through the gaps and back onto each other. No single move looks
+// useful, yet the game must go on, and the hints must bring the queen home.
+TEST(Terrace, GapsDigOutACardHomeOnceTheStockIsOut) {
+    Game game = open("terrace", 26);
+    clear(game);
+    set_piles(game, {{kTerrace, "QD 5C AD 2S 7H 6H"},
+                     {kFoundation, "KH AC 2D 3S 4H 5S 6D 7C 8H 9S 10H JS QH"},
+                     {kFoundation + 1, "KC AH 2C 3H 4S 5D 6S 7D 8S 9H 10C JD QC"},
+                     {kFoundation + 2, "KS AH 2C 3D 4S 5D 6C 7D 8C 9D 10C JH QS"},
+                     {kFoundation + 3, "KH AC 2H 3C 4H 5S 6D 7S 8H 9C 10D JC QH"},
+                     {kFoundation + 4, "KC AD 2S 3H 4C 5H 6C 7H 8C 9H 10S JD QS"},
+                     {kFoundation + 5, "KD AS 2H 3C 4D 5C 6H 7C 8D 9S 10H JS"},
+                     {kFoundation + 6, "KS"},
+                     {kFoundation + 7, "KD AS 2D 3S 4D"},
+                     {kTableau, "6S"},
+                     {kTableau + 3, "JH 10S 9D 8S"},
+                     {kTableau + 4, "QD JC 10D 9C"},
+                     {kTableau + 5, "8D 7S"},
+                     {kTableau + 6, "4C 3D"},
+                     {kTableau + 7, "QC"},
+                     {kTableau + 8, "5H"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_EQ(game.state, GameState::Playing);
+    auto home_now = [&] {
+        size_t n = 0;
+        for (size_t f = 0; f < 8; ++f) n += game.table.slots[kFoundation + f].cards.size();
+        return n;
+    };
+    const size_t home = home_now();
+    for (int step = 0; step < 10 && home_now() == home; ++step) {
+        const std::string hint = game.rules.hint(game.table);
+        ASSERT_TRUE(game_test::play_move_hint(game, hint)) << "step " << step << ": " << hint;
+        if (home_now() == home) EXPECT_EQ(game.state, GameState::Playing) << "step " << step;
+    }
+    EXPECT_GT(home_now(), home);
 }
 
 }  // namespace
