@@ -41,6 +41,7 @@
   (gypsy-deal-tableau)
   (deal-rest-face-down! stock)
   (set! best-home 0)
+  (keep-line! '() #f)
   (gypsy-after-move)
   (gypsy-size))
 
@@ -126,16 +127,16 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock is out and no line of moves
-;; puts another card on a foundation. A card that can go home at once
-;; settles it; else the search for a line home, and where that runs out of
-;; room, the hint's search that may lead back: the game goes on while it
-;; names a move, so the hint always has one to give.
+;; puts another card on a foundation. A card that can go home at once to a
+;; position the game has not been in settles it; else the game goes on
+;; while a line home may be left and the hint names a move. The hint never
+;; leads back to a position the game has been in, so where every move it
+;; would give does, the game ends rather than going round.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
-           (home-move-now)
-           (let ((home (home-search)))
-             (or (pair? home) (and (eq? home 'unknown) (move-anyway)))))
+           (fresh-home-move)
+           (and (not (eq? (home-search) 'exhausted)) (gypsy-hint-move)))
        #t))
 
 (define (get-options) '())
@@ -185,9 +186,14 @@
   (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
             'cap search-cap))
 
-;; A move that sends a card home now, or #f.
-(define (home-move-now)
-  (find (lambda (move) (member (move-to move) foundations)) (search-moves)))
+;; A move that sends a card home now to a position the game has not been
+;; in, or #f.
+(define (fresh-home-move)
+  (avoiding (game-slots)
+            (lambda ()
+              (find (lambda (move)
+                      (and (member (move-to move) foundations) (not (leads-back? (gypsy-search) move))))
+                    (search-moves)))))
 
 ;; The end test's search: the first step of a shortest line that puts another
 ;; card home, 'exhausted when none can, 'unknown beyond end-test-cap
@@ -201,30 +207,37 @@
                  (lambda ()
                    (search-progress (gypsy-search) 'cap end-test-cap))))))
 
-;; The move the hint names, or #f, one that does not lead back to a position
-;; the game has been in (so following the hints cannot go round) where there
-;; is such a move, or the stock can still be dealt. While the stock lasts,
-;; or after a card has come back from a foundation, progress-hint-move's
-;; chain, which aims above the most cards the foundations have held first.
-;; Once the stock is out, the end test's line home; where its first step
-;; leads back, the shortest line home through new positions; where there is
-;; none in sight, a step that raises the finer measure (climb-move). The
+;; The move the hint names, or #f: one that does not lead back to a position
+;; the game has been in, so following the hints cannot go round, but for
+;; the last resort of line-above-best. The kept line of a long search first.
+;; While the stock lasts, or after a card has come back from a foundation,
+;; progress-hint-move's chain, which aims above the most cards the
+;; foundations have held first. Once the stock is out, the end test's line
+;; home; where its first step leads back, the shortest line home through new
+;; positions; where there is none in sight, a step that raises the finer
+;; measure (climb-move), then the guided search for any line home. The
 ;; last answer is kept with the position it was for (the piles told apart by
 ;; place, as the answer names them), the mark and the stock.
 (define (gypsy-hint-move)
-  (or (remembered 'gypsy-hint-move (hint-key) (lambda () (avoiding (game-slots) searched-move)))
-      (and (not (gypsy-can-deal?)) (move-anyway))))
+  (remembered 'gypsy-hint-move (hint-key)
+              (lambda ()
+                (or (avoiding (game-slots) (lambda () (or (searched-move) (fresh-home-move))))
+                    (and (not (gypsy-can-deal?)) (line-above-best))))))
 
-;; With the stock out, the move the hint names where every move leads back;
-;; the end test asks it too.
-(define (move-anyway)
-  (remembered 'gypsy-move-anyway (hint-key) (lambda () (without-avoiding searched-move))))
+;; Where every move the hint would give leads back (the player has taken a
+;; card back, say), the first step of a shortest line to more cards home
+;; than the foundations have ever held, through any positions: each such
+;; step brings that line one step nearer, so the hints cannot go round.
+(define (line-above-best)
+  (without-avoiding
+   (lambda () (line-of (search-progress (gypsy-search) 'goal best-home 'cap end-test-cap)))))
 
 (define (hint-key)
   (list (position-code (table-position) (memo-slots)) best-home (card-count stock)))
 
 (define (searched-move)
   (cond
+   ((kept-line-move))
    ((gypsy-can-deal?)
     (progress-hint-move (gypsy-search) 'best best-home 'rich gypsy-measure))
    ((> best-home (home-count))
@@ -239,9 +252,11 @@
                       (guided-home-move))))))))
 
 ;; Where no step in sight raises the finer measure, the first move of any
-;; line home, looked for first where a card a foundation wants lies least
-;; deep, trying up to guided-cap moves: a deal is not given up while such a
-;; line is there to be found. Asked only then, once or twice a deal. A card
+;; line home that does not lead back (best-line keeps the search from such a
+;; first move, so it looks on past it), looked for first where a card a
+;; foundation wants lies least deep, trying up to guided-cap moves: a deal is
+;; not given up while such a line is there to be found. Asked only then,
+;; once or twice a deal; the line found is kept and followed. A card
 ;; taken back from a foundation lies on top and is wanted again, so each
 ;; card fewer at home counts as one more card to dig through: else the
 ;; search would look first among lines that only take cards back, and run
@@ -251,8 +266,17 @@
 (define (guided-home-move)
   (let* ((home (home-count))
          (estimate (lambda () (+ (wanted-depth) (max 0 (- home (home-count))))))
-         (found (search-progress-guided (gypsy-search) 'estimate estimate 'cap guided-cap)))
-    (and (pair? found) (not (leads-back? (gypsy-search) (car found))) (car found))))
+         (found (search-progress-guided (gypsy-search) 'estimate estimate 'cap guided-cap 'best-line #t)))
+    (and (pair? found)
+         (begin (keep-line! found (all-cards) search-play!)
+                (car found)))))
+
+;; The next move of the line guided-home-move found, while the table is on
+;; it and the move does not lead back: the hints along a line that took a
+;; long search to find do not search again.
+(define (kept-line-move)
+  (let ((move (following-line)))
+    (and move (not (leads-back? (gypsy-search) move)) move)))
 
 ;; The fewest cards that lie on a card some foundation takes next.
 (define (wanted-depth)

@@ -107,4 +107,9 @@ TEST(Giant, LostWhenNothingUsefulIsLeft) {
 // room there.
 TEST(Giant, FollowingTheHintsNoLossWhileALineHomeIsLeft) { game_test::expect_honest_end("giant", 48, 400, 2000); }
 
+// Deal 37 once went round: with the stock out and no line home in sight,
+// the hint's last resort took back the four of spades it had just sent
+// home, to a position the game had been in, and then sent it home again.
+TEST(Giant, FollowingTheHintsNeverTakesBackWhatItJustSentHome) { game_test::expect_honest_end("giant", 37, 400); }
+
 }  // namespace
