@@ -398,14 +398,24 @@
 
 ;; A top card of the tableau or waste that could go home and was not home
 ;; when the search began. Cards are told apart by number for the search's
-;; tables: (+ (* 4 rank) suit), 0 for no card.
+;; tables: (+ (* 4 rank) suit), 0 for no card. With two decks a card's twin
+;; may have been home from the start: the card counts unless a copy has
+;; come off the foundations since (fewer copies home than at the start).
 (define (card-number card) (if card (+ (* 4 (get-rank card)) (get-suit card)) 0))
 
-(define search-home-flags (make-vector 56 #f))
+(define search-home-counts (make-vector 56 0))
+(define search-twins #f)
 
 (define (newly-homeable? card homes)
-  (and card (face-up? card) (not (vector-ref search-home-flags (card-number card)))
-       (any (lambda (top) (foundation-fits? card top)) homes)))
+  (and card (face-up? card)
+       (let* ((n (card-number card))
+              (home-then (vector-ref search-home-counts n)))
+         (and (or (= home-then 0) search-twins)
+              (any (lambda (top) (foundation-fits? card top)) homes)
+              (or (= home-then 0) (>= (copies-home n) home-then))))))
+
+(define (copies-home n)
+  (count-if (lambda (card) (= (card-number card) n)) (append-map get-cards foundations)))
 
 ;; A card the stock or waste can bring up fits a tableau pile. The stock
 ;; does not change in the search, and the waste only loses cards, so the
@@ -484,8 +494,11 @@
 ;; and the rules of thumb cannot undo each other's steps and go round; it
 ;; may take cards back from the foundations on the way.
 (define (search-line)
-  (vector-fill! search-home-flags #f)
-  (for-each (lambda (card) (vector-set! search-home-flags (card-number card) #t))
+  (vector-fill! search-home-counts 0)
+  (set! search-twins (> (apply + (map card-count (iota SLOT-COUNT))) 52))
+  (for-each (lambda (card)
+              (let ((n (card-number card)))
+                (vector-set! search-home-counts n (+ 1 (vector-ref search-home-counts n)))))
             (append (if returned-card (list returned-card) '())
                     (append-map get-cards foundations)))
   (vector-fill! search-top-fits 'unknown)

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "hints_to_end.h"
 #include "klondike_family.h"
 
 namespace {
@@ -128,6 +129,34 @@ TEST(Jumbo, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
          {9, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS"},
          {17, "#QH KS"},
          {18, "#QS KH"}});
+}
+
+// Deal 28's last three cards, the redeal spent: the queen of diamonds lies on
+// the jack in the waste, the king on the tableau, while the other deck's
+// diamonds are all home. A king of spades taken back gives the queen a place
+// and the jack comes home: the twin jack already home must not hide that.
+TEST(Jumbo, ACardWhoseTwinIsHomeStillCountsForTheLineHome) {
+    Game game = open("jumbo", 28);
+    while (game.table.slots[kStock].cards.size() > 0) ASSERT_TRUE(game.click(kStock));
+    ASSERT_TRUE(game.click(kStock));  // the one redeal
+    clear(game);
+    const std::string diamonds = "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D";
+    set_piles(game, {{kWaste, "JD QD"},
+                     {kFoundation, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS KS"},
+                     {kFoundation + 1, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+                     {kFoundation + 2, "AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC"},
+                     {kFoundation + 3, "AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS QS KS"},
+                     {kFoundation + 4, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH"},
+                     {kFoundation + 5, diamonds + " JD QD KD"},
+                     {kFoundation + 6, diamonds},
+                     {kFoundation + 7, "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH"},
+                     {kTableau + 3, "KD"}});
+    game.start_playing();
+    game.test_end_of_game();
+    ASSERT_FALSE(game.dealable);
+    EXPECT_EQ(game.state, GameState::Playing);
+    const game_test::HintPlay play = game_test::play_hints_to_end(game, 20);
+    EXPECT_EQ(game.state, GameState::Won) << play.last_hint;
 }
 
 // Following the hints, through the stock and its turning over: every hint
