@@ -69,8 +69,14 @@
         (else (settled-count (cdr cards)
                              (if (in-suit-builds-on? (car cards) (cadr cards)) (+ n 1) n)))))
 
+(define (settled-in-pile cards) (settled-count cards 0))
+
+;; The settled cards of piles, added to n; each pile's count is kept by its
+;; place (see kept-by-place).
 (define (settled-in piles n)
-  (if (null? piles) n (settled-in (cdr piles) (settled-count (get-cards (car piles)) n))))
+  (if (null? piles)
+      n
+      (settled-in (cdr piles) (+ n (kept-by-place last-settled (car piles) settled-in-pile)))))
 
 ;; The finer measure the hint climbs when no card home is in sight: cards
 ;; home, then settled cards, then (when any card may fill one) empty piles,
@@ -83,8 +89,6 @@
      (if kings-only 0 (* 5 (length (empty-slots tableau))))
      (length (empty-slots cells))))
 
-(define (card-key-of card) (card-key (get-rank card) (get-suit card)))
-
 (define (insert-by-key card held)
   (cond ((null? held) (list card))
         ((< (card-key-of card) (card-key-of (car held))) (cons card held))
@@ -96,10 +100,11 @@
         (begin (set-cards! (car slots) (if (pair? held) (list (car held)) '()))
                (loop (cdr slots) (if (pair? held) (cdr held) '()))))))
 
-;; A number for each card, to look piles up by the card on top.
+;; A number for each card, to look piles up by the card on top; of a card,
+;; read straight from it, as the look-ahead asks it of every card it moves.
 (define (card-key rank suit) (+ (* 4 rank) suit))
-(define (top-key slot)
-  (let ((card (car (get-cards slot)))) (card-key (get-rank card) (get-suit card))))
+(define (card-key-of card) (+ (* 4 (car card)) (cadr card)))
+(define (top-key slot) (card-key-of (car (get-cards slot))))
 
 ;; The moves the look-ahead tries: a card home; a whole run onto the card
 ;; one above its lowest card; a run into the first empty pile when that pile
@@ -132,7 +137,7 @@
             (else (filter (lambda (n) (< n (length cards))) (iota (min run space-limit) 1)))))
     (define (from-pile p)
       (let* ((cards (get-cards p))
-             (run (run-length cards in-suit-builds-on?))
+             (run (kept-run p))
              (home (home-for (car cards)))
              (onto (and (<= run onto-limit) (pile-for (list-ref cards (- run 1))))))
         (append (if home (list (make-move p 1 home)) '())
@@ -148,6 +153,28 @@
                 (if (and space (empty-pile-accepts? card)) (list (make-move c 1 space)) '()))))
     (append (append-map from-cell (filter (lambda (c) (pair? (get-cards c))) cells))
             (append-map from-pile filled))))
+
+;; The run on top of pile p, whose cards are cards. The look-ahead asks it
+;; of every pile in every position it meets, and most piles of a position
+;; are the very lists of the one met before it (a move changes two piles),
+;; so each place keeps its last pile and run, and a pile is told by eq?.
+(define (kept-run p)
+  (kept-by-place last-runs p (lambda (cards) (run-length cards in-suit-builds-on?))))
+
+;; (count cards) for the cards of pile p, kept by the pile's place in last
+;; with the pile it was for, and asked again only of another pile.
+(define (kept-by-place last p count)
+  (let* ((cards (get-cards p))
+         (place (- p (car tableau)))
+         (kept (vector-ref last place)))
+    (if (and kept (eq? (car kept) cards))
+        (cdr kept)
+        (let ((n (count cards)))
+          (vector-set! last place (cons cards n))
+          n))))
+
+(define last-runs (make-vector 10 #f))
+(define last-settled (make-vector 10 #f))
 
 ;;; The hint ------------------------------------------------------------------
 
@@ -223,21 +250,26 @@
 ;; The same within the look past a move, where no card left in play could go
 ;; home before the move: then only a card sent home or the card the move
 ;; uncovers can let one go, and the other moves need not ask every slot.
+;; The cells are left as the move leaves them: the look tells positions
+;; apart with the cells in any order.
 (define (play-home! move)
-  (packed-play! move)
+  (apply-move! move)
   (if (or (memv (move-to move) foundations)
           (let ((top (top-card (move-from move))))
             (and top (foundation-for top foundations))))
-      (send-home!)))
+      (auto-play! (append cells tableau) foundations (lambda (card) #t))))
 
 ;; After move and the cards it sends home, can no line of moves win? #f too
-;; when the look cannot tell within doom-cap positions. Piles holding the
-;; same cards in another order play alike here, so they count once.
+;; when the look cannot tell within doom-cap positions. Cells holding the
+;; same cards in another order play alike here, and so do piles, so they
+;; count once: the look keys the cells as a set, which holds too for the
+;; cells as the player left them on the table, in no order of the
+;; look-ahead's.
 (define (doomed-after? move)
   (let ((after (look-after-move play-all-home! move copy-position)))
     (eq? (searching-from after
                          (lambda ()
-                           (search-progress (in-suit-search) 'slots (append cells (list tableau))
+                           (search-progress (in-suit-search) 'slots (list cells tableau)
                                             'play play-home! 'goal 51 'cap doom-cap)))
          'exhausted)))
 
