@@ -18,8 +18,7 @@
               'options? #t                ; the player may change them
               'status foundations-status
               'searcher castle-searcher   ; the look-ahead, with single cards
-              'cap 1000                   ; the most positions it may see
-              'hint-move castle-hint-move))
+              'cap 700))                  ; the most positions it may see
 
 (define (castle-layout)
   (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
@@ -150,11 +149,11 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can put another card
-;; home, so that only moving cards back and forth is left.
+;; home, so that only moving cards back and forth is left; or the search
+;; cannot tell and every move leads back to a position the game has been in.
 (define (game-over)
   (and (not (game-won?))
-       (or (home-now? tableau)
-           (not (eq? (castle-search) 'exhausted)))))
+       (or (home-now? tableau) (castle-goes-on?))))
 
 ;; Can a top card go home now (one the autoplay keeps back)? Then the game
 ;; goes on, and the end test needs no look ahead.
@@ -178,66 +177,113 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
-;; The counts of cards that may be lifted off a pile, longest first.
-(define (move-counts slot)
-  (if move-runs
-      (reverse (iota (min (run-length (get-cards slot) fits-down?) (run-limit slot #f)) 1))
-      (top-one slot)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-
-(define (pointless? move)
-  (and (empty-slot? (move-to move)) (null? (rest-after move))))
-
-(define (onto-card? move) (not (empty-slot? (move-to move))))
-
-;; The card the move turns up could go home.
-(define (uncovers-home-card? move)
-  (let ((rest (rest-after move)))
-    (and (pair? rest) (foundation-for (car rest) foundations))))
-
-;; The moved cards do not already lie on a card one rank higher: moving them
-;; would only shift a built sequence from pile to pile.
-(define (not-shuffling? move)
-  (let ((rest (rest-after move)))
-    (or (null? rest) (not (fits-down? (last (move-cards move)) (car rest))))))
-
 (define (castle-slot-name slot)
   (if (member slot tableau) "an empty pile" "an empty foundation"))
 
-;; When the search could not see far enough: a move by rules of thumb.
-(define (rule-of-thumb-move)
-  (let ((filled (filter (lambda (p) (not (empty-slot? p))) tableau)))
-    (or (find-move tableau move-counts filled castle-legal?
-                   (lambda (m) (null? (rest-after m))))
-        (find-move tableau move-counts filled castle-legal? uncovers-home-card?)
-        (find-move tableau move-counts filled castle-legal? not-shuffling?)
-        (find-move tableau move-counts (empty-slots tableau) castle-legal?
-                   (lambda (m) (and (not (pointless? m)) (not-shuffling? m))))
-        (find-move tableau move-counts tableau castle-legal?
-                   (lambda (m) (not (pointless? m)))))))
-
 (define (hint)
-  (let ((move ((castle-rule 'hint-move))))
+  (let ((move (castle-hint-move)))
     (if move
         (hint-for-move move castle-slot-name)
         (hint-text "No moves are left. Undo some moves or start a new game."))))
 
-;; The first step of a shortest line that puts a card home: following such
-;; hints brings the next card home one step nearer each time, so they never
-;; go round in a circle.
+;;; Where the game has been ----------------------------------------------------
+
+;; No hint leads back to a position the game has been in (its undo history)
+;; while another move is left. The piles play alike, so their order does not
+;; tell positions apart, and the piles tell what the foundations hold.
+(define (code-slots) (list tableau))
+
+(define (visited-after? move)
+  (look-after-move apply-move! move (lambda (p) (seen-position? p (code-slots)))))
+
+;; How many cards of the pile (top first) lie on a card one rank higher.
+(define (built-pairs cards)
+  (if (or (null? cards) (null? (cdr cards)))
+      0
+      (+ (if (fits-down? (car cards) (cadr cards)) 1 0) (built-pairs (cdr cards)))))
+
+;; A finer measure for when no card home is in sight: cards home, then cards
+;; built on a card one higher, then empty piles.
+(define (castle-order)
+  (+ (* 1000 (home-count))
+     (* 10 (sum (map (lambda (p) (built-pairs (get-cards p))) tableau)))
+     (* 5 (length (empty-slots tableau)))))
+
+;; The first step of a shortest line to the next card home; when the search
+;; cannot see that far, the next step of a longer line home kept from an
+;; earlier hint, or the first of one found now (see fresh-line). None of
+;; these starts back to a position the game has been in, so following the
+;; hints does not go round; only a line home may, as its last card home is
+;; always new. #f when no card can go home again, or when the search cannot
+;; tell and every move leads back: the end test then ends the game too.
 (define (castle-hint-move)
   (let ((found (castle-search)))
-    (cond ((pair? found) found)
-          ((eq? found 'exhausted) #f)
-          (else (rule-of-thumb-move)))))
+    (and (not (eq? found 'exhausted))
+         (or (and (pair? found) (not (visited-after? found)) found)
+             (and (eq? found 'unknown) (following-line))
+             (avoiding (code-slots) (lambda () (fresh-line found)))
+             (and (pair? found) found)))))
+
+;; Where the shortest line home leads back, or lies beyond the search's
+;; sight: a line home that does not, else one found looking first where a
+;; wanted card lies nearest the top (such a line may be a dozen moves long),
+;; kept and followed to its end; else a line that raises castle-order
+;; without ever lowering it; else the best fresh move by castle-order.
+(define (fresh-line found)
+  (let* ((s ((castle-rule 'searcher)))
+         (home (if (pair? found) (search-progress s) (deep-line-home s))))
+    (if (pair? home)
+        home
+        (let* ((now (castle-order))
+               (climb (search-progress s 'measure castle-order 'goal now 'floor now
+                                       'cap climb-cap)))
+          (if (pair? climb)
+              climb
+              (fresh-move s 'measure castle-order))))))
+
+;; The most moves the deep look for a line home may try, and the most
+;; positions the look for a line that raises castle-order may see: a hint
+;; that asks both stays within a frame or two.
+(define deep-cap 1000)
+(define climb-cap 300)
+
+(define (deep-line-home s)
+  (let ((line (search-progress-guided s 'estimate wanted-depth 'cap deep-cap)))
+    ;; Where a card the line moves goes home by itself on the table, the
+    ;; table leaves the line, and the next hint looks again.
+    (keep-line! (if (pair? line) line '()) (all-cards))
+    (and (pair? line) (car line))))
+
+;; How many cards lie above the wanted card nearest the top of its pile, at
+;; most guided-levels - 1.
+(define (wanted-depth)
+  (let ((wanted (car (castle-needs))))
+    (let pile ((piles tableau) (best (- guided-levels 1)))
+      (if (null? piles)
+          best
+          (let card ((cards (get-cards (car piles))) (depth 0))
+            (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
+                  ((= (get-rank (car cards)) (vector-ref wanted (get-suit (car cards))))
+                   (pile (cdr piles) depth))
+                  (else (card (cdr cards) (+ depth 1)))))))))
+
+;; Does the game go on? While a line home is in sight, or the search cannot
+;; tell and some move leads to a position the game has not been in: the
+;; hint names a move just then.
+(define (castle-goes-on?)
+  (let ((found (castle-search)))
+    (or (pair? found)
+        (and (eq? found 'unknown)
+             (or (following-line)
+                 (avoiding (code-slots)
+                           (lambda () (fresh-move ((castle-rule 'searcher)) 'measure home-count))))
+             #t))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 
-;; The look-ahead (deal 14 is won only through a line home that takes a
-;; search of a thousand positions). The foundations hold just the cards not in the piles, and
+;; The look-ahead, breadth first within its cap, for the end test after
+;; every move; where that cannot see a card home, the hint looks deeper (see
+;; fresh-line). The foundations hold just the cards not in the piles, and
 ;; piles that hold the same cards in another order play alike, so the piles
 ;; alone, in any order, tell positions apart.
 (define (castle-searcher)

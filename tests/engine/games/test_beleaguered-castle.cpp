@@ -201,9 +201,11 @@ TEST(BeleagueredCastle, EndsWhenNoCardCanComeHome) {
 }
 
 // Play by the hints ends in a win or a loss without ever coming back to a
-// position; from the fourth deal it used to move one card back and forth.
+// position; from the fourth deal it used to move one card back and forth,
+// and deals 23 and 32, where no card home is in sight for many moves, went
+// round or wandered without end.
 TEST(BeleagueredCastle, PlayByTheHintsEnds) {
-    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 23u, 32u}) {
         Game game = open("beleaguered-castle", seed);
         const game_test::HintPlay follow = game_test::play_hints_to_end(game, 400);
         EXPECT_FALSE(follow.repeated) << "seed " << seed << ": " << follow.last_hint;
