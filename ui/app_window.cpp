@@ -243,8 +243,12 @@ float AppWindow::board_height() const {
     return board_area_ ? float(board_area_->height()) : 0.0f;
 }
 
+QColor AppWindow::table_colour() const {
+    return board_area_->property("color").value<QColor>();
+}
+
 void AppWindow::show() {
-    const QColor board = board_area_->property("color").value<QColor>();
+    const QColor board = table_colour();
     if (board.isValid()) native_background::set(window_, board.rgb());
     keep_size_limited();
     window_->show();
@@ -277,7 +281,7 @@ void AppWindow::keep_size_limited() {
 void AppWindow::limit_size() {
     const QSize largest = window_limits::largest_size(graphics_, window_->minimumSize());
     if (window_->maximumSize() != largest) window_->setMaximumSize(largest);
-    window_limits::guard_native_size(window_, largest * window_->devicePixelRatio());
+    window_limits::guard_native_size(window_, largest * window_->devicePixelRatio(), table_colour());
     if (window_->width() > largest.width() || window_->height() > largest.height())
         window_->resize(window_->size().boundedTo(largest));
 }

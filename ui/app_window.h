@@ -303,6 +303,7 @@ private:
     void watch_board_area();
     void check_board_size();
     void report_board_size();
+    QColor table_colour() const;  // the board area's colour, shown while no board is drawn
     void keep_size_limited();
     void limit_size();
     bool eventFilter(QObject* watched, QEvent* event) override;

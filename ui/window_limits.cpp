@@ -75,11 +75,27 @@ bool is_opengl(QSGRendererInterface::GraphicsApi api) {
 // and before they are drawn, the server is asked too and the window sized
 // back when it is too large: the request goes on the connection the driver
 // uses, so the server has handled it before the driver's own question.
+//
+// For the same reason a window manager's resize (a maximise) can come
+// between the frame's layout and its drawing: the driver then draws the
+// layout of the old size into a buffer of the new one, the old bars and
+// board in a corner over the window's colour, and nothing in Qt drops a
+// recorded frame. So the frame is drawn before it is shown, the server is
+// asked for the size once more, after the driver, and a frame laid out for
+// another size is covered with the table's colour; the frame of the new size
+// follows.
 struct SizeGuard : QAbstractNativeEventFilter {
     std::mutex mutex;  // the fields below: written on the GUI thread, read before each frame
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
     QSize largest;
+    QColor table;
+    // Frames laid out for another size in a row, on the render thread. Qt
+    // follows the window's size within a frame or two; should it never
+    // catch up, the frames are shown as they are rather than the table
+    // alone for good.
+    int stale_in_a_row = 0;
+    static constexpr int most_covered_in_a_row = 30;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -94,20 +110,66 @@ struct SizeGuard : QAbstractNativeEventFilter {
         return false;
     }
 
-    void before_drawing() {
+    // On the render thread, once the frame's commands are recorded.
+    void before_drawing(QQuickWindow* quick) {
         xcb_connection_t* c;
         xcb_window_t w;
         QSize most;
+        QColor colour;
         {
             std::lock_guard lock(mutex);
-            c = connection, w = window, most = largest;
+            c = connection, w = window, most = largest, colour = table;
         }
         if (!c || !w) return;
+        std::optional<QSize> size = server_size(c, w);
+        if (!size) return;
+        if (too_large(size->width(), size->height(), most)) {
+            size_back(c, w, std::min(size->width(), most.width()), std::min(size->height(), most.height()));
+            return;
+        }
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (!context) return;
+        // The recorded commands are drawn here. A software rasteriser would
+        // only draw them at the swap, milliseconds in which the window
+        // manager may change the size unseen: they are finished first, so
+        // that the server is asked as shortly before the swap as can be.
+        quick->beginExternalCommands();
+        context->functions()->glFinish();
+        const bool stale = laid_out_for_other_size(context, c, w, most);
+        stale_in_a_row = stale ? std::min(stale_in_a_row + 1, most_covered_in_a_row + 1) : 0;
+        const bool cover = stale && stale_in_a_row <= most_covered_in_a_row;
+        if (cover) clear_all(context, colour);
+        quick->endExternalCommands();
+        if (cover) QMetaObject::invokeMethod(quick, [quick] { quick->update(); }, Qt::QueuedConnection);
+    }
+
+    // Whether the frame just drawn was laid out for another size than the
+    // window has now. Its viewport, the last one its commands set, is the
+    // size it was laid out for. A size beyond the largest is being taken
+    // back, and no frame is laid out for it.
+    static bool laid_out_for_other_size(QOpenGLContext* context, xcb_connection_t* c, xcb_window_t w, QSize most) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        context->functions()->glGetIntegerv(GL_VIEWPORT, viewport);
+        const std::optional<QSize> size = server_size(c, w);
+        return size && *size != QSize(viewport[2], viewport[3]) && !too_large(size->width(), size->height(), most);
+    }
+
+    // The whole window's buffer in one colour, whatever the frame left set.
+    static void clear_all(QOpenGLContext* context, QColor colour) {
+        QOpenGLFunctions* gl = context->functions();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl->glClearColor(float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    static std::optional<QSize> server_size(xcb_connection_t* c, xcb_window_t w) {
         xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-        if (!geometry) return;
-        if (too_large(geometry->width, geometry->height, most))
-            size_back(c, w, std::min<int>(geometry->width, most.width()), std::min<int>(geometry->height, most.height()));
+        if (!geometry) return std::nullopt;
+        const QSize size(geometry->width, geometry->height);
         free(geometry);
+        return size;
     }
 
     static bool too_large(int width, int height, QSize most) {
@@ -124,7 +186,7 @@ struct SizeGuard : QAbstractNativeEventFilter {
 
 }  // namespace
 
-void guard_native_size(QWindow* window, QSize largest) {
+void guard_native_size(QWindow* window, QSize largest, QColor table) {
 #ifdef VORNELLE_HAVE_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!window || !x11 || !x11->connection()) return;
@@ -133,17 +195,20 @@ void guard_native_size(QWindow* window, QSize largest) {
         auto* made = new SizeGuard;
         QCoreApplication::instance()->installNativeEventFilter(made);
         if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && is_opengl(QQuickWindow::graphicsApi()))
-            QObject::connect(quick, &QQuickWindow::afterRendering, quick, [made] { made->before_drawing(); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                quick, &QQuickWindow::afterRendering, quick, [made, quick] { made->before_drawing(quick); },
+                Qt::DirectConnection);
         return made;
     }();
     std::lock_guard lock(guard->mutex);
     guard->connection = x11->connection();
     guard->window = static_cast<xcb_window_t>(window->winId());
     guard->largest = largest;
+    guard->table = table;
 #else
     (void)window;
     (void)largest;
+    (void)table;
 #endif
 }
 

@@ -5,6 +5,7 @@
 // graphics driver (an abort, or a crash in the driver's threads) instead of
 // with a message.
 
+#include <QColor>
 #include <QSize>
 
 class QWindow;
@@ -35,7 +36,9 @@ QSize largest_size(const Graphics& graphics, QSize minimum);
 // making `window` larger than `largest` device pixels even for one frame:
 // the server's report of the new size is cut down before Qt sees it, the
 // window is sized back at once, and an OpenGL frame about to be drawn sizes
-// it back first. Elsewhere, or for an empty size, nothing.
-void guard_native_size(QWindow* window, QSize largest);
+// it back first. An OpenGL frame laid out for another size than the window
+// has when it is drawn shows plain `table` colour instead. Elsewhere, or
+// for an empty size, nothing.
+void guard_native_size(QWindow* window, QSize largest, QColor table);
 
 }  // namespace window_limits

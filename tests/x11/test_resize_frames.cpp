@@ -1,10 +1,10 @@
 // The program under a window manager, maximised and restored again and
 // again: while the window changes size, no look at the screen shows the
 // bars across part of the window only (the old picture left in a corner of
-// the grown window, beside the bare background). The top and the bottom
-// rows of the window are either the bars from edge to edge or the table's
-// colour from edge to edge. The X server is a private Xvfb with openbox;
-// where either is missing the test is skipped.
+// the grown window, beside the bare background). The top, the middle and
+// the bottom rows of the window show the bars' colour at both ends or at
+// neither. The X server is a private Xvfb with openbox; where either is
+// missing the test is skipped.
 #include "x11_harness.h"
 
 #include <gtest/gtest.h>
@@ -117,17 +117,12 @@ TEST_P(ResizeFrames, TheBarsSpanTheWindowOrAreNotShownWhileItIsMaximisedAndResto
     const xcb_window_t window = window_property(c, root, "_NET_ACTIVE_WINDOW");
     ASSERT_NE(window, 0u) << "the window manager made no window active";
 
-    // Looks at the top and the bottom row of the window as fast as the
-    // server answers, for a second after each change of size.
-    // With the software scene graph the middle row is looked at too. With
-    // OpenGL a frame that is still being drawn when the window manager
-    // changes the size can reach the screen afterwards, the old layout over
-    // the grown window, and the middle row sees it; only the bars' rows are
-    // held to the rule there.
-    const bool software = std::strcmp(GetParam(), "software") == 0;
-    auto rows_to_look_at = [software](int height) {
-        return software ? std::vector<int>{1, height / 2, height - 2} : std::vector<int>{1, height - 2};
-    };
+    // Looks at the top, the middle and the bottom row of the window as fast
+    // as the server answers, for a second after each change of size. The
+    // middle row sees a frame laid out for the old size in a corner of the
+    // grown window (the old board at its left end, the window's own colour,
+    // that of the bars, at its right), which the bars' rows can miss.
+    auto rows_to_look_at = [](int height) { return std::vector<int>{1, height / 2, height - 2}; };
     size_t looks = 0, split = 0;
     std::string first_split;
     uint16_t widest = 0;
