@@ -143,7 +143,9 @@
        #t))
 
 ;; Does every move lead back to a position the game has been in?
-(define (cornered?) (every leads-back-here? (search-moves)))
+(define (cornered?) (moves-lead-back? (search-moves)))
+
+(define (moves-lead-back? moves) (every leads-back-here? moves))
 
 (define (leads-back-here? move)
   (look-after-move search-play! move (lambda (p) (seen-position? p cells))))
@@ -254,13 +256,16 @@
 ;; where the game would soon be over.
 (define (hint-move-pair)
   (let* ((pockets (make-hash-table))
-         (first (hint-away (turned-away pockets)))
+         (away (turned-away pockets))
+         (first (hint-away away))
          (found (let retry ((found first) (tries 0))
                   (cond ((not (pair? found)) (if (pair? first) first found))
                         ((not (look-after-move search-play! found pocket?)) found)
                         ((= tries pocket-tries) first)
                         (else (hash-set! pockets (look-after-move search-play! found position-key-now) #t)
-                              (retry (hint-away (turned-away pockets)) (+ tries 1)))))))
+                              (retry (with-search-avoid
+                                      away (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))
+                                     (+ tries 1)))))))
     (cond ((pair? found) (as-pair found))
           ((eq? found 'exhausted) 'exhausted)
           (else (let ((move (avoiding cells (lambda () (fresh-move (maze-searcher) 'measure wander-measure)))))
@@ -295,25 +300,27 @@
     (lambda (position)
       (let* ((key (position-code position cells))
              (judged (hash-ref known key 'unknown)))
-        (if (eq? judged 'unknown)
-            (let ((answer (or (seen-position? position cells)
-                              (hash-ref pockets key #f)
-                              (corner? position))))
-              (hash-set! known key answer)
-              answer)
-            judged)))))
+        (cond ((hash-ref pockets key #f) #t)
+              ((eq? judged 'unknown)
+               (let ((answer (or (seen-position? position cells) (corner? position))))
+                 (hash-set! known key answer)
+                 answer))
+              (else judged))))))
 
 (define (corner? position)
   (with-search-position
    position
-   (lambda () (and (not (winning-game)) (pair? (all-moves)) (cornered?)))))
+   (lambda ()
+     (let ((moves (search-moves)))
+       (and (pair? moves) (not (winning-game)) (moves-lead-back? moves))))))
 
 ;; A pocket: a position not won from which only a few positions the game
 ;; has not been in can be reached (pocket-cap at most, however deep), none
 ;; of them won. Going in, the hints would be cornered within a few moves and
-;; the game would end; they take another way while there is one. Only the
-;; move a hint chooses is looked at this way: most are no pocket, and their
-;; search stops at the cap.
+;; the game would end; they take another way while there is one (the best
+;; by the finer measure, as the searches' lines led in). Only the move a
+;; hint chooses is looked at this way: most are no pocket, and their search
+;; stops at the cap.
 (define pocket-cap 24)
 (define pocket-tries 4)
 
