@@ -154,24 +154,14 @@
     (append (append-map from-cell (filter (lambda (c) (pair? (get-cards c))) cells))
             (append-map from-pile filled))))
 
-;; The run on top of pile p, whose cards are cards. The look-ahead asks it
-;; of every pile in every position it meets, and most piles of a position
-;; are the very lists of the one met before it (a move changes two piles),
-;; so each place keeps its last pile and run, and a pile is told by eq?.
+;; The run on top of pile p. The look-ahead asks it of every pile in every
+;; position it meets, so each pile's is kept by its place (see count-kept).
 (define (kept-run p)
   (kept-by-place last-runs p (lambda (cards) (run-length cards in-suit-builds-on?))))
 
-;; (count cards) for the cards of pile p, kept by the pile's place in last
-;; with the pile it was for, and asked again only of another pile.
-(define (kept-by-place last p count)
-  (let* ((cards (get-cards p))
-         (place (- p (car tableau)))
-         (kept (vector-ref last place)))
-    (if (and kept (eq? (car kept) cards))
-        (cdr kept)
-        (let ((n (count cards)))
-          (vector-set! last place (cons cards n))
-          n))))
+;; (count cards) for the cards of pile p, kept by the pile's place (see
+;; count-kept).
+(define (kept-by-place last p count) (count-kept last (- p (car tableau)) (get-cards p) count))
 
 (define last-runs (make-vector 10 #f))
 (define last-settled (make-vector 10 #f))

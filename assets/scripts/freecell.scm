@@ -380,23 +380,26 @@
       (let ((top (top-card (move-from move))))
         (and top (foundation-for top foundations) ((rule 'safe) top)))))
 
-;; How many cards of the piles (top first) lie on a card they build on. The
-;; look-aheads count them in every position they meet, and most piles of a
-;; position are the very lists of the one met before it (a move changes two
-;; piles), so each place keeps its last pile and count, and a pile is told by
-;; eq?.
+;; (count cards) for the cards of the pile at place i, kept in the vector
+;; last with the pile it was for. The look-aheads count things of every pile
+;; in every position they meet, and most piles of a position are the very
+;; lists of the one met before it (a move changes two piles), so a pile is
+;; told by eq? and counted again only when it is another.
+(define (count-kept last i cards count)
+  (let ((kept (vector-ref last i)))
+    (if (and kept (eq? (car kept) cards))
+        (cdr kept)
+        (let ((n (count cards)))
+          (vector-set! last i (cons cards n))
+          n))))
+
+;; How many cards of the piles (top first) lie on a card they build on.
 (define (built-pairs piles)
   (let loop ((piles piles) (i 0) (n 0))
     (if (null? piles)
         n
-        (let* ((cards (get-cards (car piles)))
-               (kept (vector-ref last-built i)))
-          (loop (cdr piles) (+ i 1)
-                (+ n (if (and kept (eq? (car kept) cards))
-                         (cdr kept)
-                         (let ((count (pile-built-pairs cards)))
-                           (vector-set! last-built i (cons cards count))
-                           count))))))))
+        (loop (cdr piles) (+ i 1)
+              (+ n (count-kept last-built i (get-cards (car piles)) pile-built-pairs))))))
 
 (define last-built (make-vector 10 #f))
 
@@ -493,23 +496,17 @@
      (- (length cells) (length (empty-slots cells)))))
 
 ;; The fewest cards above a card of slots that need (the rank each suit
-;; needs next, by suit) wants, 17 at most. As with built-pairs, each place
-;; keeps its last pile and count, while the foundations need what they
-;; needed then.
+;; needs next, by suit) wants, 17 at most. Each slot's count is kept by its
+;; place (see count-kept) while the foundations need what they needed then.
 (define (fewest-above need slots)
   (if (not (equal? need last-need))
       (begin (vector-fill! last-above #f) (set! last-need need)))
-  (let loop ((slots slots) (i 0) (best 17))
-    (if (null? slots)
-        best
-        (let* ((cards (get-cards (car slots)))
-               (kept (vector-ref last-above i))
-               (above (if (and kept (eq? (car kept) cards))
-                          (cdr kept)
-                          (let ((count (cards-above-need need cards)))
-                            (vector-set! last-above i (cons cards count))
-                            count))))
-          (loop (cdr slots) (+ i 1) (if (< above best) above best))))))
+  (let ((count (lambda (cards) (cards-above-need need cards))))
+    (let loop ((slots slots) (i 0) (best 17))
+      (if (null? slots)
+          best
+          (let ((above (count-kept last-above i (get-cards (car slots)) count)))
+            (loop (cdr slots) (+ i 1) (if (< above best) above best)))))))
 
 (define last-need #f)
 (define last-above (make-vector 20 #f))
