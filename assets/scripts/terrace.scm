@@ -129,17 +129,18 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock is out and no move is left
-;; that could still bring a card home. Once the waste is out too, a look
-;; ahead tells; where it cannot, a move that looks useful keeps the game on.
+;; that could still bring a card home (moves that only shift cards about,
+;; the waste's card among them, do not keep it on): a look ahead tells, and
+;; where it cannot see far enough, a move that looks useful keeps the game
+;; on.
 (define (game-over)
   (and (not (game-won?))
        (or (choosing?)
            (terrace-dealable?)
            (foundation-move)
-           (if (endgame?)
-               (or (endgame-line)
-                   (and (eq? (endgame-search) 'unknown) (some-useful-move)))
-               (or (some-useful-move) (stock-card-playable?))))
+           (endgame-line)
+           (and (eq? (endgame-search) 'unknown)
+                (or (some-useful-move) (stock-card-playable?))))
        #t))
 
 (define (get-options) '())
@@ -221,31 +222,34 @@
 
 ;;; The endgame ------------------------------------------------------------------
 
-;; Once the stock and the waste are out, gaps stay open and take any card, so
-;; a card may come home only after a few cards are shifted through them, no
-;; single move of which looks useful. The end test and the hint then look
-;; ahead for a line that brings a card home.
-(define (endgame?) (and (empty-slot? stock) (empty-slot? waste)))
+;; Once the stock is out, the waste fills the gaps while it lasts, and then
+;; gaps stay open and take any card, so a card may come home only after a
+;; few cards are shifted through them, no single move of which looks useful;
+;; and moves that look useful may only go round. The end test and the hint
+;; then look ahead for a line that brings a card home.
+(define (endgame?) (empty-slot? stock))
 
 ;; The most moves the endgame look-ahead may try.
 (define endgame-cap 400)
 
-;; Only the terrace and the tableau change in the endgame; the tableau's
-;; piles play alike, so their order does not tell positions apart.
+;; Only the terrace, the waste and the tableau change in the endgame; the
+;; tableau's piles play alike, so their order does not tell positions apart.
 (define (endgame-searcher)
-  (searcher 'slots (list terrace tableau) 'moves endgame-moves 'play endgame-play!
+  (searcher 'slots (list terrace waste tableau) 'moves endgame-moves 'play endgame-play!
             'measure (lambda () (total-cards foundations)) 'cap endgame-cap))
 
 ;; Every move that changes something: a top card home (the terrace's only
 ;; there), onto a tableau card it fits, or into the first gap (which stands
-;; for all of them) unless it is alone in its pile. The search calls this for
+;; for all of them; there is one only once the waste is out) unless it is
+;; alone in its pile. The search calls this for
 ;; every position it sees: the foundations' wants and the base rank are read
 ;; once per search, as the foundations do not change before a card goes home.
 (define (endgame-moves)
   (let ((gap (find empty-slot? tableau))
         (homes (endgame-homes))
         (by-rank (tops-by-rank (base-rank))))
-    (append-map (lambda (from) (endgame-moves-from from gap homes by-rank)) (cons terrace tableau))))
+    (append-map (lambda (from) (endgame-moves-from from gap homes by-rank))
+                (cons terrace (cons waste tableau)))))
 
 ;; The tableau piles by the rank of their top card, but for a card of the
 ;; base rank, which takes nothing.
@@ -326,10 +330,16 @@
                      (vector-ref homes (get-rank card)))))
     (and entry (car entry))))
 
+;; A move as the table plays it: a gap it leaves takes the waste's top card.
 (define (endgame-play! move)
   (let ((cards (get-cards (move-from move))))
     (set-cards! (move-to move) (cons (car cards) (get-cards (move-to move))))
-    (set-cards! (move-from move) (cdr cards))))
+    (set-cards! (move-from move) (cdr cards))
+    (if (and (null? (cdr cards)) (member (move-from move) tableau))
+        (let ((waiting (get-cards waste)))
+          (if (pair? waiting)
+              (begin (set-cards! (move-from move) (list (car waiting)))
+                     (set-cards! waste (cdr waiting))))))))
 
 ;; A line of moves to one more card home, 'exhausted when there is none,
 ;; 'unknown when the cap came first. The line is the first the search finds,
@@ -343,16 +353,17 @@
                 (lambda () (search-progress-guided s 'estimate wanted-depth)))))
 
 ;; How many cards lie above the wanted card nearest the top of its pile (on
-;; the terrace, only its top card counts), at most guided-levels - 1.
+;; the terrace and the waste, only the top card counts), at most
+;; guided-levels - 1.
 (define (wanted-depth)
   (let ((wanted (wanted-cards)))
-    (let pile ((piles (cons terrace tableau)) (best (- guided-levels 1)))
+    (let pile ((piles (cons terrace (cons waste tableau))) (best (- guided-levels 1)))
       (if (null? piles)
           best
           (let card ((cards (get-cards (car piles))) (depth 0))
             (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
                   ((vector-ref wanted (card-number (car cards))) (pile (cdr piles) depth))
-                  ((= (car piles) terrace) (pile (cdr piles) best))
+                  ((not (member (car piles) tableau)) (pile (cdr piles) best))
                   (else (card (cdr cards) (+ depth 1)))))))))
 
 ;; In the endgame, the next move of the line home found last, kept and
@@ -362,7 +373,7 @@
   (and (endgame?)
        (or (following-line)
            (let ((found (endgame-search)))
-             (keep-line! (if (pair? found) found '()) (all-cards))
+             (keep-line! (if (pair? found) found '()) (all-cards) endgame-play!)
              (and (pair? found) (car found))))))
 
 (set-features droppable-feature dealable-feature)

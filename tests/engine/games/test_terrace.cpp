@@ -141,9 +141,11 @@ TEST(Terrace, HintsLossAndWin) {
         EXPECT_EQ(game.rules.hint(game.table), step.hint);
     }
     game.start_playing();
-    set_piles(game, {{kStock, ""}});
+    // The three of diamonds fits the four of clubs, and the nine of clubs
+    // under it then goes home.
+    set_piles(game, {{kStock, ""}, {kWaste, "9C 3D"}});
     game.test_end_of_game();
-    EXPECT_EQ(game.state, GameState::Playing);  // the three of diamonds fits the four of clubs
+    EXPECT_EQ(game.state, GameState::Playing);
     set_piles(game, {{kWaste, "3S"}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
