@@ -16,3 +16,8 @@
   (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
 
 (define (returns-allowed?) (empty-slot? stock))
+
+;; While the stock lasts, a hint that sees no card go home gives the deal
+;; after a shorter look than Gypsy's: it wins as many deals, and such hints
+;; are the slowest.
+(define deal-search-cap 80)

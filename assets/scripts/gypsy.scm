@@ -161,9 +161,14 @@
 ;;; limits of these games.
 
 ;; Positions one search of the hint may see; the end test's search for a
-;; line home sees up to end-test-cap.
+;; line home sees up to end-test-cap. While the stock can be dealt, a hint
+;; that finds nothing gives the deal, and its searches see up to
+;; deal-search-cap: where no card goes home they all run to their caps, the
+;; slowest hint of a deal (games where a shorter look wins as many deals
+;; set it lower).
 (define search-cap 100)
 (define end-test-cap 150)
+(define deal-search-cap search-cap)
 
 ;; The tableau piles play alike: positions that differ only by their order
 ;; count as one.
@@ -228,9 +233,12 @@
 ;; card back, say), the first step of a shortest line to more cards home
 ;; than the foundations have ever held, through any positions: each such
 ;; step brings that line one step nearer, so the hints cannot go round.
+;; With no card taken back, that is the end test's own search.
 (define (line-above-best)
-  (without-avoiding
-   (lambda () (line-of (search-progress (gypsy-search) 'goal best-home 'cap end-test-cap)))))
+  (line-of (if (= best-home (home-count))
+               (home-search)
+               (without-avoiding
+                (lambda () (search-progress (gypsy-search) 'goal best-home 'cap end-test-cap))))))
 
 (define (hint-key)
   (list (position-code (table-position) (memo-slots)) best-home (card-count stock)))
@@ -239,7 +247,7 @@
   (cond
    ((kept-line-move))
    ((gypsy-can-deal?)
-    (progress-hint-move (gypsy-search) 'best best-home 'rich gypsy-measure))
+    (progress-hint-move (gypsy-search) 'cap deal-search-cap 'best best-home 'rich gypsy-measure))
    ((> best-home (home-count))
     (or (progress-hint-move (gypsy-search) 'best best-home 'rich gypsy-measure)
         (guided-home-move)))

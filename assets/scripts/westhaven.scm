@@ -19,6 +19,11 @@
 ;; Cards on the foundations stay there.
 (define (returns-allowed?) #f)
 
+;; While the stock lasts, a hint that sees no card go home gives the deal
+;; after a shorter look than Gypsy's: it wins as many deals, and such hints
+;; are the slowest.
+(define deal-search-cap 80)
+
 (define (gypsy-deal)
   (and (gypsy-can-deal?)
        (begin (if waste
