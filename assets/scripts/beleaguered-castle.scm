@@ -72,6 +72,7 @@
 
 (define (new-game)
   (clear-table)
+  (set! deep-failed-at #f)
   ((castle-rule 'layout))
   (castle-deal)
   (castle-after-move)
@@ -247,12 +248,19 @@
 (define deep-cap 1000)
 (define climb-cap 300)
 
+;; The cards home when the deep look last found no line: while no more come
+;; home, the hints that follow climb or step to fresh positions instead of
+;; asking again, each as costly as the last and almost always as fruitless.
+(define deep-failed-at #f)
+
 (define (deep-line-home s)
-  (let ((line (search-progress-guided s 'estimate wanted-depth 'cap deep-cap)))
-    ;; Where a card the line moves goes home by itself on the table, the
-    ;; table leaves the line, and the next hint looks again.
-    (keep-line! (if (pair? line) line '()) (all-cards))
-    (and (pair? line) (car line))))
+  (and (not (eqv? deep-failed-at (home-count)))
+       (let ((line (search-progress-guided s 'estimate wanted-depth 'cap deep-cap)))
+         ;; Where a card the line moves goes home by itself on the table, the
+         ;; table leaves the line, and the next hint looks again.
+         (keep-line! (if (pair? line) line '()) (all-cards))
+         (if (not (pair? line)) (set! deep-failed-at (home-count)))
+         (and (pair? line) (car line)))))
 
 ;; How many cards lie above the wanted card nearest the top of its pile, at
 ;; most guided-levels - 1.
