@@ -230,7 +230,7 @@
 (define (endgame?) (empty-slot? stock))
 
 ;; The most moves the endgame look-ahead may try.
-(define endgame-cap 400)
+(define endgame-cap 300)
 
 ;; Only the terrace, the waste and the tableau change in the endgame; the
 ;; tableau's piles play alike, so their order does not tell positions apart.
