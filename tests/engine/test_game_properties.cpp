@@ -47,6 +47,7 @@ constexpr int kSeedBlocks = 1;
 constexpr uint64_t kSeedsPerBlock = 1;
 constexpr int kHintSteps = 2;
 constexpr int kRandomSteps = 3;
+constexpr int kFinishSteps = 2;
 constexpr size_t kMinNodeCap = 2;
 constexpr size_t kWinNodeCap = 1;
 #else
@@ -54,6 +55,9 @@ constexpr int kSeedBlocks = 4;  // seeds 1-20
 constexpr uint64_t kSeedsPerBlock = 5;
 constexpr int kHintSteps = 300;
 constexpr int kRandomSteps = 40;
+// Then the random play is played out (see walk_random), in at most this many
+// actions: enough for a two-deck stock dealt one by one, and the cards home.
+constexpr int kFinishSteps = 300;
 // The least search that checks a claimed loss or calls a deal in play dead
 // (see node_cap): games whose end test looks one move ahead get this much.
 constexpr size_t kMinNodeCap = 100;
@@ -116,6 +120,65 @@ struct KnownFailure {
 
 const std::vector<KnownFailure>& known_failures() {
     static const std::vector<KnownFailure> table = {
+        // Random deals played out to where they stop: dead deals the end test
+        // leaves in play (DeadDealsEnd) and losses declared while a card can
+        // still go home (NoFalseLoss).
+        {"aunt-mary", "DeadDealsEnd", "random 5"}, {"aunt-mary", "DeadDealsEnd", "random 8"},
+        {"aunt-mary", "DeadDealsEnd", "random 11"}, {"aunt-mary", "DeadDealsEnd", "random 17"},
+        {"aunt-mary", "DeadDealsEnd", "random 19"},
+        {"backbone", "DeadDealsEnd", "random 16"},
+        {"bristol", "DeadDealsEnd", "random 1"}, {"bristol", "DeadDealsEnd", "random 3"},
+        {"bristol", "DeadDealsEnd", "random 9"}, {"bristol", "DeadDealsEnd", "random 10"},
+        {"bristol", "DeadDealsEnd", "random 13"}, {"bristol", "DeadDealsEnd", "random 14"},
+        {"bristol", "DeadDealsEnd", "random 15"}, {"bristol", "DeadDealsEnd", "random 16"},
+        {"bristol", "DeadDealsEnd", "random 18"}, {"bristol", "DeadDealsEnd", "random 19"},
+        {"bristol", "DeadDealsEnd", "random 20"},
+        {"forty-thieves", "DeadDealsEnd", "random 11"}, {"forty-thieves", "DeadDealsEnd", "random 14"},
+        {"forty-thieves", "DeadDealsEnd", "random 20"},
+        {"glenwood", "DeadDealsEnd", "random 1"}, {"glenwood", "DeadDealsEnd", "random 2"},
+        {"glenwood", "DeadDealsEnd", "random 5"}, {"glenwood", "DeadDealsEnd", "random 8"},
+        {"glenwood", "DeadDealsEnd", "random 9"}, {"glenwood", "DeadDealsEnd", "random 10"},
+        {"glenwood", "DeadDealsEnd", "random 11"}, {"glenwood", "DeadDealsEnd", "random 12"},
+        {"glenwood", "DeadDealsEnd", "random 16"}, {"glenwood", "DeadDealsEnd", "random 17"},
+        {"glenwood", "DeadDealsEnd", "random 18"}, {"glenwood", "DeadDealsEnd", "random 19"},
+        {"glenwood", "DeadDealsEnd", "random 20"},
+        {"gold-mine", "DeadDealsEnd", "random 7"},
+        {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
+        {"lady-jane", "DeadDealsEnd", "random 4"}, {"lady-jane", "DeadDealsEnd", "random 8"},
+        {"lady-jane", "DeadDealsEnd", "random 16"}, {"lady-jane", "DeadDealsEnd", "random 18"},
+        {"napoleons-tomb", "DeadDealsEnd", "random 2"}, {"napoleons-tomb", "DeadDealsEnd", "random 3"},
+        {"napoleons-tomb", "DeadDealsEnd", "random 5"}, {"napoleons-tomb", "DeadDealsEnd", "random 7"},
+        {"napoleons-tomb", "DeadDealsEnd", "random 8"}, {"napoleons-tomb", "DeadDealsEnd", "random 9"},
+        {"napoleons-tomb", "DeadDealsEnd", "random 10"}, {"napoleons-tomb", "DeadDealsEnd", "random 15"},
+        {"napoleons-tomb", "DeadDealsEnd", "random 18"}, {"napoleons-tomb", "DeadDealsEnd", "random 19"},
+        {"osmosis", "NoFalseLoss", "random 2"}, {"osmosis", "NoFalseLoss", "random 3"},
+        {"osmosis", "NoFalseLoss", "random 8"}, {"osmosis", "NoFalseLoss", "random 10"},
+        {"osmosis", "NoFalseLoss", "random 14"},
+        {"peek", "NoFalseLoss", "random 2"}, {"peek", "NoFalseLoss", "random 3"}, {"peek", "NoFalseLoss", "random 8"},
+        {"peek", "NoFalseLoss", "random 10"}, {"peek", "NoFalseLoss", "random 14"},
+        {"plait", "DeadDealsEnd", "random 1"}, {"plait", "DeadDealsEnd", "random 8"},
+        {"plait", "DeadDealsEnd", "random 9"}, {"plait", "DeadDealsEnd", "random 12"},
+        {"plait", "DeadDealsEnd", "random 13"}, {"plait", "DeadDealsEnd", "random 17"},
+        {"plait", "DeadDealsEnd", "random 19"},
+        {"royal-east", "DeadDealsEnd", "random 5"}, {"royal-east", "DeadDealsEnd", "random 6"},
+        {"royal-east", "DeadDealsEnd", "random 10"}, {"royal-east", "DeadDealsEnd", "random 13"},
+        {"royal-east", "DeadDealsEnd", "random 14"}, {"royal-east", "DeadDealsEnd", "random 16"},
+        {"royal-east", "DeadDealsEnd", "random 19"}, {"royal-east", "DeadDealsEnd", "random 20"},
+        {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
+        {"straight-up", "DeadDealsEnd", "random 17"},
+        {"terrace", "DeadDealsEnd", "random 1"}, {"terrace", "DeadDealsEnd", "random 3"},
+        {"terrace", "DeadDealsEnd", "random 5"}, {"terrace", "DeadDealsEnd", "random 6"},
+        {"terrace", "DeadDealsEnd", "random 7"}, {"terrace", "DeadDealsEnd", "random 8"},
+        {"terrace", "DeadDealsEnd", "random 9"}, {"terrace", "DeadDealsEnd", "random 10"},
+        {"terrace", "DeadDealsEnd", "random 11"}, {"terrace", "DeadDealsEnd", "random 15"},
+        {"terrace", "DeadDealsEnd", "random 17"}, {"terrace", "DeadDealsEnd", "random 18"},
+        {"terrace", "DeadDealsEnd", "random 20"},
+        {"union-square", "DeadDealsEnd", "random 3"}, {"union-square", "DeadDealsEnd", "random 6"},
+        {"union-square", "DeadDealsEnd", "random 7"}, {"union-square", "DeadDealsEnd", "random 11"},
+        {"union-square", "DeadDealsEnd", "random 13"}, {"union-square", "DeadDealsEnd", "random 15"},
+        {"union-square", "DeadDealsEnd", "random 17"}, {"union-square", "DeadDealsEnd", "random 18"},
+        {"union-square", "DeadDealsEnd", "random 19"}, {"union-square", "DeadDealsEnd", "random 20"},
+        {"zebra", "DeadDealsEnd", "random 3"}, {"zebra", "DeadDealsEnd", "random 17"},
     };
     return table;
 }
@@ -209,23 +272,43 @@ Walk walk_hints(Game& game, uint64_t seed) {
 // Random legal actions until the end or the step cap; half the time an action
 // that makes progress, when there is one, so that deals reach their end. The
 // candidates are tried in random order until one serves, so a step costs
-// about as many tries as it takes to find a legal action.
+// about as many tries as it takes to find a legal action. After the step cap
+// the deal is played out: an action that makes progress while there is one,
+// else Deal while it is on, else the first line to progress a small search
+// finds. Forty random steps alone leave most deals with cards in the stock,
+// where nothing can be checked; played out, a deal stops where none of these
+// is left, and the properties judge the game there.
 Walk walk_random(Game& game, uint64_t seed, const Progress& progress) {
     Walk walk{"random", seed, {}, {}, {}, false, false};
     std::mt19937 rng(static_cast<uint32_t>(seed * 7919 + 17));
     game_test::run_delayed(game);
     game.start_playing();
-    for (int step = 0; step < kRandomSteps && !ended(game); ++step) {
+    for (int step = 0; step < kRandomSteps + kFinishSteps && !ended(game); ++step) {
+        const bool finishing = step >= kRandomSteps;
         std::vector<Action> candidates = game_test::candidate_actions(game);
         std::shuffle(candidates.begin(), candidates.end(), rng);
-        const bool want_progress = rng() % 2 == 0;
+        const bool want_progress = finishing || rng() % 2 == 0;
         const long now = progress.measure(game.table);
         std::optional<Action> pick;
+        bool gains = false;
         game_test::for_each_step(game, candidates, [&](game_test::Step&& s) {
             const bool better = progress.measure(s.after.table) > now;
             if (!pick || better) pick = s.action;
+            gains = gains || better;
             return want_progress && !better;
         });
+        if (finishing && !gains && game.dealable) pick = Action{Action::Kind::Deal, 0, 0, 0};
+        if (finishing && !gains && !game.dealable) {
+            // No one action gains: the shortest line that does, as far as a
+            // small search sees.
+            const game_test::SearchResult line = game_test::search_progress(game, progress, kMinNodeCap);
+            if (line.answer != Answer::Yes) break;
+            for (const Action& a : line.path) {
+                walk.moves.push_back(game_test::describe(a, game.table));
+                game_test::apply(game, a);
+            }
+            continue;
+        }
         if (!pick) break;
         walk.moves.push_back(game_test::describe(*pick, game.table));
         game_test::apply(game, *pick);
