@@ -17,11 +17,6 @@
 (define stock 8)
 (define waste 9)
 
-;;; Position: was a card played since the waste was last turned over, and
-;;; did a whole pass end without one?
-(def-save-var played-this-pass #f)
-(def-save-var idle-pass #f)
-
 (define (osmosis-layout)
   (set! reserves (add-pile-column 4 0 0 'normal 'reserve))
   (set! foundations (map (lambda (row) (add-pile 1 row 'expanded-right 'foundation))
@@ -40,8 +35,6 @@
   (osmosis-deal-reserve)
   (deal-face-up! (car foundations) 1)
   (deal-rest-face-down! stock)
-  (set! played-this-pass #f)
-  (set! idle-pass #f)
   (osmosis-after-move)
   (osmosis-size))
 
@@ -92,15 +85,9 @@
   (set-statusbar-message
    (string-append "Stock left: " (number->string (card-count stock)))))
 
-(define (card-played!)
-  (set! played-this-pass #t)
-  (set! idle-pass #f)
-  (osmosis-after-move))
-
 (define (deal-size) (if deal-one 1 3))
 
-;; Deal: turn cards onto the waste, or turn the waste back over. Turning over
-;; after a pass in which nothing was played marks the game as stuck.
+;; Deal: turn cards onto the waste, or turn the waste back over.
 (define (osmosis-deal)
   (cond ((not (empty-slot? stock))
          (turn-cards! stock waste (deal-size))
@@ -108,8 +95,6 @@
          #t)
         ((not (empty-slot? waste))
          (turn-waste-over! waste stock)
-         (set! idle-pass (not played-this-pass))
-         (set! played-this-pass #f)
          (osmosis-after-move)
          #t)
         (else #f)))
@@ -127,7 +112,7 @@
 (define (button-released from cards to)
   (and (osmosis-legal? from cards to)
        (begin (add-cards! to cards)
-              (card-played!)
+              (osmosis-after-move)
               #t)))
 
 (define (droppable from cards to) (osmosis-legal? from cards to))
@@ -139,7 +124,7 @@
          (home (and card (osmosis-movable? slot (list card)) (home-for card))))
     (and home
          (begin (move-cards! slot home 1)
-                (card-played!)
+                (osmosis-after-move)
                 #t))))
 
 (define (game-won?) (all-cards-on? foundations 52))
@@ -170,13 +155,14 @@
             (group-tops (append (reverse waste-cards) stock-cards)))))
 
 ;; #f ends the game: it is won, or no reserve card can go home and neither
-;; can any card that dealing brings up, or a whole pass brought none home.
+;; can any card that dealing brings up. A pass in which the player played
+;; nothing does not end it while a card it showed could still go home: the
+;; next pass shows the same cards again.
 (define (game-over)
   (and (not (game-won?))
        (or (any playable-top? reserves)
-           (and (not idle-pass)
-                (any (lambda (card) (home-for (make-visible card)))
-                     (reachable-pack-cards))))
+           (any (lambda (card) (home-for (make-visible card)))
+                (reachable-pack-cards)))
        #t))
 
 (define (get-options) (list (check-option "Deal one" deal-one)))

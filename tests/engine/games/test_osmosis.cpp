@@ -106,10 +106,12 @@ TEST(Osmosis, TheStockDealsThreeOrOneAndTurnsOverInOrder) {
     EXPECT_EQ(game.table.message, "Stock left: 34");
 }
 
-TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {
+TEST(Osmosis, APassWithoutAPlayGoesOnWhileACardCanComeHomeAndTheLastCardHomeWins) {
     Game game = open("osmosis", 4);
     clear_table(game);
-    // The nine of hearts comes up on the first deal and is left there.
+    // The nine of hearts comes up on the first deal and is left there: the
+    // pass ends with nothing played, yet the next pass shows the nine again,
+    // so the game is not lost.
     set_piles(game, {{4, "5H"}, {kStock, "#2C #9H #3C #4C"}});
     game.start_playing();
     game.deal();
@@ -117,6 +119,13 @@ TEST(Osmosis, APassWithoutAPlayLosesAndTheLastCardHomeWins) {
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Turn the waste back over into the stock.");
     game.deal();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+    game.deal();
+    EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the five of hearts.");
+    game.double_click(kWaste);
+    EXPECT_EQ(game.table.slots[4].cards, cards("5H 9H"));
+    // Nothing left can ever go home now.
     EXPECT_EQ(game.state, GameState::Lost);
 
     // Dealt three at a time the nine of hearts never comes up: it stays under
