@@ -143,11 +143,20 @@
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move)
-           (useful-tableau-move)
            (forty-dealable?)
-           (stock-card-playable?)
-           (line-home))
+           (stock-done-playable?))
        #t))
+
+;; With the stock done, the look-ahead settles it: a deal where no line of
+;; moves brings a card home is over, however long its cards could still
+;; shift between piles. Only where the look-ahead runs out of room before
+;; it can tell do single moves that look useful keep the game going.
+(define (stock-done-playable?)
+  (let ((found (home-line-search)))
+    (or (pair? found)
+        (and (eq? found 'unknown)
+             (or (useful-tableau-move) (stock-card-playable?))
+             #t))))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -327,14 +336,22 @@
                   ((vector-ref wanted (card-number (car cards))) (pile (cdr piles) depth))
                   (else (card (cdr cards) (+ depth 1)))))))))
 
-;; The first move of a line to another card home, or #f; asked only once
-;; the stock can bring nothing more.
+;; A line of moves to another card home (the rest of the one followed, when
+;; the table is where it left off), or 'exhausted or 'unknown as the search
+;; answers; asked only once the stock can bring nothing more.
+(define (home-line-search)
+  (let ((next (following-line)))
+    (if next
+        (list next)
+        (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
+          (keep-line! (if (pair? found) found '()) (all-cards))
+          found))))
+
+;; The first move of a line to another card home, or #f.
 (define (line-home)
   (and (not (forty-dealable?))
-       (or (following-line)
-           (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
-             (keep-line! (if (pair? found) found '()) (all-cards))
-             (and (pair? found) (car found))))))
+       (let ((found (home-line-search)))
+         (and (pair? found) (car found)))))
 
 ;;; Hint ----------------------------------------------------------------------
 

@@ -135,10 +135,18 @@ TEST(FortyThieves, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     EXPECT_EQ(game.state, GameState::Lost);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 
-    // An empty pile opens moves again: the nine of clubs off the six of
-    // hearts; and when only the waste's card is left to move, that one.
+    // An empty pile lets the clubs shift round the piles for ever, but none
+    // of them can bring a card home: the deal is still over.
     game.undo();
     set_piles(game, {{kTableau + 2, ""}});
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+
+    // With the two of spades under the nine, the empty pile opens a way home:
+    // the nine of clubs off it; and when only the waste's card is left to
+    // move, that one.
+    game.undo();
+    set_piles(game, {{kTableau + 1, "6H 2S 9C"}, {kTableau + 2, ""}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs from the second tableau pile onto an empty tableau pile.");
