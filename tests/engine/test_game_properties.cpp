@@ -133,8 +133,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"bristol", "DeadDealsEnd", "random 15"}, {"bristol", "DeadDealsEnd", "random 16"},
         {"bristol", "DeadDealsEnd", "random 18"}, {"bristol", "DeadDealsEnd", "random 19"},
         {"bristol", "DeadDealsEnd", "random 20"},
-        {"forty-thieves", "DeadDealsEnd", "random 11"}, {"forty-thieves", "DeadDealsEnd", "random 14"},
-        {"forty-thieves", "DeadDealsEnd", "random 20"},
         {"glenwood", "DeadDealsEnd", "random 1"}, {"glenwood", "DeadDealsEnd", "random 2"},
         {"glenwood", "DeadDealsEnd", "random 5"}, {"glenwood", "DeadDealsEnd", "random 8"},
         {"glenwood", "DeadDealsEnd", "random 9"}, {"glenwood", "DeadDealsEnd", "random 10"},
@@ -144,8 +142,7 @@ const std::vector<KnownFailure>& known_failures() {
         {"glenwood", "DeadDealsEnd", "random 20"},
         {"gold-mine", "DeadDealsEnd", "random 7"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
-        {"lady-jane", "DeadDealsEnd", "random 4"}, {"lady-jane", "DeadDealsEnd", "random 8"},
-        {"lady-jane", "DeadDealsEnd", "random 16"}, {"lady-jane", "DeadDealsEnd", "random 18"},
+        {"lady-jane", "DeadDealsEnd", "random 18"},
         {"napoleons-tomb", "DeadDealsEnd", "random 2"}, {"napoleons-tomb", "DeadDealsEnd", "random 3"},
         {"napoleons-tomb", "DeadDealsEnd", "random 5"}, {"napoleons-tomb", "DeadDealsEnd", "random 7"},
         {"napoleons-tomb", "DeadDealsEnd", "random 8"}, {"napoleons-tomb", "DeadDealsEnd", "random 9"},
@@ -173,7 +170,7 @@ const std::vector<KnownFailure>& known_failures() {
         {"union-square", "DeadDealsEnd", "random 13"}, {"union-square", "DeadDealsEnd", "random 15"},
         {"union-square", "DeadDealsEnd", "random 17"}, {"union-square", "DeadDealsEnd", "random 18"},
         {"union-square", "DeadDealsEnd", "random 19"}, {"union-square", "DeadDealsEnd", "random 20"},
-        {"zebra", "DeadDealsEnd", "random 3"}, {"zebra", "DeadDealsEnd", "random 17"},
+        {"zebra", "DeadDealsEnd", "random 17"},
     };
     return table;
 }
