@@ -70,7 +70,7 @@
        (or (foundation-move) (useful-tableau-move)
            (if deal-three
                (stock-card-playable?)
-               (or (klondike-dealable?) (waste-to-tableau-move))))
+               (or (klondike-dealable?) (waste-leads-on? 4))))
        #t))
 
 ;;; Hint ----------------------------------------------------------------------------

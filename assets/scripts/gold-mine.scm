@@ -56,7 +56,7 @@
 (define (game-over)
   (and (not (game-won?))
        (or (not (empty-slot? stock))
-           (foundation-move) (waste-move) (useful-tableau-move))
+           (foundation-move) (waste-leads-on? 4) (useful-tableau-move))
        #t))
 
 ;;; Hint ----------------------------------------------------------------------------

@@ -580,6 +580,27 @@
 (define (waste-to-tableau-move)
   (find-move (list waste) top-one tableau klondike-legal? (lambda (m) #t)))
 
+;; Once nothing more can be dealt, laying the waste's top card on the tableau
+;; gains nothing by itself: it is worth it when a card can then go home, a
+;; move between piles becomes worth making, or the next waste card can do the
+;; same in turn. Empty piles are alike, so one of them is tried. Past depth
+;; steps it answers yes: the game stays on rather than end too soon.
+(define (waste-leads-on? depth)
+  (let ((card (top-card waste)))
+    (and card
+         (or (= depth 0)
+             (any (lambda (to)
+                    (look-after-move search-play! (make-move waste 1 to)
+                                     (lambda (p) (and (or (foundation-move) (useful-tableau-move)
+                                                          (waste-leads-on? (- depth 1)))
+                                                      #t))))
+                  (waste-targets card))))))
+
+(define (waste-targets card)
+  (let ((fits (filter (lambda (to) (klondike-legal? waste (list card) to)) tableau)))
+    (append (filter (lambda (to) (not (empty-slot? to))) fits)
+            (let ((empty (filter empty-slot? fits))) (if (pair? empty) (list (car empty)) '())))))
+
 ;; A card home, but not the one just taken back while it still lies where it
 ;; was put: the line it was taken back for comes first.
 (define (home-move . good)

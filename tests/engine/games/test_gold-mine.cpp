@@ -20,6 +20,24 @@ void clear(Game& game) {
     for (Slot& slot : game.table.slots) slot.cards.clear();
 }
 
+// The stock spent, the given waste (bottom to top), and piles where only
+// the two of hearts can move (home) unless a waste card changes that.
+Game spent_stock(const char* waste) {
+    Game game = open("gold-mine", 4);
+    clear(game);
+    set_piles(game, {{kWaste, waste},
+                     {kFoundation, "AH"},
+                     {kTableau, "KC QD"},
+                     {kTableau + 1, "KS QH JC"},
+                     {kTableau + 2, "5C"},
+                     {kTableau + 3, "KD QC"},
+                     {kTableau + 4, "10C"},
+                     {kTableau + 5, "8H"},
+                     {kTableau + 6, "9S 3S 2H"}});
+    game.start_playing();
+    return game;
+}
+
 TEST(GoldMine, EveryCardStartsInTheStock) {
     Game game = open("gold-mine", 4);
     ASSERT_EQ(game.table.slots.size(), 13u);
@@ -111,18 +129,7 @@ TEST(GoldMine, WonWhenTheLastCardGoesHomeLostWhenStuck) {
     EXPECT_EQ(game.table.score, "52");
 
     // Stock gone, the waste card fits nowhere, no pile can give anything.
-    Game lost = open("gold-mine", 4);
-    clear(lost);
-    set_piles(lost, {{kWaste, "2S 7D"},
-                     {kFoundation, "AH"},
-                     {kTableau, "KC QD"},
-                     {kTableau + 1, "KS QH JC"},
-                     {kTableau + 2, "5C"},
-                     {kTableau + 3, "KD QC"},
-                     {kTableau + 4, "10C"},
-                     {kTableau + 5, "8H"},
-                     {kTableau + 6, "9S 3S 2H"}});
-    lost.start_playing();
+    Game lost = spent_stock("2S 7D");
     ASSERT_TRUE(drop(lost, kTableau + 6, 1, kFoundation));
     EXPECT_EQ(lost.state, GameState::Lost);
     lost.undo();
@@ -131,6 +138,27 @@ TEST(GoldMine, WonWhenTheLastCardGoesHomeLostWhenStuck) {
     set_piles(lost, {{kStock, "#8D"}});
     ASSERT_TRUE(drop(lost, kTableau + 6, 1, kFoundation));
     EXPECT_EQ(lost.state, GameState::Playing);
+}
+
+// Once the stock is spent, a waste card that fits a pile keeps the game on
+// only if laying it there leads somewhere: a card home, or the next waste
+// card doing so in turn. Otherwise the deal is dead and must end.
+TEST(GoldMine, ASpentStockEndsWhenTheWasteLeadsNowhere) {
+    const struct {
+        const char* waste;  // bottom to top
+        GameState after;
+        const char* why;
+    } cases[] = {
+        {"2S 7D", GameState::Lost, "the seven fits nowhere"},
+        {"2S 9D", GameState::Lost, "the nine fits the ten of clubs, but then nothing moves"},
+        {"3H 9D", GameState::Playing, "with the nine laid, the three of hearts goes home"},
+        {"2S 4D 9D", GameState::Playing, "the nine laid, then the four, which takes the three of spades"},
+    };
+    for (const auto& c : cases) {
+        Game game = spent_stock(c.waste);
+        ASSERT_TRUE(drop(game, kTableau + 6, 1, kFoundation)) << c.why;
+        EXPECT_EQ(game.state, c.after) << c.why;
+    }
 }
 
 TEST(GoldMine, HintPrefersTheFoundationThenTheWaste) {
