@@ -123,8 +123,6 @@ const std::vector<KnownFailure>& known_failures() {
         // Random deals played out to where they stop: dead deals the end test
         // leaves in play (DeadDealsEnd) and losses declared while a card can
         // still go home (NoFalseLoss).
-        {"aunt-mary", "DeadDealsEnd", "random 5"}, {"aunt-mary", "DeadDealsEnd", "random 8"},
-        {"aunt-mary", "DeadDealsEnd", "random 11"}, {"aunt-mary", "DeadDealsEnd", "random 17"},
         {"aunt-mary", "DeadDealsEnd", "random 19"},
         {"backbone", "DeadDealsEnd", "random 16"},
         {"bristol", "DeadDealsEnd", "random 1"}, {"bristol", "DeadDealsEnd", "random 3"},
@@ -140,7 +138,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"glenwood", "DeadDealsEnd", "random 16"}, {"glenwood", "DeadDealsEnd", "random 17"},
         {"glenwood", "DeadDealsEnd", "random 18"}, {"glenwood", "DeadDealsEnd", "random 19"},
         {"glenwood", "DeadDealsEnd", "random 20"},
-        {"gold-mine", "DeadDealsEnd", "random 7"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
         {"lady-jane", "DeadDealsEnd", "random 18"},
         {"napoleons-tomb", "DeadDealsEnd", "random 2"}, {"napoleons-tomb", "DeadDealsEnd", "random 3"},
