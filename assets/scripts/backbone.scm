@@ -73,11 +73,40 @@
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move)
-           (reserve-move)
-           (useful-tableau-move)
            (forty-dealable?)
-           (stock-card-playable?))
+           (stock-done-playable?))
        #t))
+
+;; Where the look-ahead runs out of room, a backbone card that can move
+;; keeps the game going too.
+(define (useful-tableau-move)
+  (or (reserve-move)
+      (find-move tableau tableau-counts tableau forty-legal? useful-tableau-move?)))
+
+;; The look-ahead plays the backbone's cards too: home, onto a rib that
+;; takes them or into one empty rib; the columns and the tail tell its
+;; positions apart as well.
+(define rib-search-moves search-moves)
+
+(define (search-moves)
+  (let ((space (find empty-slot? tableau)))
+    (append (append-map
+             (lambda (from)
+               (let ((card (top-card from)))
+                 (if card
+                     (append (let ((home (home-for card))) (if home (list (make-move from 1 home)) '()))
+                             (map (lambda (to) (make-move from 1 to))
+                                  (filter (lambda (to)
+                                            (and (not (empty-slot? to)) (tableau-builds? card (top-card to))))
+                                          tableau))
+                             (if space (list (make-move from 1 space)) '()))
+                     '())))
+             (reserve-sources))
+            (rib-search-moves))))
+
+(define (forty-search)
+  (searcher 'slots (list waste tail spine foundations tableau) 'moves search-moves
+            'play apply-move! 'measure home-count 'cap search-cap))
 
 (define (get-options)
   (list (check-option "Short backbone" short-backbone)

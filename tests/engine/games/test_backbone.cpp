@@ -125,9 +125,15 @@ TEST(Backbone, HintsLossAndWin) {
     game.start_playing();
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
-    // An empty rib would still take a backbone card.
+    // An empty rib would still take a backbone card, but no card could go
+    // home after it: still lost.
     game.undo();
     set_piles(game, {{kRibs[7], ""}});
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
+    // With the two of spades under the nine, that move opens a way home.
+    game.undo();
+    set_piles(game, {{kLeftColumn, "2S 9C"}, {kRibs[7], ""}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs onto an empty rib.");
