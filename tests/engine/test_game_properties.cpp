@@ -124,7 +124,6 @@ const std::vector<KnownFailure>& known_failures() {
         // leaves in play (DeadDealsEnd) and losses declared while a card can
         // still go home (NoFalseLoss).
         {"aunt-mary", "DeadDealsEnd", "random 19"},
-        {"backbone", "DeadDealsEnd", "random 16"},
         {"bristol", "DeadDealsEnd", "random 1"}, {"bristol", "DeadDealsEnd", "random 3"},
         {"bristol", "DeadDealsEnd", "random 9"}, {"bristol", "DeadDealsEnd", "random 10"},
         {"bristol", "DeadDealsEnd", "random 13"}, {"bristol", "DeadDealsEnd", "random 14"},
