@@ -54,6 +54,17 @@
                          (add-card! pile (make-visible (remove-card! stock)))))))
             tableau))
 
+;; The look-ahead fills gaps as the table does: a gap left open there would
+;; take any card, and the search would wander among positions play never
+;; reaches.
+(define (zebra-play! move)
+  (apply-move! move)
+  (fill-gaps!))
+
+(define (forty-search)
+  (searcher 'slots (list waste foundations tableau) 'moves search-moves 'play zebra-play!
+            'measure home-count 'cap search-cap))
+
 (define (forty-status)
   (set-statusbar-message
    (string-append "Stock: " (number->string (card-count stock))

@@ -100,6 +100,24 @@ TEST(Zebra, OneRedealThenTheEnd) {
     EXPECT_FALSE(game.click(kStock));
 }
 
+// The end test looks ahead as the table plays: a pile emptied there is
+// filled from the waste at once, so it cannot take the nine of clubs off the
+// two of hearts; with the waste empty, the gap stays open and it can.
+TEST(Zebra, TheEndTestFillsGapsAsPlayDoes) {
+    for (const bool waste_card : {true, false}) {
+        Game game = open("zebra", 5);
+        while (game.dealable) game.deal();  // the redeal used up
+        clear_play_area(game);
+        set_piles(game, {{kWaste, waste_card ? "QD" : ""},
+                         {kTableau, "2H 9C"},
+                         {kTableau + 1, "8D"},
+                         {kTableau + 2, "9S"}});
+        for (size_t p = 3; p < 8; ++p) game.table.slots[kTableau + p].cards = cards("KH");
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, waste_card ? GameState::Lost : GameState::Playing) << "waste card " << waste_card;
+    }
+}
+
 TEST(Zebra, HintsTheWinAndTheLoss) {
     Game game = open("zebra", 5);
     clear_play_area(game);
