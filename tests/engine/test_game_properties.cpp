@@ -166,7 +166,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"union-square", "DeadDealsEnd", "random 13"}, {"union-square", "DeadDealsEnd", "random 15"},
         {"union-square", "DeadDealsEnd", "random 17"}, {"union-square", "DeadDealsEnd", "random 18"},
         {"union-square", "DeadDealsEnd", "random 19"}, {"union-square", "DeadDealsEnd", "random 20"},
-        {"zebra", "DeadDealsEnd", "random 17"},
     };
     return table;
 }
