@@ -105,8 +105,6 @@ inline const std::set<std::string>& position_variables() {
         "looping",           // First Law: the stock order has come round, Deal is off
         "rows-dealt",        // Labyrinth: the rows laid out so far
         "resort-used",       // Labyrinth: the one last-resort move is spent
-        "played-this-pass",  // Osmosis: a card went home in this pass through the stock
-        "idle-pass",         // Osmosis: a whole pass brought none home
         "call",              // Treize: the rank called last
         "pass-hits",         // Treize: hits turned up in this pass
         "missed-passes",     // Treize: whole passes without a hit, which end the game
