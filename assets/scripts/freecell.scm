@@ -380,19 +380,6 @@
       (let ((top (top-card (move-from move))))
         (and top (foundation-for top foundations) ((rule 'safe) top)))))
 
-;; (count cards) for the cards of the pile at place i, kept in the vector
-;; last with the pile it was for. The look-aheads count things of every pile
-;; in every position they meet, and most piles of a position are the very
-;; lists of the one met before it (a move changes two piles), so a pile is
-;; told by eq? and counted again only when it is another.
-(define (count-kept last i cards count)
-  (let ((kept (vector-ref last i)))
-    (if (and kept (eq? (car kept) cards))
-        (cdr kept)
-        (let ((n (count cards)))
-          (vector-set! last i (cons cards n))
-          n))))
-
 ;; How many cards of the piles (top first) lie on a card they build on.
 (define (built-pairs piles)
   (let loop ((piles piles) (i 0) (n 0))

@@ -413,12 +413,7 @@
   (let loop ((piles piles) (i 0))
     (if (null? piles)
         '()
-        (cons (let ((kept (vector-ref last i)))
-                (if (and kept (eq? (car kept) (car piles)))
-                    (cdr kept)
-                    (let ((answer (compute (car piles))))
-                      (vector-set! last i (cons (car piles) answer))
-                      answer)))
+        (cons (count-kept last i (car piles) compute)
               (loop (cdr piles) (+ i 1))))))
 
 (define last-lifts (make-vector 16 #f))

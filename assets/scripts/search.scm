@@ -321,3 +321,16 @@
                               (if (and move (not (leads-back? s move)))
                                   move
                                   (and (search-avoid) (fresh-move s 'measure order))))))))))))
+
+;; (count cards) for the cards of the pile at place i, kept in the vector
+;; last with the pile it was for. A look-ahead counts things of every pile
+;; in every position it meets, and most piles of a position are the very
+;; lists of the one met before it (a move changes two piles), so a pile is
+;; told by eq? and counted again only when it is another.
+(define (count-kept last i cards count)
+  (let ((kept (vector-ref last i)))
+    (if (and kept (eq? (car kept) cards))
+        (cdr kept)
+        (let ((n (count cards)))
+          (vector-set! last i (cons cards n))
+          n))))
