@@ -132,12 +132,16 @@
 (define (game-won?) (all-cards-on? foundations 104))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or no card can be played now or after any
-;; number of deals.
+;; #f ends the game: it is won, or no card can ever go home again. Only a
+;; card going home changes what the foundations take, and nothing but a card
+;; going home empties the plait, a corner or a side cell, so until one does
+;; the cards that can come within reach are fixed: the tops of the layout,
+;; and those the stock and the waste can still bring up. Moving waste cards
+;; into cells on their own can never finish a deal, so they do not keep it
+;; in play.
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move (cons plait (append corners sides)))
-           (find-move (list waste) top-one (append sides corners) plait-legal? any-move?)
            (stock-card-playable?))
        #t))
 
@@ -153,20 +157,21 @@
 (define (foundation-move sources)
   (find-move sources top-one foundations plait-legal? any-move?))
 
-;; The waste's top card and every stock card come up while passes are left;
-;; the waste's other cards once the waste is turned over.
+;; Every stock card comes up on the waste, and while a redeal is left every
+;; waste card comes up again; on the last pass the waste's cards below its
+;; top come up only as the cards above them go into the open cells, one cell
+;; each.
 (define (reachable-stock-cards)
-  (append (get-cards stock)
-          (cond ((> (redeals-left) 0) (get-cards waste))
-                ((empty-slot? waste) '())
-                (else (list (top-card waste))))))
+  (let ((waste-cards (get-cards waste)))
+    (append (get-cards stock)
+            (if (> (redeals-left) 0)
+                waste-cards
+                (take waste-cards (min (length waste-cards) (+ 1 (open-cell-count))))))))
+
+(define (open-cell-count) (length (filter cell-open? (append corners sides))))
 
 (define (stock-card-playable?)
-  (let ((cards (reachable-stock-cards)))
-    (and (pair? cards)
-         (or (any cell-open? (append corners sides))
-             (any (lambda (card) (home-for (make-visible card))) cards))
-         #t)))
+  (any (lambda (card) (home-for (make-visible card))) (reachable-stock-cards)))
 
 ;; Will a foundation want card within a few cards?
 (define (wanted-soon? card)
@@ -189,9 +194,9 @@
                    (and waste-card (wanted-soon? waste-card)
                         (find-move (list waste) top-one (append sides corners)
                                    plait-legal? any-move?)))))
-    (cond (move (hint-for-move move plait-slot-name))
-          ((not (game-over))
+    (cond ((not (game-over))
            (hint-text "No moves are left. Undo some moves or start a new game."))
+          (move (hint-for-move move plait-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((plait-dealable?) (hint-text "Turn the waste back over into the stock."))
           ((find-move (list waste) top-one (append sides corners) plait-legal? any-move?)

@@ -130,7 +130,8 @@ TEST(Plait, HintsLossAndWin) {
     EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto an empty foundation.");
     set_piles(game, {{kPlait, "5C 9H"}, {kSide, "9S"}, {kWaste, "2S"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of spades onto the ace of spades.");
-    set_piles(game, {{kWaste, "4S"}, {kSide + 3, ""}});
+    // The two of spades still to come from the stock keeps the deal going.
+    set_piles(game, {{kStock, "#2S"}, {kWaste, "4S"}, {kSide + 3, ""}});
     // The four of spades is two ranks from the next spade: into the side cell.
     EXPECT_EQ(game.rules.hint(game.table), "Move the four of spades onto an empty side cell.");
     set_piles(game, {{kWaste, "JH"}});
@@ -158,6 +159,51 @@ TEST(Plait, HintsLossAndWin) {
     game.double_click(kSide + 6);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// Until a card goes home nothing empties the layout's cells, so the deal
+// lives only while a card the foundations take can still come up: from the
+// stock, from the waste after a redeal, or, on the last pass, from as deep in
+// the waste as the open cells let the cards above it go. Open cells alone
+// keep nothing going. The spades want their two; base rank queen.
+TEST(Plait, TheDealEndsWhenNoCardTheFoundationsTakeCanComeUp) {
+    const struct Case {
+        const char* what;
+        bool last_pass;
+        const char* stock;
+        const char* waste;  // bottom first
+        size_t open_sides;
+        bool plait_empty;  // then the empty corners take waste cards too
+        bool playing;
+    } cases[] = {
+        {"a redeal brings the two up", false, "", "2S 5D JH", 1, false, true},
+        {"the stock brings the two up", true, "#5C #2S", "5D JH", 0, false, true},
+        {"nothing wanted, though a cell is open and a redeal left", false, "", "5D JH", 2, false, false},
+        {"last pass: two cells free the two under two cards", true, "", "2S 5D JH", 2, false, true},
+        {"last pass: one cell is not enough", true, "", "2S 5D JH", 1, false, false},
+        {"last pass: an empty corner counts once the plait is out", true, "", "2S 5D JH", 1, true, true},
+        {"last pass: the two on the waste", true, "", "5D JH 2S", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        Game game = open("plait", 3);
+        clear(game);
+        // A pass through a one-card stock, the two of spades wanted, for each
+        // redeal the case has spent.
+        set_piles(game, {{kStock, "#2S"}, {kFoundation, "QS KS AS"}});
+        for (size_t cell = kCorner; cell < kSide + 8; ++cell) game.table.slots[cell].cards = cards("8H");
+        game.start_playing();
+        for (int deal = 0; deal < (c.last_pass ? 5 : 1); ++deal) game.deal();
+        ASSERT_EQ(game.table.message.find("Redeals left: 0") != std::string::npos, c.last_pass) << c.what;
+
+        set_piles(game, {{kStock, c.stock}, {kWaste, c.waste}, {kPlait, c.plait_empty ? "" : "5C 9H"}});
+        for (size_t s = 0; s < c.open_sides; ++s) game.table.slots[kSide + s].cards.clear();
+        if (c.plait_empty) game.table.slots[kCorner].cards.clear();
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.playing ? GameState::Playing : GameState::Lost) << c.what;
+        const bool over = game.rules.hint(game.table).rfind("No moves are left", 0) == 0;
+        EXPECT_EQ(over, !c.playing) << c.what << ": " << game.rules.hint(game.table);
+    }
 }
 
 }  // namespace
