@@ -341,13 +341,19 @@
 ;; While a wanted card can be dug out, the best single move that raises the
 ;; finer measure: each such hint brings a card nearer home, so they cannot go
 ;; round, and it is found at once where a search for the next card home would
-;; be lost among the many ways to fill the gaps. Else a line home.
+;; be lost among the many ways to fill the gaps. Else a line home. Once the
+;; stock is out, a search that sees every position and no card home ends the
+;; deal: the waste's cards going onto the piles raise the finer measure, but
+;; with nothing left to deal that leads nowhere.
 (define (searched-move)
   (if (< (dig-cost) 100)
       (let* ((now (hint-measure))
              (found (search-progress (union-search) 'measure hint-measure 'goal now 'floor now)))
         (and (pair? found) found))
-      (progress-hint-move (union-search) 'best (home-count) 'rich hint-measure)))
+      (let ((home (if (union-dealable?) 'unknown (search-progress (union-search)))))
+        (cond ((pair? home) home)
+              ((eq? home 'exhausted) #f)
+              (else (progress-hint-move (union-search) 'best (home-count) 'rich hint-measure))))))
 
 (define (hint)
   (let ((move (union-hint-move)))

@@ -454,6 +454,37 @@ TEST(UnionSquare, ADeadPositionEndsAndOneThatCanBeDugOutDoesNot) {
     }
 }
 
+// The stock is out and the four of hearts is wanted under the five and the
+// six. A waste card that fits a pile brings a card out, but unless it opens a
+// line home that leads nowhere: with nothing left to deal the game is over.
+// The seven of hearts from the waste takes the run down to the four.
+TEST(UnionSquare, WasteCardsThatLeadNowhereDoNotKeepTheGameGoing) {
+    struct Case {
+        const char* what;
+        std::string_view waste;  // bottom first
+        std::string_view last;   // the last pile
+        GameState state;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"the seven of clubs fits the eight, then nothing does", "KD 7C", "8C", GameState::Lost,
+         "No moves are left. Undo some moves or start a new game."},
+        {"the seven of hearts lets the run follow it", "KD 7H", "8H", GameState::Playing,
+         "Move the seven of hearts onto the eight of hearts."},
+    };
+    for (const Case& c : cases) {
+        Game game = open("union-square", 3);
+        clear(game);
+        fill_piles(game);
+        set_piles(game, {{kFoundation, "AH 2H 3H"}, {kPile, "4H 5H 6H"}, {kWaste, c.waste}, {kPile + 15, c.last}});
+        ASSERT_TRUE(can_drop(game, kWaste, 1, kPile + 15)) << c.what;
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.what;
+    }
+}
+
 // Following the hints from the deal never comes back to a position, every
 // hint is a move the drag takes, and the game ends: seed 2 is won, seed 5
 // lost, and a deal where whole piles may move ends too.
