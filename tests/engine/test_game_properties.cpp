@@ -150,11 +150,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"royal-east", "DeadDealsEnd", "random 19"}, {"royal-east", "DeadDealsEnd", "random 20"},
         {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
         {"straight-up", "DeadDealsEnd", "random 17"},
-        {"union-square", "DeadDealsEnd", "random 3"}, {"union-square", "DeadDealsEnd", "random 6"},
-        {"union-square", "DeadDealsEnd", "random 7"}, {"union-square", "DeadDealsEnd", "random 11"},
-        {"union-square", "DeadDealsEnd", "random 13"}, {"union-square", "DeadDealsEnd", "random 15"},
-        {"union-square", "DeadDealsEnd", "random 17"}, {"union-square", "DeadDealsEnd", "random 18"},
-        {"union-square", "DeadDealsEnd", "random 19"}, {"union-square", "DeadDealsEnd", "random 20"},
     };
     return table;
 }
