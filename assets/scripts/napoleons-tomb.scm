@@ -75,9 +75,27 @@
 
 (define (redeal-allowed?) (< FLIP-COUNTER redeals))
 
+;; Turning the waste over is offered only while it can still bring a card
+;; home: once the stock is out and none can, the game is over.
 (define (tomb-dealable?)
   (or (not (empty-slot? stock))
-      (and (not (empty-slot? waste)) (redeal-allowed?))))
+      (and (not (empty-slot? waste)) (redeal-allowed?) (card-can-go-home?))))
+
+;; Can some line of play still put a card on a foundation? Until one does,
+;; the foundations want the same ranks, and a card can be reached only as
+;; a cell's card, as a stock card once dealt, as a waste card after a redeal,
+;; or, from the waste as it lies, one with no more cards above it than there
+;; are empty cells to take them. Nothing else moves a waste card.
+(define (card-can-go-home?)
+  (let* ((ranks (filter (lambda (rank) rank) (map next-rank (foundations))))
+         (wanted? (lambda (card) (memv (get-rank card) ranks)))
+         (waste-cards (get-cards waste))
+         (reach (+ 1 (length (filter empty-slot? cells)))))
+    (or (any wanted? (append-map get-cards cells))
+        (any wanted? (get-cards stock))
+        (any wanted? (if (redeal-allowed?)
+                         waste-cards
+                         (take waste-cards (min reach (length waste-cards))))))))
 
 ;; Turn a card onto the waste, or the waste back over as the stock.
 (define (tomb-deal)
@@ -122,11 +140,12 @@
 (define (game-won?) (all-cards-on? (foundations) 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is spent and no card can move.
-(define (game-over)
-  (and (not (game-won?))
-       (or (tomb-dealable?) (home-move (cons waste cells)) (cell-move))
-       #t))
+;; #f ends the game: it is won, or the stock is out and no line of play
+;; brings a card home, however the cells are filled or the waste turned.
+(define (game-over) (and (not (game-won?)) (deal-alive?)))
+
+;; Cards are left to deal, or some card can still go home.
+(define (deal-alive?) (or (not (empty-slot? stock)) (card-can-go-home?)))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -159,14 +178,15 @@
   (if (member slot cells) "an empty cell" "an empty foundation"))
 
 (define (hint)
-  (let ((move (or (home-move cells)
-                  (home-move (list waste))
-                  (find-move (list waste) top-one cells tomb-legal?
-                             (lambda (m) (soon-needed? (top-card waste)))))))
+  (let ((move (and (deal-alive?)
+                   (or (home-move cells)
+                       (home-move (list waste))
+                       (find-move (list waste) top-one cells tomb-legal?
+                                  (lambda (m) (soon-needed? (top-card waste))))))))
     (cond (move (hint-for-move move tomb-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((tomb-dealable?) (hint-text "Turn the waste back over into the stock."))
-          ((cell-move) (hint-for-move (cell-move) tomb-slot-name))
+          ((and (deal-alive?) (cell-move)) (hint-for-move (cell-move) tomb-slot-name))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature dealable-feature)

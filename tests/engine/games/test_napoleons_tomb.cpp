@@ -108,15 +108,39 @@ TEST(NapoleonsTomb, WonWithEveryCardHome) {
     EXPECT_EQ(game.table.score, "52");
 }
 
-TEST(NapoleonsTomb, LostWhenTheStockIsSpentAndNothingFits) {
-    for (bool waste_left : {false, true}) {
+// Once the stock is out the game ends as soon as no card can reach a
+// foundation any more, however the cells are filled and the waste turned:
+// a waste card is reached only with no more cards above it than there are
+// empty cells, or by a pass still left.
+TEST(NapoleonsTomb, LostOnceTheStockIsOutAndNoCardCanGoHome) {
+    struct Case {
+        const char* what;
+        const char* stock;
+        const char* waste;  // bottom card first
+        int passes_used;
+        GameState state;
+        bool dealable;
+    };
+    const Case cases[] = {
+        {"nothing left but the cells", "", "", 2, GameState::Lost, false},
+        {"the waste card only fills the cell", "", "3S", 2, GameState::Lost, false},
+        {"the eight comes up once the cell takes the card on it", "", "8D 3S", 2, GameState::Playing, false},
+        {"two cards on the eight and one empty cell", "", "8D 3S 4S", 2, GameState::Lost, false},
+        {"the last redeal brings the eight round", "", "8D 3S 4S", 1, GameState::Playing, true},
+        {"a redeal is left, but nothing in the waste is wanted", "", "3S 4S", 1, GameState::Lost, false},
+        {"cards are still to deal", "#3S", "4S", 2, GameState::Playing, true},
+    };
+    for (const Case& c : cases) {
         Game game = open("napoleons-tomb", 14);
         clear(game);
-        set_piles(game, {{7, "7H"}, {8, "2C"}, {9, "QD"}, {10, "KD"}});
-        if (waste_left) set_piles(game, {{kWaste, "3S"}});
-        ASSERT_TRUE(drop(game, 7, 1, 2));
-        // A waste card may still fill the cell: the game goes on.
-        EXPECT_EQ(game.state, waste_left ? GameState::Playing : GameState::Lost);
+        // The corners want an eight and three sevens, the tomb a six.
+        set_piles(game, {{7, "7H"}, {8, "2C"}, {9, "QD"}, {10, "KD"}, {kStock, c.stock}, {kWaste, c.waste}});
+        ASSERT_TRUE(game.rules.interp->eval_str("(set! FLIP-COUNTER " + std::to_string(c.passes_used) + ")"));
+        ASSERT_TRUE(drop(game, 7, 1, 2)) << c.what;
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.dealable, c.dealable) << c.what;
+        if (c.state == GameState::Lost)
+            EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.") << c.what;
     }
 }
 
@@ -136,7 +160,8 @@ TEST(NapoleonsTomb, Hints) {
          "Move the nine of diamonds onto an empty cell."},
         {"deal rather than park a far card", {{kWaste, "QD"}, {kStock, "#2C"}, {2, "7H"}, {8, "3S"}},
          "Deal a new card from the stock."},
-        {"turn the waste over", {{kWaste, "QD"}, {2, "7H"}, {7, "3S"}, {8, "3S"}, {9, "3S"}, {10, "3S"}},
+        {"turn the waste over for the eight under the queen",
+         {{kWaste, "8C QD"}, {2, "7H"}, {7, "3S"}, {8, "3S"}, {9, "3S"}, {10, "3S"}},
          "Turn the waste back over into the stock."},
     };
     for (const Case& c : cases) {
