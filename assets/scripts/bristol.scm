@@ -112,13 +112,10 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out, no move is left but
-;; shifting a card between cards one rank higher, and no line of such
-;; shifts digs out a card that can go home.
-(define (game-over)
-  (and (not (game-won?))
-       (or (bristol-dealable?) (find progress? (bristol-candidates)) (line-home))
-       #t))
+;; #f ends the game: it is won, or the stock is out and no line of moves
+;; brings another card home. A move that only clears a reserve or puts a card
+;; on its one-higher card proves nothing: what it uncovers may be stuck too.
+(define (game-over) (not (or (game-won?) (dead-deal?))))
 
 (define (get-options) (list (check-option "Belvedere" belvedere)))
 (define (apply-options options) (set! belvedere (option-value options "Belvedere")))
@@ -127,35 +124,38 @@
 ;;; Moves for hints and the end test ------------------------------------------
 
 ;; Every legal move as (from card rest to onto): the moved card, what stays
-;; under it, and the target's top card (#f when empty). Each slot is read
-;; once: the engine hands out a fresh list at every read.
+;; under it, and the target's top card (#f when empty), sources in slot
+;; order and each source's homes before its fans. Each slot is read once (the
+;; engine hands out a fresh list at every read), and a card finds the piles
+;; that take it in a table by rank instead of asking every pile: the search
+;; behind the end test asks this in every position it meets.
 (define (bristol-candidates)
   (let* ((read (lambda (s) (cons s (get-cards s))))
-         (sources (map read (append reserves fans)))
-         (homes (map read foundations))
-         (targets (append homes (filter (lambda (t) (pair? (cdr t))) (map read fans)))))
+         (sources (filter (lambda (s) (pair? (cdr s))) (map read (append reserves fans))))
+         (takers (takers-by-rank sources (map read foundations))))
     (append-map
      (lambda (source)
-       (if (null? (cdr source))
-           '()
-           (let ((card (cadr source)) (from (car source)))
-             (filter-map-targets from card (cddr source) targets))))
+       (let ((from (car source)) (card (cadr source)) (rest (cddr source)))
+         (map (lambda (to) (list from card rest (car to) (cdr to)))
+              (vector-ref takers (get-rank card)))))
      sources)))
 
-(define (filter-map-targets from card rest targets)
-  (let loop ((targets targets) (found '()))
-    (if (null? targets)
-        (reverse found)
-        (let* ((to (caar targets))
-               (onto (cdar targets))
-               (top (and (pair? onto) (car onto))))
-          (loop (cdr targets)
-                (if (and (not (= to from))
-                         (if (member to foundations)
-                             (foundation-takes? card top)
-                             (fits-down? card top)))
-                    (cons (list from card rest to top) found)
-                    found))))))
+;; By rank, the piles that take a card of that rank as (slot . top card),
+;; the top #f for an empty foundation: the foundations first, then the
+;; non-empty fans, each in slot order.
+(define (takers-by-rank sources homes)
+  (let ((takers (make-vector 15 '())))
+    (define (add! rank slot top)
+      (if (<= rank king) (vector-set! takers rank (cons (cons slot top) (vector-ref takers rank)))))
+    (for-each (lambda (source)
+                (if (member (car source) fans)
+                    (add! (- (get-rank (cadr source)) 1) (car source) (cadr source))))
+              (reverse sources))
+    (for-each (lambda (home)
+                (let ((top (and (pair? (cdr home)) (cadr home))))
+                  (add! (if top (+ (get-rank top) 1) ace) (car home) top)))
+              (reverse homes))
+    takers))
 
 (define (cand-from c) (car c))
 (define (cand-card c) (cadr c))
@@ -170,9 +170,6 @@
 (define (misplaced? c)
   (let ((rest (cand-rest c)))
     (or (null? rest) (not (fits-down? (cand-card c) (car rest))))))
-
-(define (progress? c)
-  (or (home? c) (from-reserve? c) (misplaced? c)))
 
 ;; The lowest rank the foundations still need first.
 (define (lowest-needed)
@@ -201,14 +198,38 @@
   (searcher 'slots (search-slots) 'moves bristol-moves 'play apply-move! 'measure home-count
             'cap search-cap))
 
-;; The first move of a shortest line to another card home, or #f.
+;; A shortest line's first move to another card home, 'exhausted or
+;; 'unknown. The end test after a move and the hint that follows ask in the
+;; same position.
+(define (home-search)
+  (remembered 'home (position-code (table-position) (search-slots))
+              (lambda () (search-progress (bristol-search)))))
+
+;; The stock is out and no line of moves brings another card home.
+(define (dead-deal?)
+  (and (not (bristol-dealable?))
+       (not (find home? (bristol-candidates)))
+       (eq? (home-search) 'exhausted)))
+
+;; The first move of a shortest line to another card home. Where the search
+;; runs out of room before it can tell, a move to a position the game has
+;; not been in, so that following the hints never goes round while the end
+;; test keeps the game in play; #f when there is none.
 (define (line-home)
-  (let ((found (search-progress (bristol-search))))
-    (and (pair? found) found)))
+  (let ((found (home-search)))
+    (cond ((pair? found) found)
+          ((eq? found 'unknown)
+           (avoiding (search-slots)
+                     (lambda () (let ((s (bristol-search)))
+                                  (or (fresh-move s) (way-out s))))))
+          (else #f))))
 
 (define (bristol-slot-name slot) "an empty foundation")
 
 (define (bristol-hint-move)
+  (and (not (dead-deal?)) (rule-of-thumb-move)))
+
+(define (rule-of-thumb-move)
   (let* ((candidates (bristol-candidates))
          (low (lowest-needed))
          (pick (lambda (good?) (find good? candidates))))

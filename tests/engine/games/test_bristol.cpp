@@ -187,4 +187,24 @@ TEST(Bristol, FollowingTheHintsNoLossWhileShiftsDigOutACard) {
     game_test::expect_honest_end("bristol", 12, 400);
 }
 
+// Where the search behind the end test runs out of room before it can tell,
+// the game plays on and the hints walk to new positions: here the ace comes
+// out only after the four of spades shifts onto the other five and the five
+// of diamonds over it goes onto the six, more than a search of two positions
+// sees.
+TEST(Bristol, PlaysOnWhereTheSearchCannotTell) {
+    Game game = open("bristol", 3);
+    clear(game);
+    set_piles(game, {{8, "AS 5D 4S"}, {9, "KH 6C 5C"}, {10, "KD 7S 6H"}});
+    ASSERT_TRUE(game.rules.interp->eval_str("(set! search-cap 2)"));
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    const game_test::HintWalk walk = game_test::walk_hints(game, "bristol-hint-move");
+    EXPECT_FALSE(walk.repeated);
+    EXPECT_EQ(game.table.slots[4].cards.size(), 1u);
+    // No two comes up: the four shifting between the fives changes nothing.
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
 }  // namespace
