@@ -99,6 +99,33 @@ TEST(RoyalEast, AnEmptyStockWithNothingToShowLoses) {
     EXPECT_EQ(game.state, GameState::Lost);
 }
 
+// Once the stock is out, cards can shift about the cross for ever; the game
+// goes on only while some line of moves brings a card home. Here the king of
+// hearts can leave its pile for the ace, the five of diamonds fill the gap
+// and show the jack of hearts, which needs a queen; under it waits the ten
+// of spades the spades foundation wants.
+TEST(RoyalEast, WithTheStockOutTheGameEndsWhenNoLineBringsACardHome) {
+    const struct {
+        const char* fourth_pile;
+        GameState state;
+        const char* hint;
+    } cases[] = {
+        {"2C 9H", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+        {"2C QC", GameState::Playing, "Move the king of hearts onto the ace of hearts."},
+    };
+    for (const auto& c : cases) {
+        Game game = open("royal-east", 5);
+        game.start_playing();
+        clear_table(game);
+        set_piles(game, {{kWaste, "10S JH 5D"}, {2, "6D 7D 8D 9D"}, {3, "6C 7C 8C 9C 10C"},
+                         {4, "6S 7S 8S 9S"}, {5, "6H 7H"}, {6, "KH"}, {7, "AH"}, {8, "5C 4S"},
+                         {9, c.fourth_pile}, {10, "AD KS"}});
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.fourth_pile;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.fourth_pile;
+    }
+}
+
 TEST(RoyalEast, HintsGoHomeThenEmptyAPileThenPlayTheWaste) {
     Game game = open("royal-east", 7);
     clear_table(game);
