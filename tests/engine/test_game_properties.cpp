@@ -139,10 +139,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"glenwood", "DeadDealsEnd", "random 20"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
         {"lady-jane", "DeadDealsEnd", "random 18"},
-        {"royal-east", "DeadDealsEnd", "random 5"}, {"royal-east", "DeadDealsEnd", "random 6"},
-        {"royal-east", "DeadDealsEnd", "random 10"}, {"royal-east", "DeadDealsEnd", "random 13"},
-        {"royal-east", "DeadDealsEnd", "random 14"}, {"royal-east", "DeadDealsEnd", "random 16"},
-        {"royal-east", "DeadDealsEnd", "random 19"}, {"royal-east", "DeadDealsEnd", "random 20"},
         {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
         {"straight-up", "DeadDealsEnd", "random 17"},
     };
