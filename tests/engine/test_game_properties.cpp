@@ -124,12 +124,6 @@ const std::vector<KnownFailure>& known_failures() {
         // leaves in play (DeadDealsEnd) and losses declared while a card can
         // still go home (NoFalseLoss).
         {"aunt-mary", "DeadDealsEnd", "random 19"},
-        {"bristol", "DeadDealsEnd", "random 1"}, {"bristol", "DeadDealsEnd", "random 3"},
-        {"bristol", "DeadDealsEnd", "random 9"}, {"bristol", "DeadDealsEnd", "random 10"},
-        {"bristol", "DeadDealsEnd", "random 13"}, {"bristol", "DeadDealsEnd", "random 14"},
-        {"bristol", "DeadDealsEnd", "random 15"}, {"bristol", "DeadDealsEnd", "random 16"},
-        {"bristol", "DeadDealsEnd", "random 18"}, {"bristol", "DeadDealsEnd", "random 19"},
-        {"bristol", "DeadDealsEnd", "random 20"},
         {"glenwood", "DeadDealsEnd", "random 1"}, {"glenwood", "DeadDealsEnd", "random 2"},
         {"glenwood", "DeadDealsEnd", "random 5"}, {"glenwood", "DeadDealsEnd", "random 8"},
         {"glenwood", "DeadDealsEnd", "random 9"}, {"glenwood", "DeadDealsEnd", "random 10"},
