@@ -187,6 +187,35 @@ TEST(Bristol, FollowingTheHintsNoLossWhileShiftsDigOutACard) {
     game_test::expect_honest_end("bristol", 12, 400);
 }
 
+// Random play of deal 1 stopped here with the stock out: the jack of clubs
+// can go onto the queen of hearts and the queen of clubs off its reserve
+// onto the king, but nothing they uncover can go home, so the deal is over.
+// With the ace of clubs where the seven lies, the same two moves bring it out.
+TEST(Bristol, EndsWhereNoLineBringsACardHome) {
+    struct Case {
+        const char* what;
+        const char* third_reserve;  // bottom card first
+        GameState state;
+    };
+    const Case cases[] = {
+        {"the moves left uncover nothing wanted", "10D 2S AC 9D QS 7C QC", GameState::Lost},
+        {"the queen of clubs covers the ace", "10D 2S 7C 9D QS AC QC", GameState::Playing},
+    };
+    for (const Case& c : cases) {
+        Game game = open("bristol", 1);
+        clear(game);
+        set_piles(game, {{1, "10S 5C 8S"}, {2, "JS 9H 10C 4C 3D"}, {3, c.third_reserve},
+                         {4, "AH 2H 3S 4H 5H 6S 7H 8D 9C 10H JH QD KS"}, {5, "AS 2D 3C 4S 5D 6C 7D 8C 9S"},
+                         {6, "AD 2C 3H 4D 5S 6H 7S 8H"}, {10, "JD 6D"}, {11, "KD JC"}, {15, "KC KH QH"}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_FALSE(game.dealable) << c.what;
+        const bool over = game.rules.hint(game.table) == "No moves are left. Undo some moves or start a new game.";
+        EXPECT_EQ(over, c.state == GameState::Lost) << c.what << ": " << game.rules.hint(game.table);
+    }
+}
+
 // Where the search behind the end test runs out of room before it can tell,
 // the game plays on and the hints walk to new positions: here the ace comes
 // out only after the four of spades shifts onto the other five and the five
