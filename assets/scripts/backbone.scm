@@ -104,6 +104,10 @@
              (reserve-sources))
             (rib-search-moves))))
 
+;; The proof that no card can come home plays the backbone's cards too,
+;; the columns as if the tail were gone.
+(define (side-piles) (cons waste (cons tail spine)))
+
 (define (forty-search)
   (searcher 'slots (list waste tail spine foundations tableau) 'moves search-moves
             'play apply-move! 'measure home-count 'cap search-cap))
@@ -119,13 +123,14 @@
 (define (from-tail? move) (= (move-from move) tail))
 
 (define (hint)
-  (let ((move (or (find-move (list tail) top-one (append foundations tableau)
-                             forty-legal? any-move?)
-                  (foundation-move)
-                  (find-move tableau tableau-counts tableau forty-legal?
-                             (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
-                  (find-move (list waste) top-one tableau forty-legal? any-move?)
-                  (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?))))
+  (let ((move (and (not (deal-over?))
+                   (or (find-move (list tail) top-one (append foundations tableau)
+                                  forty-legal? any-move?)
+                       (foundation-move)
+                       (find-move tableau tableau-counts tableau forty-legal?
+                                  (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
+                       (find-move (list waste) top-one tableau forty-legal? any-move?)
+                       (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?)))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

@@ -250,32 +250,68 @@
 
 ;; Every legal move of the waste's card and the tableau's runs: home, onto
 ;; a pile whose top card takes the run, or into one empty pile (they are
-;; alike) unless the run is the whole pile. The tops and how many cards may
-;; move as a unit are read once: the search asks for these in every position
-;; it sees.
+;; alike) unless the run is the whole pile; a pile's longest run first, the
+;; moves onto piles last pile first. The search asks for these in every
+;; position it sees, so the tops are read once into a table by rank: a run's
+;; lowest card is offered only to the piles whose top is one rank above it
+;; (every game here builds down by rank). The list is built from its end,
+;; each move consed on in front of those that follow it.
 (define (search-moves)
-  (let* ((tops (map (lambda (p) (cons p (top-card p))) tableau))
-         (space (let ((t (find (lambda (t) (not (cdr t))) tops))) (and t (car t))))
+  (let* ((piles (reverse tableau))
+         (by-rank (make-vector 15 '()))
+         (space (let loop ((left piles) (space #f))
+                  (if (null? left)
+                      space
+                      (let ((top (top-card (car left))))
+                        (if top
+                            (let ((rank (get-rank top)))
+                              (vector-set! by-rank rank (cons (cons (car left) top)
+                                                              (vector-ref by-rank rank)))
+                              (loop (cdr left) space))
+                            (loop (cdr left) (car left)))))))
          (home-ranks (home-ranks))
          (onto-limit (group-limit #f))
          (space-limit (and space (group-limit space)))
+         ;; The moves of the top n cards of from for n from 1 to most, in
+         ;; front of out.
          (moves-of
-          (lambda (from cards counts)
-            (append-map
-             (lambda (n)
-               (let* ((rest (list-tail cards n))
-                      (bottom (list-ref cards (- n 1)))
-                      (home (and (= n 1) (vector-ref home-ranks (get-rank bottom))
-                                 (home-for bottom))))
-                 (append
-                  (if home (list (make-move from 1 home)) '())
-                  (if (<= n onto-limit) (filter-map-moves from n bottom tops) '())
-                  (if (and space (pair? rest) (<= n space-limit) (empty-tableau-accepts? bottom))
-                      (list (make-move from n space))
-                      '()))))
-             counts))))
-    (append (if (empty-slot? waste) '() (moves-of waste (get-cards waste) '(1)))
-            (append-map (lambda (p) (moves-of p (get-cards p) (tableau-counts p))) tableau))))
+          (lambda (from cards most out)
+            (let loop ((n 1) (left cards) (out out))
+              (if (or (> n most) (null? left))
+                  out
+                  (let* ((bottom (car left))
+                         (rest (cdr left))
+                         (rank (get-rank bottom))
+                         (out (if (and space (pair? rest) (<= n space-limit)
+                                       (empty-tableau-accepts? bottom))
+                                  (cons (make-move from n space) out)
+                                  out))
+                         (out (moves-onto from n bottom (vector-ref by-rank (+ rank 1)) out))
+                         (home (and (= n 1) (vector-ref home-ranks rank) (home-for bottom))))
+                    (loop (+ n 1) rest (if home (cons (make-move from 1 home) out) out))))))))
+    (let loop ((left piles) (i (length piles)) (out '()))
+      (if (null? left)
+          (if (empty-slot? waste) out (moves-of waste (get-cards waste) 1 out))
+          (let ((cards (get-cards (car left))))
+            (loop (cdr left) (- i 1)
+                  (moves-of (car left) cards
+                            (min (count-kept runs-kept i cards tableau-run) onto-limit)
+                            out)))))))
+
+;; How many cards on top of a pile hold together as a group, kept by place
+;; (the tableau piles from 1) with the pile it was for: a move changes two
+;; piles, and the search asks again in every position.
+(define runs-kept (make-vector 20 #f))
+(define (tableau-run cards) (run-length cards group-holds?))
+
+;; The moves of the top n cards of from, bottom their lowest, onto the piles
+;; of tops (pile . top, first pile first) whose top card takes them, last
+;; pile first, in front of out.
+(define (moves-onto from n bottom tops out)
+  (cond ((null? tops) out)
+        ((and (not (= (caar tops) from)) (tableau-builds? bottom (cdar tops)))
+         (moves-onto from n bottom (cdr tops) (cons (make-move from n (caar tops)) out)))
+        (else (moves-onto from n bottom (cdr tops) out))))
 
 ;; The ranks the foundations may take now, as a vector of flags by rank: a
 ;; foundation of these games takes a card one rank above its top card, or an
@@ -289,63 +325,142 @@
               foundations)
     ranks))
 
-;; The moves of the top n cards of from, bottom their lowest, onto the
-;; tableau piles whose top card takes them, last pile first.
-(define (filter-map-moves from n bottom tops)
-  (let loop ((tops tops) (out '()))
-    (cond ((null? tops) out)
-          ((and (cdar tops) (not (= (caar tops) from))
-                (tableau-builds? bottom (cdar tops)))
-           (loop (cdr tops) (cons (make-move from n (caar tops)) out)))
-          (else (loop (cdr tops) out)))))
-
 ;; How near a line may be to a card home, for the search to look there
 ;; first: how deep the shallowest card the foundations want lies in its pile
 ;; (or in the waste), and while it is covered, the cards of the shortest
 ;; tableau pile: the cards above it often want an empty pile to go to, so
 ;; lines that dig down to it or clear a pile for them come before the rest.
-;; Cards are told by (+ (* 4 rank) suit).
+;; The search asks this of every position it meets, and a move changes two
+;; piles, so each pile's depth and length are kept with the pile they were
+;; for (count-kept) and read again only for a pile that changed.
 (define (dig-depth)
-  (let ((depth (wanted-depth)))
-    (if (= depth 0)
-        0
-        (min (- guided-levels 1) (+ depth (apply min (map card-count tableau)))))))
+  (let loop ((piles tableau) (i 1)
+             (depth (car (count-kept dig-kept 0 (get-cards waste) pile-dig)))
+             (shortest #f))
+    (if (null? piles)
+        (if (= depth 0) 0 (min (- guided-levels 1) (+ depth shortest)))
+        (let ((dug (count-kept dig-kept i (get-cards (car piles)) pile-dig)))
+          (loop (cdr piles) (+ i 1) (min depth (car dug))
+                (if shortest (min shortest (cdr dug)) (cdr dug)))))))
+
+;; The cards the foundations want (a table by card-number, see wanted-now)
+;; and what dig-depth keeps of each place (the waste, then the tableau piles
+;; in order). Both are set afresh when a search begins: a line that brings a
+;; card home ends it, so the cards wanted do not change while it runs.
+(define dig-wanted (make-vector 60 #f))
+(define dig-kept (make-vector 1 #f))
+
+(define (start-digging!)
+  (set! dig-wanted (wanted-now))
+  (set! dig-kept (make-vector (+ 1 (length tableau)) #f)))
+
+;; (depth . length) of a pile's cards: how many lie above the first card
+;; the foundations want (at most guided-levels - 1).
+(define (pile-dig cards)
+  (let loop ((left cards) (depth 0))
+    (cond ((or (null? left) (= depth (- guided-levels 1)))
+           (cons (- guided-levels 1) (length cards)))
+          ((vector-ref dig-wanted (card-number (car left))) (cons depth (length cards)))
+          (else (loop (cdr left) (+ depth 1))))))
 
 (define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
 
-;; The cards the foundations take next, by card-number: the next of each
-;; started foundation's suit, and every ace while one foundation is empty.
-(define (wanted-table)
+;; Can no card the foundations want ever come up? A cheap proof that a deal
+;; is dead where its lines are too many for the look-ahead to see them all.
+;; It plays a looser game: the top cards of a pile down to any card of its
+;; top group (group-holds?) leave together when that card has somewhere to
+;; go: a card one rank up that takes it (tableau-builds?) and has ever lain
+;; on top of a tableau pile or left its own, or a tableau pile that has ever
+;; been cleared. Cards that leave are forgotten but for the places they
+;; offer; the card under them comes up. Whatever the game allows, the looser
+;; game allows too, so where no wanted card comes up or leaves in it, no line
+;; of the game brings a card home. Only the top card of the other piles
+;; (side-piles: the waste, a reserve) moves, and nothing goes onto them.
+(define (home-out-of-reach?)
+  (let ((wanted (wanted-now))
+        (offered (make-vector 15 '()))
+        (space #f)
+        (found #f)
+        (changed #f))
+    (define (offer! card)
+      (let ((rank (get-rank card)))
+        (vector-set! offered rank (cons card (vector-ref offered rank)))))
+    (define (goes? card)
+      (or (and space (empty-tableau-accepts? card))
+          (any (lambda (onto) (tableau-builds? card onto)) (vector-ref offered (+ (get-rank card) 1)))))
+    (define (want! card) (if (vector-ref wanted (card-number card)) (set! found #t)))
+    ;; The cards left on a pile once its top card has come up.
+    (define (up! in-tableau? cards)
+      (cond ((pair? cards)
+             (want! (car cards))
+             (if in-tableau? (offer! (car cards))))
+            (in-tableau? (set! space #t)))
+      cards)
+    ;; How many top cards of a pile may leave at once: down to the lowest
+    ;; card of its top group that has somewhere to go; 0 when none has.
+    (define (leaving in-tableau? cards)
+      (let loop ((left cards) (n 1) (most 0))
+        (if (null? left)
+            most
+            (let ((most (if (goes? (car left)) n most)))
+              (if (and in-tableau? (pair? (cdr left)) (group-holds? (car left) (cadr left)))
+                  (loop (cdr left) (+ n 1) most)
+                  most)))))
+    (define (dig in-tableau? cards)
+      (let ((n (if found 0 (leaving in-tableau? cards))))
+        (if (= n 0)
+            cards
+            (let ((rest (list-tail cards n)))
+              (for-each (lambda (card) (want! card) (offer! card)) (list-head cards n))
+              (set! changed #t)
+              (dig in-tableau? (up! in-tableau? rest))))))
+    (let loop ((piles (append (map (lambda (p) (cons #t (up! #t (get-cards p)))) tableau)
+                              (map (lambda (p) (cons #f (up! #f (get-cards p)))) (side-piles)))))
+      (set! changed #f)
+      (let ((piles (map (lambda (pile) (cons (car pile) (dig (car pile) (cdr pile)))) piles)))
+        (cond (found #f)
+              (changed (loop piles))
+              (else #t))))))
+
+;; The piles other than the tableau whose top card may go onto it.
+(define (side-piles) (list waste))
+
+;; The cards some foundation takes now, as a table by card-number: cards
+;; are told by (+ (* 4 rank) suit).
+(define (wanted-now)
   (let ((table (make-vector 60 #f)))
     (for-each (lambda (f)
-                (let ((top (top-card f)))
-                  (if top
-                      (vector-set! table (+ (card-number top) 4) #t)
-                      (for-each (lambda (suit) (vector-set! table (card-number (make-card ace suit)) #t))
+                (let* ((top (top-card f))
+                       (rank (if top (+ (get-rank top) 1) ace)))
+                  (if (<= rank king)
+                      (for-each (lambda (suit)
+                                  (let ((card (make-visible (make-card rank suit))))
+                                    (if (foundation-takes? f card)
+                                        (vector-set! table (card-number card) #t))))
                                 (list club diamond heart spade)))))
               foundations)
     table))
 
-(define (wanted-depth)
-  (let ((wanted (wanted-table)))
-    (let pile ((piles (cons waste tableau)) (best (- guided-levels 1)))
-      (if (null? piles)
-          best
-          (let card ((cards (get-cards (car piles))) (depth 0))
-            (cond ((or (null? cards) (>= depth best)) (pile (cdr piles) best))
-                  ((vector-ref wanted (card-number (car cards))) (pile (cdr piles) depth))
-                  (else (card (cdr cards) (+ depth 1)))))))))
-
 ;; A line of moves to another card home (the rest of the one followed, when
 ;; the table is where it left off), or 'exhausted or 'unknown as the search
-;; answers; asked only once the stock can bring nothing more.
+;; answers; asked only once the stock can bring nothing more. 'exhausted
+;; without a search where no wanted card can come up at all. The end test
+;; and the hint after it ask in the same position, and the hint asks twice:
+;; the answer is remembered with the position it was for.
 (define (home-line-search)
   (let ((next (following-line)))
     (if next
         (list next)
-        (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
-          (keep-line! (if (pair? found) found '()) (all-cards))
-          found))))
+        (let ((here (all-cards)))
+          (remembered 'home-line here
+                      (lambda ()
+                        (let ((found (if (home-out-of-reach?)
+                                         'exhausted
+                                         (begin (start-digging!)
+                                                (search-progress-guided (forty-search)
+                                                                        'estimate dig-depth)))))
+                          (keep-line! (if (pair? found) found '()) here)
+                          found)))))))
 
 ;; The first move of a line to another card home, or #f.
 (define (line-home)
@@ -374,24 +489,33 @@
 (define (last-resort-move)
   (find-move (list waste) top-one tableau forty-legal? any-move?))
 
+;; Over: the stock can bring nothing more and no line brings a card home.
+;; The hints say so before any rule of thumb, as the end test does.
+(define (deal-over?)
+  (and (not (forty-dealable?)) (eq? (home-line-search) 'exhausted)))
+
 (define (deal-hint)
-  (cond ((not (empty-slot? stock))
+  (cond ((deal-over?) (no-moves-hint))
+        ((not (empty-slot? stock))
          (hint-text (if (= (deal-size) 1)
                         "Deal a new card from the stock."
                         "Deal the next three cards from the stock.")))
         ((forty-dealable?) (hint-text "Turn the waste back over into the stock."))
         ((line-home) (hint-for-move (line-home) forty-slot-name))
         ((last-resort-move) (hint-for-move (last-resort-move) forty-slot-name))
-        (else (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (else (no-moves-hint))))
+
+(define (no-moves-hint) (hint-text "No moves are left. Undo some moves or start a new game."))
 
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (following-line)
-                  (find-move (list waste) top-one tableau forty-legal? to-nonempty?)
-                  (find-move tableau tableau-counts tableau forty-legal?
-                             (lambda (m) (and (to-nonempty? m) (empties-or-frees? m))))
-                  (find-move tableau tableau-counts (empty-slots tableau) forty-legal? opens-up?)
-                  (useful-tableau-move))))
+  (let ((move (and (not (deal-over?))
+                   (or (foundation-move)
+                       (following-line)
+                       (find-move (list waste) top-one tableau forty-legal? to-nonempty?)
+                       (find-move tableau tableau-counts tableau forty-legal?
+                                  (lambda (m) (and (to-nonempty? m) (empties-or-frees? m))))
+                       (find-move tableau tableau-counts (empty-slots tableau) forty-legal? opens-up?)
+                       (useful-tableau-move)))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

@@ -42,14 +42,15 @@
     (and onto (group-holds? (last (move-cards move)) onto))))
 
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (following-line)
-                  (find-move tableau tableau-counts tableau forty-legal?
-                             (lambda (m) (and (joins-suit? m) (useful-tableau-move? m))))
-                  (find-move tableau tableau-counts tableau forty-legal?
-                             (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
-                  (find-move (list waste) top-one tableau forty-legal? any-move?)
-                  (useful-tableau-move))))
+  (let ((move (and (not (deal-over?))
+                   (or (foundation-move)
+                       (following-line)
+                       (find-move tableau tableau-counts tableau forty-legal?
+                                  (lambda (m) (and (joins-suit? m) (useful-tableau-move? m))))
+                       (find-move tableau tableau-counts tableau forty-legal?
+                                  (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
+                       (find-move (list waste) top-one tableau forty-legal? any-move?)
+                       (useful-tableau-move)))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

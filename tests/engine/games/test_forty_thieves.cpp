@@ -143,15 +143,17 @@ TEST(FortyThieves, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     EXPECT_EQ(game.state, GameState::Lost);
 
     // With the two of spades under the nine, the empty pile opens a way home:
-    // the nine of clubs off it; and when only the waste's card is left to
-    // move, that one.
+    // the nine of clubs off it; and where the waste's card covers it, that
+    // one. Where no card can come home, the hint says so as the end does.
     game.undo();
     set_piles(game, {{kTableau + 1, "6H 2S 9C"}, {kTableau + 2, ""}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Playing);
     EXPECT_EQ(game.rules.hint(game.table), "Move the nine of clubs from the second tableau pile onto an empty tableau pile.");
-    set_piles(game, {{kTableau, "10C 9C"}, {kTableau + 1, "9C"}});
+    set_piles(game, {{kWaste, "2S QD"}, {kTableau, "10C 9C"}, {kTableau + 1, "9C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the queen of diamonds onto an empty tableau pile.");
+    set_piles(game, {{kWaste, "QD"}});
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
     set_piles(game, {{kTableau, "5D 9C 8C"}, {kTableau + 1, "6H 9C"}, {kTableau + 2, "4H"}});
 
     // A card still in the stock that fits keeps the game going.

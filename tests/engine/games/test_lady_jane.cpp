@@ -145,4 +145,63 @@ TEST(LadyJane, FollowingTheHintsNoLossWhileRunsShiftToACardForHome) {
     for (uint64_t seed : {16u, 24u, 19u}) game_test::expect_honest_end("lady-jane", seed, 500);
 }
 
+// A position with the stock out and its one redeal spent, piles beyond
+// those given holding a lone king each: kings go only into an empty pile,
+// so they offer nothing until one is cleared.
+Game out_of_stock(const std::vector<std::pair<size_t, std::string_view>>& piles) {
+    Game game = open("lady-jane", 18);
+    clear(game);
+    for (size_t p = 0; p < 10; ++p) game.table.slots[kTableau + p].cards = cards("KS");
+    set_piles(game, piles);
+    EXPECT_TRUE(game.rules.interp->eval_str("(set! FLIP-COUNTER 1)"));
+    game.start_playing();
+    game.test_end_of_game();
+    return game;
+}
+
+// Random deal 18 played out to here: the card each foundation wants lies
+// under a king with no pile to go to, under a run no card takes, or deep in
+// the waste. Runs of a suit move at any length onto any card one rank up, so
+// the positions the piles can shift through are more than the look-ahead
+// sees; the deal is over all the same.
+TEST(LadyJane, ADeadDealEndsWhereItsRunsCouldShiftForLong) {
+    Game game = out_of_stock(
+        {{kWaste, "QS 5H KC 8C 6D 7D 8D QC AH 9D 2D 3C 4S 2H 6D QC KD 4H JS 8S 3D 10C 2S 10D 2C 6S 3H 8S "
+                  "9C 10S QD JC 8C QD JH 5H 5D 4S 5S 4C KH"},
+         {kFoundation, "AC 2C"}, {kFoundation + 1, "AC"}, {kFoundation + 6, "AS 2S 3S"},
+         {kFoundation + 7, "AH 2H"}, {kTableau, "6H 5S 4D"}, {kTableau + 1, "7D"},
+         {kTableau + 2, "3S AD 7H 6C 5D 4D 3D"}, {kTableau + 3, "10H 8D 7S 6S 5C"},
+         {kTableau + 4, "5C JS 6H 10H"}, {kTableau + 5, "KS 7H 7C AS KD KH"},
+         {kTableau + 6, "3H 7S 8H QS 10D 9C"}, {kTableau + 7, "JC 4H 6C 7C"},
+         {kTableau + 8, "JD JD 4C QH AD 9S 3C KS QH"}, {kTableau + 9, "10S 9H 9H JH 8H 9S 2D KC 10C 9D"}});
+    EXPECT_EQ(game.state, GameState::Lost) << game_test::show(game.table);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// With the stock out, the game goes on exactly while some line still brings
+// the two of spades home.
+TEST(LadyJane, TheEndComesOnlyWhenNoLineLeadsHome) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<size_t, std::string_view>> piles;
+        bool over;
+    } cases[] = {
+        {"a run of hearts moves as one onto the six", {{kTableau, "2S 5H 4H"}, {kTableau + 1, "6C"}}, false},
+        {"a seven goes onto an eight and its pile takes the king",
+         {{kTableau, "2S KH"}, {kTableau + 1, "7D"}, {kTableau + 2, "8C"}}, false},
+        {"a card two piles down comes up once the card above it moves on",
+         {{kTableau, "2S 9H"}, {kTableau + 1, "10C 5D"}, {kTableau + 2, "6S"}}, false},
+        {"the waste's card takes nothing", {{kWaste, "5C"}, {kTableau, "2S 4H"}}, true},
+        {"mixed suits do not move as one", {{kTableau, "2S 5H 4D"}, {kTableau + 1, "6C"}}, true},
+        {"the waste's seven has no eight to go to", {{kWaste, "2S 7D"}, {kTableau, "9C"}}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<size_t, std::string_view>> piles = c.piles;
+        piles.emplace_back(kFoundation, "AS");
+        Game game = out_of_stock(piles);
+        EXPECT_EQ(game.state == GameState::Lost, c.over) << c.what << "\n" << game_test::show(game.table);
+    }
+}
+
 }  // namespace
+
