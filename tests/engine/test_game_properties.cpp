@@ -132,7 +132,6 @@ const std::vector<KnownFailure>& known_failures() {
         {"glenwood", "DeadDealsEnd", "random 18"}, {"glenwood", "DeadDealsEnd", "random 19"},
         {"glenwood", "DeadDealsEnd", "random 20"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
-        {"lady-jane", "DeadDealsEnd", "random 18"},
         {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
         {"straight-up", "DeadDealsEnd", "random 17"},
     };
