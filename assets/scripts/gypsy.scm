@@ -314,43 +314,61 @@
 ;; never into an empty one. The piles a card may go on are looked up by its
 ;; rank and colour in a table of the top cards, built once per position.
 ;; The searches ask this of every position they see, and it is most of their
-;; work, so what a pile can lift is read once per pile (pile-lifts) and the
-;; card arithmetic is written out.
+;; work: what a pile can lift (pile-lifts) and what the foundations take
+;; (foundation-wishes) are read once and kept by their cards, and a pile's
+;; lifts below its top card are looked at only where a top card or an empty
+;; pile takes one of them. The searches of one hint, and of the end test and
+;; the hint after it, see many positions again, so the moves are kept by
+;; position (the stock need not tell them apart: the cards out of it do).
 (define (search-moves)
+  (if (not (eq? (car moves-slots) tableau))
+      (begin (set! moves-slots (cons tableau (memo-slots)))
+             (set! moves-kept (kept-by-cards 5000))))
+  (moves-kept (position-code #f (cdr moves-slots)) read-moves))
+
+(define (read-moves)
   (let ((infos (by-place last-lifts pile-lifts (map get-cards tableau)))
         (onto (make-vector 30 '()))          ; by top-index: the piles, in order
-        (homes (make-vector 64 #f))          ; by home-index of the card wanted: the first foundation
-        (space #f))
+        (tops 0)                             ; a bit for each top-index in onto
+        (space #f)
+        (wishes (foundation-wishes)))
     (let fill ((ps (reverse tableau)) (is (reverse infos)))
       (if (pair? ps)
           (let ((info (car is)))
             (if info
-                (vector-set! onto (car info) (cons (car ps) (vector-ref onto (car info))))
+                (let ((at (car info)))
+                  (if (null? (vector-ref onto at)) (set! tops (+ tops (expt 2 at))))
+                  (vector-set! onto at (cons (car ps) (vector-ref onto at))))
                 (set! space (car ps)))
             (fill (cdr ps) (cdr is)))))
-    (let fill ((fs (reverse foundations)))
-      (if (pair? fs)
-          (let ((top (top-card (car fs))))
-            (vector-set! homes (if top (+ (* 16 (cadr top)) (car top) 1) ace) (car fs))
-            (fill (cdr fs)))))
-    (let ((returns (if (returns-allowed?) (foundation-returns onto) '()))
-          (waste-cards (if waste (get-cards waste) '())))
-      (let loop ((ps tableau) (is infos)
-                 (tail (if (pair? waste-cards)
-                           (lift-moves waste (top-lift waste-cards) onto homes #f returns)
-                           returns)))
-        (if (pair? ps)
-            (if (car is)
-                (cons-lifts (car ps) (cdar is) onto homes space (loop (cdr ps) (cdr is) tail))
-                (loop (cdr ps) (cdr is) tail))
-            tail)))))
+    (let* ((homes (car wishes))
+           (returns (if (returns-allowed?) (foundation-returns onto (cdr wishes)) '()))
+           (waste-cards (if waste (get-cards waste) '()))
+           (tail (if (pair? waste-cards)
+                     (lift-moves waste (top-lift waste-cards) onto homes #f returns)
+                     returns)))
+      (let loop ((ps tableau) (is infos))
+        (cond ((null? ps) tail)
+              ((car is) (pile-moves (car ps) (car is) onto tops homes space (loop (cdr ps) (cdr is))))
+              (else (loop (cdr ps) (cdr is))))))))
 
-;; The moves of every lift of from, longest first, before tail.
-(define (cons-lifts from lifts onto homes space tail)
-  (if (null? lifts)
-      tail
-      (lift-moves from (car lifts) onto homes space
-                  (cons-lifts from (cdr lifts) onto homes space tail))))
+;; The moves of the pile from (info as pile-lifts gives it), longest lift
+;; first, before tail: the lifts below the top card only when a top card
+;; takes one (tops has a bit of their mask) or a pile is empty.
+(define (pile-moves from info onto tops homes space tail)
+  (let* ((top (caddr info))
+         (rest (if (or space (vector-ref homes (caddr top)) (pair? (vector-ref onto (cadr top))))
+                   (lift-moves from top onto homes space tail)
+                   tail)))
+    (cond (space
+           (let deeper ((lifts (cdddr info)))
+             (if (null? lifts) rest (lift-moves from (car lifts) onto #f space (deeper (cdr lifts))))))
+          ((= 0 (logand (cadr info) tops)) rest)
+          (else
+           (let deeper ((lifts (cdddr info)))
+             (cond ((null? lifts) rest)
+                   ((null? (vector-ref onto (cadar lifts))) (deeper (cdr lifts)))
+                   (else (lift-moves from (car lifts) onto #f #f (deeper (cdr lifts))))))))))
 
 ;; The moves of one lift (count wanted-index home-index whole?) of from: home
 ;; (homes, #f: never) for a single card, onto the piles whose top card the
@@ -366,43 +384,77 @@
           tail
           (cons (list from n (car tos)) (loop (cdr tos)))))))
 
-;; The cards on top of the foundations back onto the piles they fit, then
-;; nothing more.
-(define (foundation-returns onto)
-  (let loop ((fs foundations))
-    (if (null? fs)
-        '()
-        (let ((top (top-card (car fs))))
-          (if (and top (pair? (vector-ref onto (wanted-index top))))
-              (lift-moves (car fs) (top-lift (list top)) onto #f #f (loop (cdr fs)))
-              (loop (cdr fs)))))))
+;; The cards on top of the foundations (tops, as foundation-wishes gives
+;; them) back onto the piles they fit, then nothing more.
+(define (foundation-returns onto tops)
+  (let loop ((tops tops))
+    (cond ((null? tops) '())
+          ((pair? (vector-ref onto (cadr (cdar tops))))
+           (lift-moves (caar tops) (cdar tops) onto #f #f (loop (cdr tops))))
+          (else (loop (cdr tops))))))
+
+;; What the foundations take, (homes . tops): homes by home-index of the card
+;; wanted, the first foundation that takes it; tops the foundations' top
+;; cards, (slot . lift) each. Most positions a search sees have the
+;; foundations of the one before, so it is kept with the piles it was read
+;; from (and the foundations' slots, which a new deal lays out afresh) and
+;; read again only when one of them is another list.
+(define kept-wishes #f)                     ; (slots piles . wishes)
+
+(define (foundation-wishes)
+  (let ((piles (map get-cards foundations)))
+    (if (and kept-wishes (eq? (car kept-wishes) foundations) (every eq? piles (cadr kept-wishes)))
+        (cddr kept-wishes)
+        (let ((wishes (read-wishes piles)))
+          (set! kept-wishes (cons foundations (cons piles wishes)))
+          wishes))))
+
+(define (read-wishes piles)
+  (let ((homes (make-vector 64 #f)))
+    (let fill ((fs (reverse foundations)) (ps (reverse piles)) (tops '()))
+      (if (null? fs)
+          (cons homes tops)
+          (let ((top (and (pair? (car ps)) (caar ps))))
+            (vector-set! homes (if top (+ (* 16 (cadr top)) (car top) 1) ace) (car fs))
+            (fill (cdr fs) (cdr ps) (if top (cons (cons (car fs) (top-lift (list top))) tops) tops)))))))
 
 ;; A memo by a pile's cards: (kept cards compute) gives what (compute) gave
-;; for the same cards before. It starts afresh past 20000 piles, so that a
-;; long game does not fill memory with piles long gone.
-(define (kept-by-cards)
-  (let ((table (make-hash-table)) (count 0))
+;; for the same cards before. It starts afresh past 20000 piles (or the
+;; number given), so that a long game does not fill memory with piles long
+;; gone.
+(define (kept-by-cards . most)
+  (let ((table (make-hash-table)) (count 0) (most (if (pair? most) (car most) 20000)))
     (lambda (cards compute)
       (or (hash-ref table cards #f)
           (let ((value (compute)))
-            (if (> count 20000)
+            (if (> count most)
                 (begin (set! table (make-hash-table)) (set! count 0)))
             (set! count (+ count 1))
             (hash-set! table cards value)
             value)))))
 
-;; What the top cards of a pile can lift, #f for an empty pile: the place
-;; of its top card in the table of search-moves, before its lifts, longest
-;; first: for each count of the run on top, the count, the place of the top
-;; card it fits on, the card's place among the foundations' wishes, and
-;; whether it is the whole pile. Kept by the pile's cards, as the measures
-;; are.
+(define moves-kept #f)                      ; a memo by position, for one layout
+(define moves-slots (cons #f '()))           ; (tableau . memo-slots) of that layout
+
+;; What the top cards of a pile can lift, #f for an empty pile, kept by the
+;; pile's cards as the measures are: (top-index mask top-lift . deeper), the
+;; place of its top card in the table of search-moves, the lift of the top
+;; card alone, and the lifts below it, longest first. A lift is (count, the
+;; place of the top card it fits on, its card's place among the foundations'
+;; wishes, whether it is the whole pile); mask has a bit for the place each
+;; deeper lift fits on (the cards of a run differ, so do their places).
 (define pile-lifts-kept (kept-by-cards))
 
 (define (pile-lifts cards)
   (and (pair? cards)
-       (pile-lifts-kept cards
-                        (lambda () (cons (top-index (car cards)) (read-lifts cards (run-length cards joins?)))))))
+       (pile-lifts-kept cards (lambda () (read-pile cards)))))
+
+(define (read-pile cards)
+  (let* ((lifts (read-lifts cards (run-length cards joins?)))
+         (deeper (list-head lifts (- (length lifts) 1))))
+    (cons (top-index (car cards))
+          (cons (apply + (map (lambda (lift) (expt 2 (cadr lift))) deeper))
+                (cons (last lifts) deeper)))))
 
 ;; (compute cards) of each pile of a list, by place. Most piles of a
 ;; position the search looks at are the very lists of the one before it (a
@@ -449,10 +501,11 @@
 ;; a face-down card after it).
 (define (search-play! move)
   (let* ((from (car move))
+         (n (cadr move))
          (cards (get-cards from))
-         (rest (list-tail cards (cadr move))))
-    (set-cards! (caddr move) (append (list-head cards (cadr move)) (get-cards (caddr move))))
-    (set-cards! from (if (and (pair? rest) (not (face-up? (car rest))))
+         (rest (list-tail cards n)))
+    (set-cards! (caddr move) (append (list-head cards n) (get-cards (caddr move))))
+    (set-cards! from (if (and (pair? rest) (not (caddr (car rest))))
                          (cons (make-visible (car rest)) (cdr rest))
                          rest))))
 
@@ -486,3 +539,4 @@
 (set-lambda new-game button-pressed button-released button-clicked
             button-double-clicked game-over winning-game hint get-options
             apply-options timeout droppable gypsy-dealable?)
+
