@@ -136,13 +136,16 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no move is left on this pass or the next.
+;; Once no pass is left, a move is not enough: cards can shift between the
+;; piles for ever, so the look-ahead below settles whether a line of moves
+;; still brings a card home.
 (define (game-over)
   (and (not (game-won?))
        (or (choosing?)
            (foundation-move)
-           (find-move reserves top-one tableau glenwood-legal? any-move?)
-           (find-move tableau tableau-counts tableau glenwood-legal? useful-tableau-move?)
-           (stock-card-playable?))
+           (if (glenwood-dealable?)
+               (or (rule-of-thumb-move) (stock-card-playable?))
+               (not (eq? (endgame-search) 'exhausted))))
        #t))
 
 (define (get-options) '())
@@ -190,6 +193,82 @@
                     tableau))))
        (reachable-stock-cards)))
 
+;;; Looking ahead once no pass is left ----------------------------------------
+;;;
+;;; Then the waste's order is fixed and only its top card plays; with the
+;;; reserves' tops and the tableau's runs the positions left are few, and a
+;;; breadth-first search over them settles whether another card can still go
+;;; home. The end test and the hint ask it in the same position, so it is
+;;; remembered.
+
+;; The most positions one look-ahead may see.
+(define endgame-cap 400)
+
+(define (home-count) (total-cards foundations))
+
+;; The reserve fans play alike, and so do the tableau piles: their order
+;; does not tell positions apart.
+(define (endgame-searcher)
+  (searcher 'slots (list waste reserves tableau) 'moves endgame-moves 'play apply-move!
+            'measure home-count 'cap endgame-cap))
+
+;; Every legal move that changes something: a top card home; a reserve or
+;; waste card onto the tableau or into one empty pile (they are alike), the
+;; waste's only once the reserves are gone; a run onto a tableau card.
+(define (endgame-moves)
+  (let ((space (find empty-slot? tableau))
+        (tops (map (lambda (pile) (cons pile (top-card pile))) tableau)))
+    (append (append-map (lambda (fan) (single-card-moves fan space tops)) reserves)
+            (single-card-moves waste (and (reserves-empty?) space) tops)
+            (append-map (lambda (pile) (run-moves pile tops)) tableau))))
+
+(define (single-card-moves from space tops)
+  (let ((card (top-card from)))
+    (if card
+        (append (home-moves from card)
+                (onto-moves from card tops)
+                (if space (list (make-move from 1 space)) '()))
+        '())))
+
+(define (home-moves from card)
+  (let ((home (home-for card)))
+    (if home (list (make-move from 1 home)) '())))
+
+;; The top n cards, bottom lowest, onto each tableau card that takes them;
+;; tops pairs each tableau pile with its top card (#f when empty).
+(define (onto-moves from bottom tops . n)
+  (let loop ((tops tops) (out '()))
+    (cond ((null? tops) out)
+          ((and (cdar tops) (not (= (caar tops) from)) (tableau-builds? bottom (cdar tops)))
+           (loop (cdr tops) (cons (make-move from (if (pair? n) (car n) 1) (caar tops)) out)))
+          (else (loop (cdr tops) out)))))
+
+(define (run-moves pile tops)
+  (let ((cards (get-cards pile)))
+    (if (null? cards)
+        '()
+        (append (home-moves pile (car cards))
+                (let runs ((n 1) (rest cards) (longest (run-length cards tableau-builds?)) (out '()))
+                  (if (> n longest)
+                      out
+                      (runs (+ n 1) (cdr rest) longest
+                            (append (onto-moves pile (car rest) tops n) out))))))))
+
+;; The shortest line of moves to another card home, or 'exhausted when none
+;; is left, or 'unknown when the cap came first.
+(define (endgame-search)
+  (let ((s (endgame-searcher)))
+    (remembered 'endgame (position-code (table-position) (cons foundations (part s 'slots)))
+                (lambda () (search-progress-line s)))))
+
+;; With no pass left: the first move of that line; where the cap hid the
+;; answer, a move by the rules of thumb.
+(define (endgame-move)
+  (let ((found (endgame-search)))
+    (cond ((pair? found) (car found))
+          ((eq? found 'unknown) (rule-of-thumb-move))
+          (else #f))))
+
 ;; At the start: the reserve card whose rank shows most often among the top
 ;; cards of the reserves and the tableau.
 (define (best-base)
@@ -201,6 +280,14 @@
             ((or (not best) (> (score (car fans)) (score best))) (loop (cdr fans) (car fans)))
             (else (loop (cdr fans) best))))))
 
+;; The moves a pass left makes worth playing, in the hint's order: a reserve
+;; card onto the tableau, a tableau move that shows another card, the
+;; waste's card onto the tableau.
+(define (rule-of-thumb-move)
+  (or (find-move reserves top-one tableau glenwood-legal? any-move?)
+      (find-move tableau tableau-counts tableau glenwood-legal? useful-tableau-move?)
+      (find-move (list waste) top-one tableau glenwood-legal? any-move?)))
+
 (define (glenwood-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty tableau pile"))
 
@@ -211,10 +298,7 @@
             (hint-for-move (make-move fan 1 (car foundations)) glenwood-slot-name)
             (hint-text "No moves are left. Undo some moves or start a new game.")))
       (let ((move (or (foundation-move)
-                      (find-move reserves top-one tableau glenwood-legal? any-move?)
-                      (find-move tableau tableau-counts tableau glenwood-legal?
-                                 useful-tableau-move?)
-                      (find-move (list waste) top-one tableau glenwood-legal? any-move?))))
+                      (if (glenwood-dealable?) (rule-of-thumb-move) (endgame-move)))))
         (cond (move (hint-for-move move glenwood-slot-name))
               ((not (game-over))
                (hint-text "No moves are left. Undo some moves or start a new game."))

@@ -103,6 +103,31 @@ TEST(Glenwood, TwoPasses) {
     EXPECT_TRUE(game.rules.options(game.table).empty());
 }
 
+// With no pass left, cards can shift between the piles for ever; the game
+// goes on only while some line of moves brings a card home. The jack of
+// clubs waits under the six of spades, which needs a red seven.
+TEST(Glenwood, WithNoPassLeftTheGameEndsWhenNoLineBringsACardHome) {
+    const struct {
+        const char* fan;
+        GameState state;
+        const char* hint;
+    } cases[] = {
+        {"8H 8D", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+        {"8H 7H", GameState::Playing, "Move the seven of hearts onto an empty tableau pile."},
+    };
+    for (const auto& c : cases) {
+        Game game = open("glenwood", 3);
+        game.start_playing();
+        clear(game);
+        set_piles(game, {{kFoundation, "9H 10H"}, {kFoundation + 1, "9S"}, {kFoundation + 2, "9D"},
+                         {kFoundation + 3, "9C 10C"}, {kReserve, c.fan}, {kTableau, "KC"},
+                         {kTableau + 2, "QD"}, {kTableau + 3, "JC 6S"}});
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.fan;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.fan;
+    }
+}
+
 TEST(Glenwood, HintsLossAndWin) {
     Game game = open("glenwood", 3);
     clear(game);
