@@ -124,13 +124,6 @@ const std::vector<KnownFailure>& known_failures() {
         // leaves in play (DeadDealsEnd) and losses declared while a card can
         // still go home (NoFalseLoss).
         {"aunt-mary", "DeadDealsEnd", "random 19"},
-        {"glenwood", "DeadDealsEnd", "random 1"}, {"glenwood", "DeadDealsEnd", "random 2"},
-        {"glenwood", "DeadDealsEnd", "random 5"}, {"glenwood", "DeadDealsEnd", "random 8"},
-        {"glenwood", "DeadDealsEnd", "random 9"}, {"glenwood", "DeadDealsEnd", "random 10"},
-        {"glenwood", "DeadDealsEnd", "random 11"}, {"glenwood", "DeadDealsEnd", "random 12"},
-        {"glenwood", "DeadDealsEnd", "random 16"}, {"glenwood", "DeadDealsEnd", "random 17"},
-        {"glenwood", "DeadDealsEnd", "random 18"}, {"glenwood", "DeadDealsEnd", "random 19"},
-        {"glenwood", "DeadDealsEnd", "random 20"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
         {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
         {"straight-up", "DeadDealsEnd", "random 17"},
