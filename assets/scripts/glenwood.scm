@@ -195,13 +195,13 @@
 
 ;;; Looking ahead once no pass is left ----------------------------------------
 ;;;
-;;; Then the waste's order is fixed and only its top card plays; with the
-;;; reserves' tops and the tableau's runs the positions left are few, and a
-;;; breadth-first search over them settles whether another card can still go
-;;; home. The end test and the hint ask it in the same position, so it is
-;;; remembered.
+;;; Nothing comes out of the stock any more and only the waste's top card
+;;; plays: what is left is shifting the reserves' tops and the tableau's
+;;; runs about, few positions in all. A breadth-first search over them tells
+;;; whether a card can still go home; the end test and the hint ask it in
+;;; the same position, and the library remembers the answer.
 
-;; The most positions one look-ahead may see.
+;; At most this many positions per look-ahead.
 (define endgame-cap 400)
 
 (define (home-count) (total-cards foundations))
@@ -256,10 +256,7 @@
 
 ;; The shortest line of moves to another card home, or 'exhausted when none
 ;; is left, or 'unknown when the cap came first.
-(define (endgame-search)
-  (let ((s (endgame-searcher)))
-    (remembered 'endgame (position-code (table-position) (cons foundations (part s 'slots)))
-                (lambda () (search-progress-line s)))))
+(define (endgame-search) (remembered-line 'endgame (endgame-searcher) foundations))
 
 ;; With no pass left: the first move of that line; where the cap hid the
 ;; answer, a move by the rules of thumb.

@@ -280,10 +280,8 @@
 ;; The shortest line of moves to another card home, or 'exhausted when none
 ;; is left, or 'unknown when the cap came first.
 (define (endgame-search)
-  (let ((s (endgame-searcher)))
-    (remembered 'endgame (position-code (table-position) (cons foundations (part s 'slots)))
-                (lambda ()
-                  (search-progress-line s 'goal (total-cards foundations))))))
+  (remembered-line 'endgame (with-parts (endgame-searcher) 'goal (total-cards foundations))
+                   foundations))
 
 ;; Once the stock is out: the first move of that line; where the cap hid
 ;; the answer, a move that shows a card worth having.

@@ -12,7 +12,8 @@
 ;;;   search-progress search-progress-line search-progress-guided
 ;;;   progress-possible? progress-hint-move climbing-hint-move
 ;;;   table-position position-code look-after-move fresh-move leads-back?
-;;;   seen-position? avoiding without-avoiding way-out remembered climb-move
+;;;   seen-position? avoiding without-avoiding way-out remembered remembered-line
+;;;   climb-move
 ;;;   kept-line keep-line! following-line all-cards
 ;;;   search-avoid (host) with-search-avoid (host)
 ;;;
@@ -220,6 +221,14 @@
                 (cons (cons name (cons key answer))
                       (filter (lambda (e) (not (eq? (car e) name))) remembered-searches)))
           answer))))
+
+;; What search-progress-line answers for the searcher s in the position on
+;; the table, remembered under name: the position is told apart by s's slots
+;; and the slots given after it, those the search reads but never changes
+;; (the foundations, for a search that ends at the first card home).
+(define (remembered-line name s . fixed)
+  (remembered name (position-code (table-position) (append fixed (part s 'slots)))
+              (lambda () (search-progress-line s))))
 
 ;; May some line of moves still raise measure? True too when the search ran
 ;; out of room before it could tell.
