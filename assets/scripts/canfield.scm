@@ -178,11 +178,16 @@
 (define (winning-game) (game-won?))
 
 ;; Can a card still be played now, or after a whole pass through the stock?
+;; Once nothing more can be dealt, a move is not enough: cards can shift
+;; between the piles for ever, so the look-ahead below settles whether a
+;; line of moves still brings a card home.
 (define (play-left?)
   (or (foundation-move)
-      (reserve-to-tableau-move)
-      (useful-tableau-move)
-      (stock-card-playable?)))
+      (if (canfield-can-deal?)
+          (or (reserve-to-tableau-move)
+              (useful-tableau-move)
+              (stock-card-playable?))
+          (not (eq? (endgame-search) 'exhausted)))))
 
 ;; #f ends the game: it is won, or no card can be played even after a whole
 ;; pass through the stock.
@@ -258,6 +263,94 @@
 (define (stock-card-playable?)
   (any playable-somewhere? (reachable-stock-cards)))
 
+;;; Looking ahead once nothing more can be dealt ------------------------------
+;;;
+;;; Then the waste's order is fixed and only its top card plays; with the
+;;; reserve's top and the tableau's runs the positions left are few, and a
+;;; breadth-first search over them settles whether another card can still go
+;;; home. The end test and the hint ask it in the same position, so it is
+;;; remembered.
+
+;; The most positions one look-ahead may see.
+(define endgame-cap 400)
+
+(define (home-count) (total-cards foundations))
+
+;; The tableau piles play alike: their order does not tell positions apart.
+(define (endgame-searcher)
+  (searcher 'slots (list reserve waste tableau) 'moves endgame-moves 'play endgame-play!
+            'measure home-count 'cap endgame-cap))
+
+;; A move as the table plays it: a pile it empties takes the reserve's card.
+(define (endgame-play! move)
+  (apply-move! move)
+  (fill-from-reserve!))
+
+;; Every legal move that changes something: a top card home; the reserve's
+;; or the waste's card onto the tableau, the waste's into one empty pile
+;; (they are alike; there is one only once the reserve is gone); a run onto
+;; a tableau card, or off the cards under it into an empty pile.
+(define (endgame-moves)
+  (let ((space (find empty-slot? tableau))
+        (tops (map (lambda (pile) (cons pile (top-card pile))) tableau)))
+    (append (top-card-moves reserve #f tops)
+            (top-card-moves waste space tops)
+            (append-map (lambda (pile) (tableau-run-moves pile space tops)) tableau))))
+
+(define (top-card-moves from space tops)
+  (let ((card (top-card from)))
+    (if card
+        (append (card-home-moves from card)
+                (moves-onto-tops from 1 card tops)
+                (if (and space (empty-tableau-accepts? card)) (list (make-move from 1 space)) '()))
+        '())))
+
+(define (card-home-moves from card)
+  (let ((home (home-for card)))
+    (if home (list (make-move from 1 home)) '())))
+
+;; The top n cards of from, bottom their lowest, onto each tableau card that
+;; takes them; tops pairs each tableau pile with its top card (#f: empty).
+(define (moves-onto-tops from n bottom tops)
+  (let loop ((tops tops) (out '()))
+    (cond ((null? tops) out)
+          ((and (cdar tops) (not (= (caar tops) from)) (tableau-builds? bottom (cdar tops)))
+           (loop (cdr tops) (cons (make-move from n (caar tops)) out)))
+          (else (loop (cdr tops) out)))))
+
+;; Whole-pile play lets a run move only with the pile under it, and never
+;; into an empty pile (where it would lie as it lay).
+(define (tableau-run-moves pile space tops)
+  (let* ((cards (get-cards pile))
+         (size (length cards)))
+    (if (null? cards)
+        '()
+        (append (card-home-moves pile (car cards))
+                (let runs ((n 1) (rest cards) (longest (run-length cards tableau-builds?)) (out '()))
+                  (if (> n longest)
+                      out
+                      (runs (+ n 1) (cdr rest) longest
+                            (append (if (or (not whole-piles) (= n size))
+                                        (moves-onto-tops pile n (car rest) tops)
+                                        '())
+                                    (if (and space (not whole-piles) (< n size)
+                                             (empty-tableau-accepts? (car rest)))
+                                        (list (make-move pile n space))
+                                        '())
+                                    out))))))))
+
+;; The shortest line of moves to another card home, or 'exhausted when none
+;; is left, or 'unknown when the cap came first.
+(define (endgame-search) (remembered-line 'endgame (endgame-searcher) foundations))
+
+;; Once nothing more can be dealt: the first move of that line; where the
+;; cap hid the answer, the move (rule-of-thumb) gives.
+(define (endgame-move rule-of-thumb)
+  (let ((found (endgame-search)))
+    (cond ((pair? found) (car found))
+          ((eq? found 'unknown) (rule-of-thumb))
+          (else #f))))
+
 ;;; Hint ----------------------------------------------------------------------
 
 (define (canfield-slot-name slot)
@@ -280,14 +373,23 @@
                         "Deal the next three cards from the stock.")))
         (else (hint-text "Turn the waste back over into the stock."))))
 
+;; The hint's order of moves.
+(define (canfield-rule-of-thumb)
+  (or (foundation-move from-reserve?)
+      (foundation-move)
+      (reserve-to-tableau-move)
+      (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
+      (find-move (list waste) top-one tableau legal-in-place? any-move?)
+      (useful-tableau-move)))
+
+;; Once nothing more can be dealt, the hint follows the look-ahead's line.
 (define (hint)
   (let ((move (and (game-over)
-                   (or (foundation-move from-reserve?)
-                       (foundation-move)
-                       (reserve-to-tableau-move)
-                       (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
-                       (find-move (list waste) top-one tableau legal-in-place? any-move?)
-                       (useful-tableau-move)))))
+                   (if (canfield-can-deal?)
+                       (canfield-rule-of-thumb)
+                       (or (foundation-move from-reserve?)
+                           (foundation-move)
+                           (endgame-move canfield-rule-of-thumb))))))
     (if move
         (hint-for-move move canfield-slot-name)
         (hint-without-move))))

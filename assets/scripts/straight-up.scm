@@ -46,14 +46,23 @@
        (or (and (not draw-three) (canfield-can-deal?)) (play-left?))
        #t))
 
+;; The hint's order of moves.
+(define (straight-up-rule-of-thumb)
+  (or (foundation-move from-reserve?)
+      (reserve-to-tableau-move)
+      (foundation-move)
+      (find-move (list waste) top-one tableau legal-in-place? any-move?)
+      (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
+      (useful-tableau-move)))
+
+;; Once nothing more can be dealt, the hint follows the look-ahead's line.
 (define (hint)
   (let ((move (and (game-over)
-                   (or (foundation-move from-reserve?)
-                       (reserve-to-tableau-move)
-                       (foundation-move)
-                       (find-move (list waste) top-one tableau legal-in-place? any-move?)
-                       (find-move tableau tableau-counts tableau legal-in-place? empties-pile?)
-                       (useful-tableau-move)))))
+                   (if (canfield-can-deal?)
+                       (straight-up-rule-of-thumb)
+                       (or (foundation-move from-reserve?)
+                           (foundation-move)
+                           (endgame-move straight-up-rule-of-thumb))))))
     (if move
         (hint-for-move move canfield-slot-name)
         (hint-without-move))))

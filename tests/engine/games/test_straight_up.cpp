@@ -133,6 +133,41 @@ TEST(StraightUp, EndsWhenNoPassCanBringAPlay) {
     }
 }
 
+// With the last pass dealt, a card that fits on the tableau is not enough
+// to go on: the game goes on only while some line of moves brings a card
+// home. The ace of diamonds waits under the reserve's nine of clubs, which
+// needs a red ten.
+TEST(StraightUp, WithTheLastPassDealtTheGameEndsWhenNoLineBringsACardHome) {
+    const struct {
+        const char* stock;
+        GameState state;
+        const char* hint;
+    } cases[] = {
+        {"#QS", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+        {"#10D", GameState::Playing, "Move the ten of diamonds onto the jack of spades."},
+    };
+    for (const auto& c : cases) {
+        Game game = open("straight-up", 4);
+        clear(game);
+        set_piles(game, {{kStock, c.stock},
+                         {kFoundation, "AC 2C"},
+                         {kReserve, "#AD 9C"},
+                         {kTableau, "KH"},
+                         {kTableau + 1, "JS"},
+                         {kTableau + 2, "5D"},
+                         {kTableau + 3, "4H"}});
+        game.start_playing();
+        // The card, then the waste turned over and the card again, twice.
+        for (int deal = 0; deal < 5; ++deal) {
+            ASSERT_TRUE(game.dealable) << c.stock << ", deal " << deal;
+            game.deal();
+        }
+        EXPECT_EQ(game.table.message, "Reserve: 2  Stock: 0  Redeals left: 0");
+        EXPECT_EQ(game.state, c.state) << c.stock;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.stock;
+    }
+}
+
 TEST(StraightUp, HintsAndTheWin) {
     Game game = open("straight-up", 4);
     clear(game);
