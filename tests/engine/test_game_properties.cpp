@@ -125,8 +125,6 @@ const std::vector<KnownFailure>& known_failures() {
         // still go home (NoFalseLoss).
         {"aunt-mary", "DeadDealsEnd", "random 19"},
         {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
-        {"straight-up", "DeadDealsEnd", "random 1"}, {"straight-up", "DeadDealsEnd", "random 2"},
-        {"straight-up", "DeadDealsEnd", "random 17"},
     };
     return table;
 }
