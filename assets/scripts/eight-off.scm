@@ -168,47 +168,115 @@
 
 ;;; The hint ------------------------------------------------------------------
 
-;; The move the hint names, or #f when the game is over: the library's
-;; climbing hint, with the look-ahead of this script. The line home that
-;; never lowers the order and the climb are found in one search: the climb
-;; is the first position above the order now that the same search meets.
-;; Only when neither is in sight does the hint ask for a line home that keeps
-;; away from positions already seen: the end test's answer often leads back,
-;; and searching again costs as much as the end test did.
+;; The move the hint names, or #f when the game is over. Along a line kept
+;; from an earlier hint, its next move. Else, with the look-ahead of this
+;; script, the first move of a shortest line home that never lowers the
+;; finer order, or of a shortest line that raises it (both are found in one
+;; search: the climb is the first position above the order now that the
+;; same search meets); a climb that would build on the pile the end test's
+;; line home starts from gives way to that line. Only when neither is in
+;; sight does the hint ask for a line home that keeps away from positions
+;; already seen: the end test's answer often leads back, and searching again
+;; costs as much as the end test did. Where no card home is in sight
+;; within that search, the rule of thumb; where it has no move that keeps
+;; away, the line of a deeper search that looks first where the cards bound
+;; home lie nearest the top, kept and followed: the moves nearest to hand
+;; would wander into a corner whose moves all lead back, while a long line
+;; home was there all along. Where every move leads back already, or every
+;; line home starts by leading back, a line home all the same (see
+;; last-resort).
 (define (in-suit-hint-move)
-  (avoiding (code-slots)
-            (lambda ()
-              (and (not (eq? (home-search) 'exhausted))
-                   (let* ((now (settled-order))
-                          (home-line (search-progress-line
-                                      (in-suit-search) 'measure settled-order
-                                      'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
-                          (climb search-near-line))
-                     (cond ((pair? home-line) (car home-line))
-                           ((pair? climb) (car climb))
-                           (else (let ((found (home-search-avoiding)))
-                                   (cond ((eq? found 'exhausted) #f)
-                                         ((pair? found) (or (settling-instead found) found))
-                                         (else (rule-of-thumb-or-fresh-move)))))))))))
+  (let ((outlook (in-suit-outlook)))
+    (and (not (memq outlook '(exhausted cornered)))
+         (avoiding (code-slots)
+                   (lambda ()
+                     (or (kept-move (in-suit-table-search))
+                         (if (cornered? (in-suit-search))
+                             (last-resort (outlook-line outlook) packed-play!)
+                             (fresh-in-suit-move outlook))))))))
 
-;; When the look-ahead sees no line: the rule of thumb, unless it leads back,
-;; else the best move by order that does not.
-(define (rule-of-thumb-or-fresh-move)
+(define (fresh-in-suit-move outlook)
+  (let* ((now (settled-order))
+         (home-line (search-progress-line (in-suit-search) 'measure settled-order
+                                          'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
+         (climb search-near-line))
+    (cond ((pair? home-line) (car home-line))
+          ((pair? climb) (or (unburying-move outlook (car climb)) (car climb)))
+          (else (let ((found (home-search-avoiding)))
+                  (cond ((pair? found) (or (settling-instead (car found)) (car found)))
+                        ((eq? found 'exhausted) (last-resort (outlook-line outlook) packed-play!))
+                        (else (or (rule-of-thumb-move)
+                                  (deep-line-move)
+                                  (fresh-move (in-suit-search) 'measure settled-order)))))))))
+
+;; The first move of the line home outlook when climb would put cards on the
+;; pile that line starts from: they would only have to come off again, and
+;; that move leads back.
+(define (unburying-move outlook climb)
+  (and (pair? outlook)
+       (= (move-to climb) (move-from (car outlook)))
+       (not (leads-back? (in-suit-search) (car outlook)))
+       (car outlook)))
+
+(define (keep-in-suit-line! line forced) (keep-table-line! line forced packed-play!))
+
+;; The look-ahead as the table plays its moves: a move sends home after it
+;; the cards that go by themselves. Whether a move of a kept line leads back
+;; is asked of the table's own play.
+(define (in-suit-table-search) (with-parts (in-suit-search) 'play freecell-table-play!))
+
+;; The deeper search's line, kept and followed, unless its first move leads
+;; back.
+(define (deep-line-move)
+  (let ((line (without-avoiding deep-home-search)))
+    (and (pair? line)
+         (not (leads-back? (in-suit-search) (car line)))
+         (keep-in-suit-line! line #f))))
+
+;; The rule of thumb's move, unless it leads back.
+(define (rule-of-thumb-move)
   (let ((move ((rule 'rule-of-thumb))))
-    (if (and move (not (leads-back? (in-suit-search) move)))
-        move
-        (fresh-move (in-suit-search) 'measure settled-order))))
+    (and move (not (leads-back? (in-suit-search) move)) move)))
 
-;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first. The end test after a
-;; move and the hint that follows ask in the same position, so the last
-;; answer is kept with the cells and piles (and the rules) it was for.
-(define (home-search)
-  (remembered 'home (cons kings-only (position-key #f (append cells tableau))) search-home))
+;; What is known of the position on the table: #t on a kept line that sends
+;; a card home; else a shortest line to one more card home, 'exhausted when
+;; there is none, 'unknown when the search's cap came first. Where it came
+;; first and every move leads back to a position the game has been in, the
+;; hints have nowhere new to go, so the deeper search decides: its line
+;; home, or 'cornered when it finds none, and the game is over. The end test
+;; after a move and the hint that follows ask in the same position, so the
+;; last answer of each search is kept with the cells and piles (and the
+;; rules) it was for. These searches never avoid positions, even when a hint
+;; asks.
+(define (in-suit-outlook)
+  (if (on-home-line?)
+      #t
+      (let ((found (without-avoiding home-search)))
+        (if (and (eq? found 'unknown) (cornered? (in-suit-search)))
+            (let ((deep (without-avoiding deep-home-search)))
+              (if (pair? deep) deep 'cornered))
+            found))))
 
-(define (search-home) (search-progress (in-suit-search)))
+(define (home-key) (cons kings-only (position-key #f (append cells tableau))))
 
-(define (home-ahead?) (not (eq? (home-search) 'exhausted)))
+(define (home-search) (remembered 'home (home-key) search-home))
+
+(define (search-home) (search-progress-line (in-suit-search)))
+
+;; The most moves the deeper search tries: it runs only where the shortest
+;; lines home lie beyond the look-ahead's cap, and in a corner after it.
+(define deep-cap 300)
+
+(define (deep-home-search)
+  (remembered 'deep (home-key)
+              (lambda () (search-progress-guided (in-suit-search) 'estimate home-distance 'cap deep-cap))))
+
+;; A line home for the last resort: the outlook's own, else the deeper
+;; search's.
+(define (outlook-line outlook)
+  (if (pair? outlook) outlook (without-avoiding deep-home-search)))
+
+(define (home-ahead?) (not (memq (in-suit-outlook) '(exhausted cornered))))
 
 ;; The hint takes a line home that may lower the finer order only when no
 ;; line that keeps it is in sight. When such a line starts by putting a card
@@ -270,11 +338,11 @@
 
 ;; home-search while the hint keeps away from positions already seen. The
 ;; end test's answer stands when its line does not start by leading back:
-;; only lines through such a first move are turned away.
+;; only lines through such a first move are turned away. Where the end
+;; test saw no card home within its cap, neither would a search as wide.
 (define (home-search-avoiding)
-  (let ((found (home-search)))
-    (if (or (eq? found 'exhausted)
-            (and (pair? found) (not (leads-back? (in-suit-search) found))))
+  (let ((found (without-avoiding home-search)))
+    (if (or (symbol? found) (not (leads-back? (in-suit-search) (car found))))
         found
         (search-home))))
 

@@ -410,7 +410,7 @@
 (define (home-in-sight?)
   (let ((outlook (home-outlook)))
     (not (or (eq? outlook 'exhausted)
-             (and (eq? outlook 'unknown) (or (wandered-off?) (cornered?)))))))
+             (and (eq? outlook 'unknown) (or (wandered-off?) (cornered? (freecell-search))))))))
 
 ;; Has the game gone wander-limit moves or more with the same cards home?
 ;; Asked only where the look-ahead sees no card home. A table where no card
@@ -438,9 +438,10 @@
                (set! stretch-home home)
                0))))
 
-;; Does every move lead back to a position the game has been in?
-(define (cornered?)
-  (avoiding (code-slots) (lambda () (not (fresh-move (freecell-search) 'measure home-count)))))
+;; Does every move of the look-ahead s lead back to a position the game has
+;; been in?
+(define (cornered? s)
+  (avoiding (code-slots) (lambda () (not (fresh-move s 'measure home-count)))))
 
 ;; What is known of the position on the table: 'exhausted when no line of
 ;; moves sends another card home; else #t on a kept line that sends one
@@ -584,7 +585,8 @@
     (and (not (eq? outlook 'exhausted))
          (not (and (eq? outlook 'unknown) (wandered-off?)))
          (avoiding (code-slots)
-                   (lambda () (or (kept-move) (best-line-move) (fresh-hint-move outlook)))))))
+                   (lambda ()
+                     (or (kept-move (freecell-search)) (best-line-move) (fresh-hint-move outlook)))))))
 
 ;; What the look-ahead for the best line aims at: cards home above all, then
 ;; cards built on their piles, free cells and empty piles, and the cards
@@ -614,38 +616,39 @@
   (set! score-at-start (freecell-score))
   (let ((found (search-progress-guided (freecell-search) 'measure freecell-score 'goal (* 100 52)
                                        'estimate score-level 'cap (rule 'best-cap) 'best-line #t)))
-    (and (pair? found) (keep-table-line! found #f))))
+    (and (pair? found) (keep-table-line! found #f freecell-play!))))
 
-;; The kept line's move for the table, unless it leads back to a position
-;; the game has been in; any move of a line kept to its end (see last-resort).
+;; The kept line's move for the table, unless it leads back (played by the
+;; look-ahead s) to a position the game has been in; any move of a line kept
+;; to its end (see last-resort).
 (define kept-forced #f)
-(define (kept-move)
+(define (kept-move s)
   (let ((move (on-kept-line)))
-    (and move (or kept-forced (not (leads-back? (freecell-search) move))) move)))
+    (and move (or kept-forced (not (leads-back? s move))) move)))
 
 (define (fresh-hint-move outlook)
   (let* ((now (freecell-order))
          (home-line (search-progress-line (freecell-search) 'measure freecell-order
                                           'goal (+ (* 1000 (home-count)) 999) 'floor now 'near now))
          (climb search-near-line))
-    (cond ((pair? home-line) (keep-table-line! home-line #f))
+    (cond ((pair? home-line) (keep-table-line! home-line #f freecell-play!))
           ((pair? climb) (car climb))
           (else (let ((found (line-home outlook)))
                   (if (pair? found)
-                      (keep-table-line! found #f)
+                      (keep-table-line! found #f freecell-play!)
                       (let ((move ((rule 'rule-of-thumb))))
                         (if (and move (not (leads-back? (freecell-search) move)))
                             move
                             (or (fresh-move (freecell-search) 'measure freecell-order)
-                                (last-resort outlook))))))))))
+                                (last-resort (if (pair? outlook) outlook (without-avoiding remembered-search))
+                                             freecell-play!))))))))))
 
 ;; When every move leads back and yet a card can go home, a line home all the
 ;; same, followed to its end even through positions seen before: it goes
 ;; home, and no position before it had as many cards home, so the hints
-;; cannot go round.
-(define (last-resort outlook)
-  (let ((line (if (pair? outlook) outlook (without-avoiding remembered-search))))
-    (and (pair? line) (keep-table-line! line #t))))
+;; cannot go round. The line's moves are played by the look-ahead's play!.
+(define (last-resort line play!)
+  (and (pair? line) (keep-table-line! line #t play!)))
 
 ;; A line home whose first move does not lead back: a shortest one, else the
 ;; one the end test found further out, so that the hint does not wander
@@ -671,20 +674,24 @@
   (apply-move! move)
   (auto-play! (append cells tableau) foundations (rule 'safe)))
 
-;; Keeps line as moves on the table and returns its first; forced says to
-;; follow it to its end even through positions the game has been in.
-(define (keep-table-line! line forced)
-  (keep-line! (table-line line) (all-cards) freecell-table-play!)
+;; Keeps line (of moves played by the look-ahead's play!) as moves on the
+;; table and returns its first, or #f when none can be made there; forced
+;; says to follow it to its end even through positions the game has been in.
+(define (keep-table-line! line forced play!)
+  (keep-line! (table-line line play!) (all-cards) freecell-table-play!)
   (set! kept-forced forced)
   (set! kept-rules (look-ahead-rules))
-  (car kept-line))
+  (and (pair? kept-line) (car kept-line)))
 
 ;; The kept line's next move when the table is where it left off and the
 ;; rules are those it was found under, or #f.
 (define kept-rules #f)
 (define (on-kept-line) (and (equal? kept-rules (look-ahead-rules)) (following-line)))
 
-(define (table-line line)
+;; The moves of line on the table, up to the first the table refuses: a
+;; look-ahead that sends no card home by itself may move a card the table
+;; has sent home already.
+(define (table-line line play!)
   (with-search-position
    (current-position)
    (lambda ()
@@ -694,15 +701,23 @@
              (reverse out)
              (let* ((move (car moves))
                     (card (car (get-cards (move-from move)))))
-               (freecell-play! move)
+               (play! move)
                (set-search-position! table)
                (let ((on-table (table-move move card)))
-                 (freecell-table-play! on-table)
-                 (set-search-position! look)
-                 (loop (cdr moves) (cons on-table out))))))))))
+                 (if (legal-on-table? on-table)
+                     (begin (freecell-table-play! on-table)
+                            (set-search-position! look)
+                            (loop (cdr moves) (cons on-table out)))
+                     (reverse out))))))))))
+
+(define (legal-on-table? move)
+  (and (move-from move) (move-to move)
+       (let ((cards (get-cards (move-from move))))
+         (and (>= (length cards) (move-count move))
+              (freecell-legal? (move-from move) (list-head cards (move-count move)) (move-to move))))))
 
 ;; A move of the look-ahead made on the table: from the cell that holds card,
-;; into the first empty cell.
+;; into the first empty cell (#f for either when there is none).
 (define (table-move move card)
   (let ((from (if (memv (move-from move) cells)
                   (find (lambda (c) (equal? (top-card c) card)) cells)

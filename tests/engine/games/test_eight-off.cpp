@@ -11,6 +11,7 @@
 #include "hint_play.h"
 #include "lookahead_moves.h"
 #include "hints_to_end.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -291,6 +292,17 @@ TEST(EightOff, HintsNameLegalMoves) {
         moves += game_test::play_hints(game, 80);
     }
     EXPECT_GT(moves, 15);
+}
+
+// These deals once walked by the hints into a corner whose every move led
+// back, and said "no moves" there while the game stayed in play: the
+// look-ahead's cap hid whether a card could still go home (on deal 30 a
+// long line did). Deal 50 got there by building onto the pile its next
+// card home lay in, two moves from home. Each now ends, honestly: won, or
+// lost with no line home in sight.
+TEST(EightOff, HintsNeverSayNoMovesWhileALineHomeIsLeft) {
+    if (game_test::kTrimmedPlay) return;  // most of these deals take sixty hints or more
+    for (uint64_t seed : {30u, 40u, 41u, 49u, 50u}) game_test::expect_honest_end("eight-off", seed, 200, 2000);
 }
 
 }  // namespace

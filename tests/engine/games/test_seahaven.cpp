@@ -5,6 +5,7 @@
 #include "hint_follow.h"
 #include "hint_play.h"
 #include "hints_to_end.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -177,6 +178,15 @@ TEST(Seahaven, TheHintsKeepSeedSixAlive) {
     if (game_test::kTrimmedPlay) return;
     game_test::expect_hints_end_the_game(game, 150);
     EXPECT_EQ(game.state, GameState::Won);
+}
+
+// Deal 49 once said "no moves" after 47 hints while the game stayed in play:
+// every move led back, and the look-ahead's cap hid whether a card could
+// still go home. The deal ends now, honestly: won, or lost with no line home
+// in sight.
+TEST(Seahaven, HintsNeverSayNoMovesWhileTheGameGoesOn) {
+    if (game_test::kTrimmedPlay) return;  // the corner came after fifty hints
+    game_test::expect_honest_end("seahaven", 49, 200, 2000);
 }
 
 TEST(Seahaven, HintsNameLegalMoves) {
