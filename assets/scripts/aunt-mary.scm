@@ -64,25 +64,29 @@
 
 ;; Dealing one, the game goes on while the stock can be dealt or turned over;
 ;; with unlimited passes it ends when no card of the stock or waste could
-;; ever be played.
+;; ever be played. Either way it ends once no line of moves can bring
+;; another card home: runs shifted back and forth off cards that can go
+;; nowhere keep nothing going.
 (define (game-over)
   (and (not (game-won?))
        (or (foundation-move) (useful-tableau-move)
            (if deal-three
                (stock-card-playable?)
                (or (klondike-dealable?) (waste-leads-on? 4))))
+       (home-in-reach?)
        #t))
 
 ;;; Hint ----------------------------------------------------------------------------
 
 (define (hint)
-  (let ((move (or (foundation-move low-card?)
-                  (foundation-move)
-                  (revealing-move)
-                  (find-move tableau tableau-counts tableau klondike-legal? frees-buried?)
-                  (king-to-empty-move)
-                  (waste-to-tableau-move)
-                  (useful-tableau-move))))
+  (let ((move (and (home-in-reach?)
+                   (or (foundation-move low-card?)
+                       (foundation-move)
+                       (revealing-move)
+                       (find-move tableau tableau-counts tableau klondike-legal? frees-buried?)
+                       (king-to-empty-move)
+                       (waste-to-tableau-move)
+                       (useful-tableau-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
           ((not (empty-slot? stock))

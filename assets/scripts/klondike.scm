@@ -145,12 +145,17 @@
 ;; Where cards can come back from the foundations, the game is over when the
 ;; hint has nothing left to offer: it never leads back to a position the game
 ;; has been in, so the end test counts no move or line the hint would refuse
-;; (else the hint would ask for Deal for ever).
+;; (else the hint would ask for Deal for ever). Either way, once nothing
+;; more can be dealt the game is over when no line of moves can bring
+;; another card home: moves that still lead somewhere new without that
+;; (a pile emptied and filled again, runs shifted to and fro) keep nothing
+;; going.
 (define (game-over)
   (and (not (game-won?))
        (if (takes-back?)
            (avoiding (hint-slots) (lambda () (or (offered-move) (fresh-stock-card?))))
            (or (foundation-move) (useful-tableau-move) (stock-card-playable?)))
+       (home-in-reach?)
        #t))
 
 ;; The dealable callback: Deal is off too once the game has ended.
@@ -260,21 +265,6 @@
 (define (takes-back?)
   (and (klondike-movable? (car foundations) (list (make-card king club))) #t))
 
-;; Every move (from count to) of sources onto targets that legal? allows.
-(define (all-moves sources counts targets)
-  (append-map
-   (lambda (from)
-     (append-map
-      (lambda (n)
-        (let ((cards (list-head (get-cards from) n)))
-          (append-map (lambda (to)
-                        (if (and (not (= to from)) (klondike-legal? from cards to))
-                            (list (make-move from n to))
-                            '()))
-                      targets)))
-      (counts from)))
-   sources))
-
 ;; The search's moves: a foundation's top card, the waste's, or a run of a
 ;; tableau pile onto a tableau pile. A search looks at hundreds of
 ;; positions, so the tops are read once per position, filed by the rank of
@@ -322,6 +312,12 @@
 ;; do not change while a search runs, so the look-ahead works them out once
 ;; before it (search-space-ranks) instead of in every position.
 (define search-space-ranks #f)
+
+(define (with-space-ranks thunk)
+  (set! search-space-ranks (ranks-filling-space))
+  (let ((answer (thunk)))
+    (set! search-space-ranks #f)
+    answer))
 
 (define (ranks-filling-space)
   (filter (lambda (rank)
@@ -394,7 +390,7 @@
 
 (define (search-play! move)
   (apply-move! move)
-  (flip-tops! tableau))
+  (flip-top-card! (move-from move)))
 
 ;; A top card of the tableau or waste that could go home and was not home
 ;; when the search began. Cards are told apart by number for the search's
@@ -504,17 +500,17 @@
   (vector-fill! search-top-fits 'unknown)
   (set! search-waste-count (if (>= waste 0) (card-count waste) 0))
   (set! search-stock-cards (if (>= waste 0) (reachable-stock-cards) '()))
-  (set! search-space-ranks (ranks-filling-space))
   (let* ((now (line-measure))
-         (found (search-progress (line-search) 'goal now 'floor (- now 100))))
-    (set! search-space-ranks #f)
+         (found (with-space-ranks
+                 (lambda () (search-progress (line-search) 'goal now 'floor (- now 100))))))
     (and (pair? found) found)))
 
 ;;; Looking ahead through the stock ---------------------------------------------
 ;;;
 ;;; For games of this family that end once no line of moves, Deal among them,
 ;;; can bring another card home, even with cards left in the stock (Whitehead,
-;;; Australian Patience): their end test asks home-ahead?.
+;;; Australian Patience): their end test asks home-ahead?. Klondike's own end
+;;; test asks it once nothing more can be dealt (home-in-reach?).
 
 ;; A card the foundations want next comes to the top of the waste by dealing
 ;; alone: one from the stock, or from the waste while it may be turned over.
@@ -538,28 +534,59 @@
 
 ;; Deal is a move of the stock's top card onto the waste in the search.
 (define (ahead-moves)
-  (append (all-moves (play-sources) top-one foundations)
-          (search-moves)
+  (append (home-moves-of (play-sources))
+          (into-one-space (search-moves))
           (if (klondike-dealable?) (list (make-move stock 1 waste)) '())))
+
+;; The look-ahead counts the piles of the tableau in any order as one
+;; position, so of the moves into an empty pile only those into the first
+;; are kept, and none that moves a whole pile: it would only change that
+;; order.
+(define (into-one-space moves)
+  (let ((space (find empty-slot? tableau)))
+    (if space
+        (filter (lambda (move)
+                  (or (not (empty-slot? (move-to move)))
+                      (and (= (move-to move) space)
+                           (not (and (member (move-from move) tableau)
+                                     (= (move-count move) (card-count (move-from move))))))))
+                moves)
+        moves)))
+
+;; Each top card of sources that can go home, onto the first foundation
+;; that takes it: foundations that take the same card are alike to the
+;; look-ahead. Each foundation's top is read once per position.
+(define (home-moves-of sources)
+  (let ((homes (map (lambda (f) (cons f (top-card f))) foundations)))
+    (append-map (lambda (from)
+                  (let* ((card (top-card from))
+                         (home (and card (face-up? card) (klondike-movable? from (list card))
+                                    (find (lambda (h) (foundation-fits? card (cdr h))) homes))))
+                    (if home (list (make-move from 1 (car home))) '())))
+                sources)))
 
 (define (ahead-play! move)
   (cond ((not (= (move-from move) stock)) (search-play! move))
         ((empty-slot? stock) (turn-waste-over! waste stock))
         (else (turn-cards! stock waste (deal-size)))))
 
-;; The Deal button and the end test ask in the same position after every
-;; move: the last answer is kept with the position it was for.
-(define ahead-position #f)
-(define ahead-answer #f)
-
+;; The Deal button, the end test and the hint ask in the same position after
+;; every move: the last answer is kept with the position (and the passes
+;; made) it was for. The hint asks while it keeps away from positions the
+;; game has been in, the end test does not: the search here turns none
+;; away, so that both get the same answer.
 (define (home-ahead?)
   (or (foundation-move)
       (wanted-card-dealt?)
-      (let ((position (all-cards)))
-        (if (not (equal? position ahead-position))
-            (begin (set! ahead-answer (progress-possible? (ahead-search)))
-                   (set! ahead-position position)))
-        ahead-answer)))
+      (remembered 'home-ahead (cons (list FLIP-COUNTER deal-three) (all-cards))
+                  (lambda ()
+                    (without-avoiding
+                     (lambda () (with-space-ranks (lambda () (progress-possible? (ahead-search))))))))))
+
+;; While the stock can still be dealt, a dealt card may change what the
+;; table can do; after that, the look-ahead settles whether a card can
+;; still go home.
+(define (home-in-reach?) (or (klondike-dealable?) (home-ahead?)))
 
 ;;; Hint ----------------------------------------------------------------------
 
@@ -695,9 +722,9 @@
 (define (hint)
   (avoiding (hint-slots)
             (lambda ()
-              (let ((move (offered-move)))
+              (let ((move (and (home-in-reach?) (offered-move))))
                 (cond (move (hint-for-move move klondike-slot-name))
-                      ((not (fresh-stock-card?)) (hint-text no-moves-text))
+                      ((not (and (home-in-reach?) (fresh-stock-card?))) (hint-text no-moves-text))
                       ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
                       (else (hint-text "Turn the waste back over into the stock.")))))))
 

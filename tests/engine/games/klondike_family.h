@@ -40,6 +40,18 @@ inline void expect_lost_with_deal_off(const char* id, std::string_view stock) {
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.") << id;
 }
 
+// The end test asked on the table as laid out, Deal spent: the game ends
+// Lost, or stays in play, as `state` says; Deal is off either way, and the
+// hint says the game is over exactly when it is lost.
+inline void expect_end_judged(Game& game, GameState state, const char* what) {
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, state) << what;
+    EXPECT_FALSE(game.dealable) << what;
+    const bool over = game.rules.hint(game.table) == "No moves are left. Undo some moves or start a new game.";
+    EXPECT_EQ(over, state == GameState::Lost) << what;
+}
+
 // The piles of a game's layout: the foundations in the order clubs,
 // diamonds, hearts, spades below, then at least seven tableau piles.
 struct Layout {
@@ -167,8 +179,9 @@ inline void expect_hints_end_without_repeat(const char* id, uint64_t seed) {
                                      {"Deal a new card from the stock.", "Deal the next three cards from the stock.",
                                       "Turn the waste back over into the stock."});
     EXPECT_FALSE(play.repeated) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
-    if (!game_test::kTrimmedPlay)
+    if (!game_test::kTrimmedPlay) {
         EXPECT_TRUE(play.ended) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
+    }
 }
 
 }  // namespace klondike_family

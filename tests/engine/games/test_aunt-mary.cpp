@@ -14,6 +14,7 @@
 #include "game.h"
 #include "game_fixture.h"
 #include "hint_play.h"
+#include "klondike_family.h"
 
 namespace {
 
@@ -132,6 +133,42 @@ TEST(AuntMary, WonOrLost) {
     won.start_playing();
     won.double_click(kTableau + 2);
     EXPECT_EQ(won.state, GameState::Won);
+}
+
+// Random play of deal 19 left this table with the turn used: the run from
+// the eight of hearts may go onto the nine of clubs and back, freeing the
+// two of spades, which can go nowhere, and the four of hearts and the three
+// of spades may shift to and fro; the ace of spades lies under them all and
+// the ace of hearts face down. No card can come home, so the game is lost.
+// With the ace of spades home instead, the same run move lets the two
+// follow it: the game goes on.
+TEST(AuntMary, RunsShiftedOffACardThatCanGoNowhereEndTheGame) {
+    const struct {
+        const char* what;
+        const char* spades_home;
+        const char* first_pile;
+        GameState state;
+    } cases[] = {
+        {"the ace of spades buried", "", "AS 8S JS 2S 8H 7S 6H 5S 4H", GameState::Lost},
+        {"the ace of spades home", "AS", "8S JS 2S 8H 7S 6H 5S 4H", GameState::Playing},
+    };
+    for (const auto& c : cases) {
+        Game game = open("aunt-mary", 19);
+        for (int i = 0; i < 16; ++i) ASSERT_TRUE(game.click(kStock));
+        ASSERT_TRUE(game.click(kStock));  // the one turn of the waste
+        clear(game);
+        set_piles(game, {{kWaste, "9S 4C 5H KS 2H 7D 6C QD 6S JD 7C 10D"},
+                         {kFoundation, "AC 2C 3C"},
+                         {kFoundation + 1, "AD 2D 3D"},
+                         {kFoundation + 3, c.spades_home},
+                         {kTableau, c.first_pile},
+                         {kTableau + 1, "5C"},
+                         {kTableau + 2, "#9D #KC 6D 4S 5D"},
+                         {kTableau + 3, "KH QS JH 10S 9H 8C 7H"},
+                         {kTableau + 4, "#8D #4D #3H #10C KD 3S"},
+                         {kTableau + 5, "#AH #QC QH JC 10H 9C"}});
+        klondike_family::expect_end_judged(game, c.state, c.what);
+    }
 }
 
 // Following the hints: every hint names a legal move, and a hint without a

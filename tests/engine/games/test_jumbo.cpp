@@ -159,6 +159,37 @@ TEST(Jumbo, ACardWhoseTwinIsHomeStillCountsForTheLineHome) {
     EXPECT_EQ(game.state, GameState::Won) << play.last_hint;
 }
 
+// The stock and its one turn spent, the aces of clubs and diamonds lie face
+// down under cards that fit nowhere. The ten of diamonds can still go onto
+// the jack of spades, emptying a pile, the jack onto the queen, the king's
+// run into the empty pile: moves that lead somewhere new, but never bring a
+// card home, so the game is lost. With the ace of diamonds face up under
+// the ten instead, moving the ten sends it home: the game goes on.
+TEST(Jumbo, MovesThatCanBringNoCardHomeEndTheGame) {
+    const struct {
+        const char* what;
+        const char* ten_pile;
+        GameState state;
+    } cases[] = {
+        {"every ace out of reach", "10D", GameState::Lost},
+        {"an ace under the ten", "AD 10D", GameState::Playing},
+    };
+    for (const auto& c : cases) {
+        Game game = open("jumbo", 15);
+        while (!game.table.slots[kStock].cards.empty()) ASSERT_TRUE(game.click(kStock));
+        ASSERT_TRUE(game.click(kStock));  // the one redeal
+        clear(game);
+        set_piles(game, {{kWaste, "9H 2C"},
+                         {kFoundation, "AH 2H"},
+                         {kTableau, c.ten_pile},
+                         {kTableau + 1, "KC QD"},
+                         {kTableau + 2, "JS"},
+                         {kTableau + 3, "#AC 5S"},
+                         {kTableau + 4, "#AD 7C"}});
+        klondike_family::expect_end_judged(game, c.state, c.what);
+    }
+}
+
 // Following the hints, through the stock and its turning over: every hint
 // names a legal move or the Deal action, and a hint without either comes
 // only when the game has ended.

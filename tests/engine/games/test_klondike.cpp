@@ -73,7 +73,8 @@ TEST(Klondike, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
 // A line that takes two cards back, one onto the other, before a run can
 // move on and turn up a card: the hints follow it to its end, and never send
 // the first card straight home again once it is back on the tableau. The
-// card turned up (the nine of hearts) then helps nothing, and the game ends.
+// card turned up (the ace of hearts) goes home, then the four of spades
+// under it, the five and the two cards taken back follow; the eight is left.
 TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
     Game game = open("klondike", 4);
     game_test::clear_table(game);
@@ -81,7 +82,7 @@ TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
                      {3, "AD 2D 3D 4D 5D 6D"},
                      {5, "AS 2S 3S"},
                      {6, "8D"},
-                     {7, "#9H 5S"}});
+                     {7, "#4S #AH 5S"}});
     game.start_playing();
     const char* const hints[] = {
         "Move the seven of clubs onto the eight of diamonds.",
@@ -94,7 +95,10 @@ TEST(Klondike, HintsFollowALineThatTakesTwoCardsBack) {
         ASSERT_EQ(game.rules.hint(game.table), hint);
         ASSERT_TRUE(game_test::play_move_hint(game, hint)) << hint;
     }
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(klondike_family::follow_move_hints(game, 10), 5);
     EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.table.score, "19");
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
