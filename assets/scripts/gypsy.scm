@@ -262,20 +262,27 @@
 ;; Where no step in sight raises the finer measure, the first move of any
 ;; line home that does not lead back (best-line keeps the search from such a
 ;; first move, so it looks on past it), looked for first where a card a
-;; foundation wants lies least deep, trying up to guided-cap moves: a deal is
-;; not given up while such a line is there to be found. Asked only then,
-;; once or twice a deal; the line found is kept and followed. A card
-;; taken back from a foundation lies on top and is wanted again, so each
-;; card fewer at home counts as one more card to dig through: else the
-;; search would look first among lines that only take cards back, and run
-;; out of room there before a short line that brings one home.
+;; foundation wants lies least deep: a deal is not given up while such a line
+;; is there to be found. Asked only then, once or twice a deal; the line found
+;; is kept and followed. Two looks, each trying up to its cap of moves:
+;; first one that takes no card back from a foundation (a card taken back
+;; lies on top, wanted again, and every move that leaves it there looks as
+;; near, so lines that take cards back would fill the look before a short
+;; line that needs none); then one through any positions, where each card
+;; fewer at home counts as one more card to dig through. A foundation's wish
+;; for a card it held when the look began is no progress, so only the wishes
+;; of foundations holding at least as many cards as then count.
 (define guided-cap 300)
+(define guided-keeping-cap 100)
 
 (define (guided-home-move)
   (let* ((home (home-count))
-         (estimate (lambda () (+ (wanted-depth) (max 0 (- home (home-count))))))
-         (found (search-progress-guided (gypsy-search) 'estimate estimate 'cap guided-cap 'best-line #t)))
-    (and (pair? found)
+         (held (map length (map get-cards foundations)))
+         (look (lambda (estimate . parts)
+                 (line-of (apply search-progress-guided (gypsy-search) 'estimate estimate 'best-line #t parts))))
+         (found (or (look (lambda () (wanted-depth held)) 'floor home 'cap guided-keeping-cap)
+                    (look (lambda () (+ (wanted-depth held) (max 0 (- home (home-count))))) 'cap guided-cap))))
+    (and found
          (begin (keep-line! found (all-cards) search-play!)
                 (car found)))))
 
@@ -286,13 +293,15 @@
   (let ((move (following-line)))
     (and move (not (leads-back? (gypsy-search) move)) move)))
 
-;; The fewest cards that lie on a card some foundation takes next.
-(define (wanted-depth)
+;; The fewest cards that lie on a card some foundation takes next, of the
+;; foundations that hold at least as many cards as held gives for each.
+(define (wanted-depth held)
   (let ((wanted (make-vector 64 #f)))
-    (for-each (lambda (f)
+    (for-each (lambda (f least)
                 (let ((top (top-card f)))
-                  (vector-set! wanted (if top (home-index top (+ (get-rank top) 1)) ace) #t)))
-              foundations)
+                  (if (>= (card-count f) least)
+                      (vector-set! wanted (if top (home-index top (+ (get-rank top) 1)) ace) #t))))
+              foundations held)
     (apply min 64 (map (lambda (cards) (depth-of-wanted cards wanted))
                        (map get-cards (if waste (cons waste tableau) tableau))))))
 

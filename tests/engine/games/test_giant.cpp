@@ -107,6 +107,11 @@ TEST(Giant, LostWhenNothingUsefulIsLeft) {
 // room there.
 TEST(Giant, FollowingTheHintsNoLossWhileALineHomeIsLeft) { game_test::expect_honest_end("giant", 48, 400, 2000); }
 
+// Deal 28 too, though there the line needs no card taken back: the four of
+// hearts into the empty pile, the five onto the six of clubs, and the four of
+// diamonds goes home.
+TEST(Giant, FollowingTheHintsNoLossWhereNoCardNeedsTakingBack) { game_test::expect_honest_end("giant", 28, 400, 600); }
+
 // Deal 37 once went round: with the stock out and no line home in sight,
 // the hint's last resort took back the four of spades it had just sent
 // home, to a position the game had been in, and then sent it home again.

@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "games/hint_play.h"
 #include "games/hint_walk.h"
+#include "games/honest_end.h"
 #include "games/lookahead_moves.h"
 
 namespace {
@@ -228,6 +229,13 @@ TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
     ASSERT_TRUE(drop(game, 12, 1, 1));
     EXPECT_EQ(game.state, GameState::Lost);
 }
+
+// Deal 42 once ended Lost while three moves still brought a card home (the
+// seven of diamonds and the king of spades into the two empty piles, the four
+// of clubs home): the look for any line home went first among positions where
+// a card taken back from a foundation lay on top, wanted again, and ran out
+// of room there.
+TEST(Gypsy, FollowingTheHintsNoLossWhileALineHomeIsLeft) { game_test::expect_honest_end("gypsy", 42, 400, 3000); }
 
 // The searches' move list reads the piles from a table of top cards by rank
 // and colour and leaves out only the moves that lead where another does: along
