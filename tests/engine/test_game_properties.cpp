@@ -123,8 +123,6 @@ const std::vector<KnownFailure>& known_failures() {
         // Random deals played out to where they stop: dead deals the end test
         // leaves in play (DeadDealsEnd) and losses declared while a card can
         // still go home (NoFalseLoss).
-        {"aunt-mary", "DeadDealsEnd", "random 19"},
-        {"jumbo", "DeadDealsEnd", "random 2"}, {"jumbo", "DeadDealsEnd", "random 15"},
     };
     return table;
 }
