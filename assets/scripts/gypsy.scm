@@ -271,7 +271,9 @@
 ;; line that needs none); then one through any positions, where each card
 ;; fewer at home counts as one more card to dig through. A foundation's wish
 ;; for a card it held when the look began is no progress, so only the wishes
-;; of foundations holding at least as many cards as then count.
+;; of foundations holding at least as many cards as then count. Where no
+;; card can come back the second look sees the first one's positions in the
+;; same order, so it alone is asked.
 (define guided-cap 300)
 (define guided-keeping-cap 100)
 
@@ -280,7 +282,8 @@
          (held (map length (map get-cards foundations)))
          (look (lambda (estimate . parts)
                  (line-of (apply search-progress-guided (gypsy-search) 'estimate estimate 'best-line #t parts))))
-         (found (or (look (lambda () (wanted-depth held)) 'floor home 'cap guided-keeping-cap)
+         (found (or (and (returns-allowed?)
+                         (look (lambda () (wanted-depth held)) 'floor home 'cap guided-keeping-cap))
                     (look (lambda () (+ (wanted-depth held) (max 0 (- home (home-count))))) 'cap guided-cap))))
     (and found
          (begin (keep-line! found (all-cards) search-play!)
