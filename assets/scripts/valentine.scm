@@ -9,11 +9,16 @@
 (define waste 1)
 (define piles '(2 3 4 5))
 
+;; Redeals made, for the status bar only: they are never limited, and a
+;; redeal that brings the same cards back leaves the game where it was.
+(def-save-var redeals 0)
+
 (define (new-game)
   (clear-table)
   (set! stock (add-pile 0 0 'normal 'stock))
   (set! waste (add-pile 3 0 'normal 'waste))
   (set! piles (add-pile-row 4 0 1 'expanded 'tableau))
+  (set! redeals 0)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (for-each (lambda (pile) (deal-face-up! pile 1)) piles)
   (deal-rest-face-down! stock)
@@ -52,7 +57,7 @@
   (set-score! (valentine-score))
   (set-statusbar-message
    (string-append "Cards in stock: " (number->string (card-count stock))
-                  "   Redeals: " (number->string FLIP-COUNTER))))
+                  "   Redeals: " (number->string redeals))))
 
 ;; The piles go under the stock as they lie, the first pile's bottom card
 ;; coming back first; the waste card starts the first pile and the stock the
@@ -74,7 +79,7 @@
 
 (define (valentine-deal)
   (and (cards-to-deal?)
-       (begin (if (not (empty-slot? waste)) (set! FLIP-COUNTER (+ FLIP-COUNTER 1)))
+       (begin (if (not (empty-slot? waste)) (set! redeals (+ redeals 1)))
               (deal-cards!)
               (valentine-after-move)
               #t)))
@@ -133,10 +138,13 @@
 ;;; The end test and the hint search the moves, deals and redeals ahead for
 ;;; a higher score. A redeal takes the piles apart, so after every pass the
 ;;; score starts again from the kings it deals: what counts is whether a line
-;;; in sight builds further than the table stands now. The game is over when
-;;; no such line is in sight and no card can be placed: from there the cards
-;;; would only go round and round the stock. Undo takes the player back to
-;;; try another line.
+;;; in sight builds further than the table stands now. The game is over only
+;;; where the search has seen every position play can reach and none scores
+;;; higher, or where every move leads back to a position the game has been
+;;; in (the undo history holds them): from there the cards would only go
+;;; round. Where the search runs out of room first, play goes on, and the
+;;; hint takes the player somewhere new. Undo takes the player back to try
+;;; another line.
 
 ;; The most positions one look-ahead may see: a move with its end test stays
 ;; within a frame or two.
@@ -188,37 +196,112 @@
 
 ;; A shortest line to a score above the table's, 'exhausted when no line
 ;; leads there, 'unknown when the cap came first. The end test after a move
-;; and the hint that follows ask it in the same position.
+;; and the hint that follows ask it in the same position. It is asked with
+;; no position turned away, so that what it remembers holds whatever the
+;; game has been through.
 (define (score-line)
   (remembered 'valentine (position-code (table-position) (search-slots))
-              (lambda ()
-                (search-progress-line (valentine-search)))))
+              (lambda () (without-avoiding (lambda () (search-progress-line (valentine-search)))))))
 
-;; Placing a card: the waste card onto a pile, else a pile onto another
-;; (onto a king's run first). Each such move leaves one run fewer or the
-;; waste empty, so they come to an end.
-(define (placing-move)
-  (let ((moves (placing-moves))
-        (onto-king? (lambda (m) (= (get-rank (last (get-cards (move-to m)))) king))))
-    (or (find (lambda (m) (= (move-from m) waste)) moves)
-        (find onto-king? moves)
-        (and (pair? moves) (car moves)))))
+;; Does every move, Deal included, lead back to a position the game has
+;; been in?
+(define (cornered?)
+  (avoiding (search-slots)
+            (lambda () (every (lambda (m) (leads-back? (valentine-search) m)) (search-moves)))))
+
+;; The game is over: the search saw every position play can reach and none
+;; scores higher, or, with no line up in sight, every move goes back to
+;; where the game has been. A line up in sight keeps the game in play even
+;; there: what it leads to counts, not whether the way passes where the
+;; game has been.
+(define (dead-deal?)
+  (let ((line (score-line)))
+    (or (eq? line 'exhausted)
+        (and (not (pair? line)) (cornered?)))))
+
+;; The moves in the order the hint prefers them where no line up is in
+;; sight: the waste card onto a pile, a pile onto a king's run, onto
+;; another pile, then Deal (a card turned, or a redeal).
+(define (moves-by-preference)
+  (let* ((from-waste (waste-move))
+         (merges (pile-merges piles))
+         (onto-king? (lambda (m) (= (get-rank (last (get-cards (move-to m)))) king))))
+    (append (if from-waste (list from-waste) '())
+            (filter onto-king? merges)
+            (filter (lambda (m) (not (onto-king? m))) merges)
+            (if (cards-to-deal?) (list (deal-move)) '()))))
+
+;; A pocket: a position from which play that never comes back to where the
+;; game has been can see only a few positions (pocket-cap at most), none of
+;; them won, and whose way on runs into positions the game has been in.
+;; Redeals bring the cards round in the order they went under, so a line of
+;; turns and redeals often runs back into the game's past; in there every
+;; move soon leads back, while a line up through the past may be in sight,
+;; and the hint would have nowhere new to go. The hint keeps out while it
+;; can. A few positions that run out without meeting the past are no
+;; pocket: there the search sees the end, and the game ends where it is
+;; dead.
+(define pocket-cap 40)
+
+(define (pocket? move)
+  (let* ((met-past #f)
+         (fresh-or-won (lambda ()
+                         (cond ((seen-position? #f (search-slots)) (set! met-past #t) -1)
+                               ((game-won?) 1)
+                               (else 0)))))
+    (look-after-move search-play! move
+                     (lambda (position)
+                       (and (not (game-won?))
+                            (eq? (without-avoiding
+                                  (lambda () (search-progress (valentine-search) 'measure fresh-or-won
+                                                              'goal 0 'floor 0 'cap pocket-cap)))
+                                 'exhausted)
+                            met-past)))))
+
+;; The first move of a line to a higher score: the line the end test found,
+;; else, when its first move leads back to a position the game has been in,
+;; one found keeping away from those positions; #f when neither is in sight.
+(define (line-up line)
+  (cond ((and (pair? line) (not (leads-back? (valentine-search) (car line)))) line)
+        ((pair? line) (let ((other (search-progress-line (valentine-search)))) (and (pair? other) other)))
+        (else #f)))
+
+;; Of moves, the first that leads neither back to a position the game has
+;; been in nor into a pocket; else the first that does not lead back; #f
+;; when each leads back.
+(define (first-fresh moves)
+  (let* ((s (valentine-search))
+         (fresh (filter (lambda (m) (not (leads-back? s m))) moves)))
+    (or (find (lambda (m) (not (pocket? m))) fresh)
+        (and (pair? fresh) (car fresh)))))
 
 ;; The next step of the line to a higher score the hints follow, kept to its
 ;; end: a line through a redeal goes down before it climbs, and a search
-;; from its low point would aim lower. Each line followed ends higher than
-;; it began, and placing a card never lowers the score, so the hints come to
-;; an end. Where no line up is in sight, a card to place; #f when neither is
-;; left and the game is over.
+;; from its low point would aim lower. No hint leads back to a position the
+;; game has been in while another move is left, so the hints do not go
+;; round: a kept step that would is dropped for a fresh search, and where no
+;; line up is in sight the hint takes the preferred move to somewhere new.
+;; A step into a pocket gives way to another move while one is left. Where
+;; every move leads back, the line up is the hint all the same (without one
+;; the game is over there). #f when the game is over.
 (define (valentine-hint-move)
-  (or (following-line)
-      (let ((line (score-line)))
-        (if (pair? line)
-            (begin (keep-line! line (all-cards) search-play!) (car line))
-            (placing-move)))))
+  (let ((line (score-line)))
+    (and (not (eq? line 'exhausted))
+         (avoiding (search-slots)
+                   (lambda ()
+                     (let* ((kept (following-line))
+                            (up (and (not kept) (line-up line)))
+                            (first (or kept (and up (car up))))
+                            (move (first-fresh (if first
+                                                   (cons first (moves-by-preference))
+                                                   (moves-by-preference)))))
+                       (cond ((not move) (and (pair? line) (car line)))
+                             ((and up (equal? move (car up))) (keep-line! up (all-cards) search-play!) move)
+                             ((equal? move kept) move)
+                             (else (keep-line! '() (all-cards)) move))))))))
 
 (define (game-over)
-  (and (not (game-won?)) (valentine-hint-move) #t))
+  (and (not (game-won?)) (not (dead-deal?))))
 
 ;; Deal is off once the game has ended.
 (define (deal-offered?) (and (cards-to-deal?) (game-over)))
@@ -230,8 +313,10 @@
 (define (hint)
   (let ((move (and (not (game-won?)) (valentine-hint-move))))
     (cond ((game-won?) (hint-text "Every pile is complete."))
-          ((not move)
+          ((eq? (score-line) 'exhausted)
            (hint-text "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game."))
+          ((not move)
+           (hint-text "Every move leads back to a position the game has been in. Undo some moves or start a new game."))
           ((not (deal-move? move)) (hint-for-move move valentine-slot-name))
           ((empty-slot? waste) (hint-text "Turn a card from the stock."))
           (else (hint-text "Redeal: the piles go under the stock and the waste card starts the first pile.")))))

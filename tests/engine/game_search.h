@@ -129,6 +129,7 @@ inline const std::set<std::string>& history_variables() {
         "spider-moves",   // Spider: moves made, for the score
         "run",            // Triple Peaks: cards played since the last deal, for the score
         "pass",           // Treize: passes through the stock, never limited
+        "redeals",        // Valentine: redeals made, never limited
     };
     return names;
 }

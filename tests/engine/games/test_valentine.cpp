@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "game_search.h"
 #include "hints_to_end.h"
 
 namespace {
@@ -178,18 +179,36 @@ TEST(Valentine, ADeadDealEnds) {
     EXPECT_EQ(dealt.state, GameState::Lost);
 }
 
-// Deals 3, 17 and 20 build runs that a redeal takes apart again: hints that
-// aimed only above the score on the table climbed back after every redeal
-// and went on for ever. Followed to their end, the hints now end them, and
-// no position comes round again.
-TEST(Valentine, HintsThatClimbAfterARedealEnd) {
-    for (uint64_t seed : {3u, 17u, 20u}) {
+// Seed 4 turned four cards without a place for any and was declared lost,
+// though a few redeals bring the cards round to where they build again: a
+// search that runs out of room proves nothing, so play goes on, and a line
+// to a higher score is there to find.
+TEST(Valentine, PlayGoesOnWhereTheSearchCannotTell) {
+    Game game = open("valentine", 4);
+    const game_test::HintPlay play = game_test::play_hints_to_end(game, 6, {kTurn, kRedeal});
+    ASSERT_EQ(play.moves, 6) << play.last_hint;
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+    EXPECT_NE(game.rules.hint(game.table), kOver);
+    // A line of 46 moves, found among some 2,500 positions, raises the score.
+    if (game_test::kTrimmedPlay) return;  // too far for the checked build
+    game_test::Progress score{game_test::Progress::Kind::Score, {}, {}};
+    score.bind(game);
+    const game_test::SearchResult up = game_test::search_progress(game, score, 3000);
+    EXPECT_EQ(up.answer, game_test::Answer::Yes) << game_test::show(game.table);
+}
+
+// Deals 8, 15 and 20 build runs that a redeal takes apart again, and
+// their turns and redeals bring the cards back round to where the game has
+// been. Followed for hundreds of moves, the hints never lead back to a
+// position, and the game stays in play while a line up is in sight.
+TEST(Valentine, HintsNeverComeRound) {
+    for (uint64_t seed : {8u, 15u, 20u}) {
         SCOPED_TRACE(seed);
         Game game = open("valentine", seed);
-        const game_test::HintPlay play = game_test::play_hints_to_end(game, 200, {kTurn, kRedeal});
-        EXPECT_FALSE(play.repeated) << play.last_hint;
-        if (!game_test::kTrimmedPlay)
-            EXPECT_NE(game.state, GameState::Playing) << "after " << play.moves << " moves: " << play.last_hint;
+        const game_test::HintPlay play = game_test::play_hints_to_end(game, 280, {kTurn, kRedeal});
+        EXPECT_FALSE(play.repeated) << "after " << play.moves << " moves: " << play.last_hint;
+        EXPECT_EQ(game.state, GameState::Playing) << "after " << play.moves << " moves: " << play.last_hint;
     }
 }
 
