@@ -305,6 +305,13 @@
 (define (empty-slots slots) (filter empty-slot? slots))
 (define (total-cards slots) (sum (map card-count slots)))
 
+;; The waste's cards that can come to its top before another card goes
+;; home, where its top cards can only be set aside one to an empty place
+;; and room such places are free: the top card and room cards under it.
+(define (waste-in-reach waste room)
+  (let ((cards (get-cards waste)))
+    (list-head cards (min (length cards) (+ room 1)))))
+
 ;;; Foundations ---------------------------------------------------------------
 
 ;; The usual foundation: an ace on an empty pile, then up in suit, no wrap.

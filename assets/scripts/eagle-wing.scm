@@ -175,9 +175,7 @@
 
 ;; The waste's cards that can come to its top in this pass: those the empty
 ;; wings can take off and the one under them.
-(define (waste-cards-in-reach)
-  (let ((cards (get-cards waste)))
-    (list-head cards (min (length cards) (+ (wing-room) 1)))))
+(define (waste-cards-in-reach) (waste-in-reach waste (wing-room)))
 
 ;; Can a card a foundation takes now be brought into play before any other
 ;; card goes home? Every stock card comes up on the waste in this pass, and

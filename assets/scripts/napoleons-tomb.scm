@@ -88,14 +88,12 @@
 ;; are empty cells to take them. Nothing else moves a waste card.
 (define (card-can-go-home?)
   (let* ((ranks (filter (lambda (rank) rank) (map next-rank (foundations))))
-         (wanted? (lambda (card) (memv (get-rank card) ranks)))
-         (waste-cards (get-cards waste))
-         (reach (+ 1 (length (filter empty-slot? cells)))))
+         (wanted? (lambda (card) (memv (get-rank card) ranks))))
     (or (any wanted? (append-map get-cards cells))
         (any wanted? (get-cards stock))
         (any wanted? (if (redeal-allowed?)
-                         waste-cards
-                         (take waste-cards (min reach (length waste-cards))))))))
+                         (get-cards waste)
+                         (waste-in-reach waste (length (empty-slots cells))))))))
 
 ;; Turn a card onto the waste, or the waste back over as the stock.
 (define (tomb-deal)

@@ -162,11 +162,10 @@
 ;; top come up only as the cards above them go into the open cells, one cell
 ;; each.
 (define (reachable-stock-cards)
-  (let ((waste-cards (get-cards waste)))
-    (append (get-cards stock)
-            (if (> (redeals-left) 0)
-                waste-cards
-                (take waste-cards (min (length waste-cards) (+ 1 (open-cell-count))))))))
+  (append (get-cards stock)
+          (if (> (redeals-left) 0)
+              (get-cards waste)
+              (waste-in-reach waste (open-cell-count)))))
 
 (define (open-cell-count) (length (filter cell-open? (append corners sides))))
 
