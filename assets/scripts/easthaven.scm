@@ -118,19 +118,34 @@
 ;; apart, so a pile moved whole to an empty one leads nowhere new.
 (define (endgame-slots) (append foundations (list tableau)))
 
-(define (home-count) (total-cards foundations))
+(define (home-count) (caddr (homes-read)))
+
+;; What the foundations take (the library's foundation-needs) and the cards
+;; they hold, kept with the lists of the foundations they were read from: a
+;; search asks in every position it meets, and moves cards between piles far
+;; more often than home or back.
+(define homes-kept (list '() #f 0))
+
+(define (homes-read)
+  (let ((homes (map get-cards foundations)))
+    (if (and (pair? (car homes-kept)) (every eq? homes (car homes-kept)))
+        homes-kept
+        (begin (set! homes-kept (list homes (foundation-needs foundations) (sum (map length homes))))
+               homes-kept))))
 
 ;; Twice the cards home, and one more while a card on top of a pile can go
 ;; home next: a line is seen to reach one more card home a move sooner.
 (define (home-ahead)
-  (let ((needs (foundation-needs foundations)))
-    (+ (* 2 (home-count))
-       (if (any (lambda (pile)
-                  (let ((card (top-card pile)))
-                    (and card (face-up? card) (home-by-needs card needs))))
-                tableau)
-           1
-           0))))
+  (let ((homes (homes-read)))
+    (+ (* 2 (caddr homes)) (if (top-goes-home? tableau (car (cadr homes))) 1 0))))
+
+;; need: the rank each suit's foundation takes next, by suit.
+(define (top-goes-home? piles need)
+  (and (pair? piles)
+       (or (let ((cards (get-cards (car piles))))
+             (and (pair? cards) (face-up? (car cards))
+                  (= (get-rank (car cards)) (vector-ref need (get-suit (car cards))))))
+           (top-goes-home? (cdr piles) need))))
 
 ;; The foundation card goes onto next by the needs the library's
 ;; foundation-needs read once for a position, or #f.
@@ -166,60 +181,88 @@
 
 ;;; Every legal move, but of moves that lead to the same position with the
 ;;; piles in another order, only one: cards go to the first empty pile
-;;; only, and a pile never moves whole to an empty one. A run can go onto a
-;;; card in one way at most, found from the ranks.
+;;; only, and a pile never moves whole to an empty one. A search asks for
+;;; the moves of every position it expands, so each pile's top is read once
+;;; per position and filed by the rank of the card it takes (as Klondike
+;;; files them), with a mask of those ranks: a run, whose cards go down one
+;;; rank at a time, is looked at card by card only when its ranks meet the
+;;; mask.
 
 ;; The move, in a list, when ok; else the empty list.
 (define (move-if ok from count to) (if ok (list (make-move from count to)) '()))
 
+(define (rank-bit rank) (expt 2 rank))
+
 (define (endgame-moves)
-  (let* ((piles (map (lambda (p) (cons p (get-cards p))) tableau))
-         (space (find (lambda (pile) (null? (cdr pile))) piles))
-         (built (filter (lambda (pile) (pair? (cdr pile))) piles))
-         (needs (foundation-needs foundations)))
-    (append (append-map (lambda (pile) (home-moves pile needs)) built)
-            (append-map (lambda (home) (take-back-moves home built space)) foundations)
-            (append-map (lambda (pile) (pile-moves pile built space)) built))))
+  (let ((by-rank (make-vector 14 '())))
+    (let file ((piles (reverse tableau)) (built '()) (space #f) (wanted 0))
+      (if (pair? piles)
+          (let ((top (top-card (car piles))))
+            (if top
+                (let ((rank (rank-to-go-on top)))
+                  (vector-set! by-rank rank (cons (cons (car piles) top) (vector-ref by-rank rank)))
+                  (file (cdr piles) (cons (car piles) built) space
+                        (if (= 0 (logand wanted (rank-bit rank))) (+ wanted (rank-bit rank)) wanted)))
+                (file (cdr piles) built (car piles) wanted)))
+          (append (home-moves built)
+                  (append-map (lambda (home) (take-back-moves home by-rank space)) foundations)
+                  (append-map (lambda (pile) (pile-moves pile by-rank wanted space)) built))))))
 
-(define (home-moves pile needs)
-  (let ((home (and (face-up? (cadr pile)) (home-by-needs (cadr pile) needs))))
-    (move-if home (car pile) 1 home)))
+(define (home-moves piles)
+  (let ((needs (cadr (homes-read))))
+    (let loop ((piles piles) (out '()))
+      (if (null? piles)
+          (reverse out)
+          (let* ((card (top-card (car piles)))
+                 (home (and (face-up? card) (home-by-needs card needs))))
+            (loop (cdr piles) (if home (cons (make-move (car piles) 1 home) out) out)))))))
 
-;; The top card of a foundation onto every pile it fits: a pile whose top
-;; takes a card of its rank.
-(define (take-back-moves home built space)
+;; The piles filed under rank whose top takes card, as moves of count cards
+;; from from, consed onto out.
+(define (moves-onto-rank from count card tops out)
+  (cond ((null? tops) out)
+        ((and (not (= (caar tops) from)) (tableau-fits? card (cdar tops)))
+         (moves-onto-rank from count card (cdr tops) (cons (make-move from count (caar tops)) out)))
+        (else (moves-onto-rank from count card (cdr tops) out))))
+
+;; The top card of a foundation onto every pile it fits, then into the first
+;; empty pile.
+(define (take-back-moves home by-rank space)
   (let ((card (top-card home)))
     (if card
-        (append (append-map (lambda (pile)
-                              (move-if (and (= (rank-to-go-on (cadr pile)) (get-rank card))
-                                            (tableau-fits? card (cadr pile)))
-                                       home 1 (car pile)))
-                            built)
-                (move-if (and space (tableau-fits? card #f)) home 1 (and space (car space))))
+        (append (reverse (moves-onto-rank home 1 card (vector-ref by-rank (get-rank card)) '()))
+                (move-if (and space (tableau-fits? card #f)) home 1 space))
         '())))
 
-;; Part or all of the pile's run onto a pile whose top takes it and, while
-;; some cards stay behind, to the first empty pile.
-(define (pile-moves pile built space)
-  (let* ((from (car pile))
-         (cards (cdr pile))
+;; Part or all of the pile's run onto every pile that takes one of its cards
+;; (one at most: one rank), in the piles' order, and, while some cards stay
+;; behind, to the first empty pile, longest first.
+(define (pile-moves from by-rank wanted space)
+  (let* ((cards (get-cards from))
          (counts (run-counts from cards))
-         (n (length counts))
-         (low (get-rank (car cards))))
-    (append
-     (append-map (lambda (target)
-                   (let ((count (- (get-rank (cadr target)) low)))
-                     (move-if (and (not (= (car target) from)) (<= 1 count n)
-                                   (tableau-fits? (list-ref cards (- count 1)) (cadr target)))
-                              from count (car target))))
-                 built)
-     (if space
-         (append-map (lambda (count)
-                       (move-if (and (< count (length cards))
-                                     (tableau-fits? (list-ref cards (- count 1)) #f))
-                                from count (car space)))
-                     counts)
-         '()))))
+         (n (if (pair? counts) (car counts) 0))
+         (low (get-rank (car cards)))
+         (onto (if (= 0 (logand wanted (* (- (rank-bit n) 1) (rank-bit low))))
+                   '()
+                   (run-onto-piles from cards n low by-rank))))
+    (append (if (and (pair? onto) (pair? (cdr onto)))
+                (sort onto (lambda (a b) (< (move-to a) (move-to b))))
+                onto)
+            (if space (space-moves from cards n space) '()))))
+
+(define (run-onto-piles from cards n low by-rank)
+  (let walk ((run cards) (count 1) (out '()))
+    (if (> count n)
+        out
+        (walk (cdr run) (+ count 1)
+              (moves-onto-rank from count (car run) (vector-ref by-rank (+ low count -1)) out)))))
+
+(define (space-moves from cards n space)
+  (let walk ((run cards) (count 1) (out '()))
+    (if (or (> count n) (null? (cdr run)))
+        out
+        (walk (cdr run) (+ count 1)
+              (if (tableau-fits? (car run) #f) (cons (make-move from count space) out) out)))))
 
 ;; Face-up cards lying on a face-up card they do not fit.
 (define (misfits cards)

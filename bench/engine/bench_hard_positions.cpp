@@ -209,6 +209,20 @@ const HardPosition kSpider{"spider", 1, {
 }};
 BENCHMARK_CAPTURE(BM_HardMove, spider_36, &kSpider, 36)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Easthaven deal 41 by its hints: the end test after move 41 (a card home
+// with the stock out) looks as far as the game ever looks before it ends the
+// deal, its deepest search running out of room.
+const HardPosition kEasthaven{"easthaven", 41, {
+    {'n', 0, 0, 0}, {'d', 7, 1, 9}, {'d', 7, 1, 11}, {'d', 7, 1, 1}, {'d', 9, 2, 10}, {'d', 9, 1, 10},
+    {'d', 9, 1, 2}, {'d', 11, 2, 6}, {'d', 6, 3, 11}, {'n', 0, 0, 0}, {'d', 5, 1, 3}, {'d', 5, 1, 6},
+    {'d', 8, 1, 5}, {'d', 10, 1, 6}, {'n', 0, 0, 0}, {'d', 5, 1, 1}, {'d', 10, 1, 1}, {'d', 9, 1, 11},
+    {'n', 0, 0, 0}, {'d', 6, 1, 2}, {'d', 5, 1, 6}, {'d', 5, 2, 6}, {'d', 5, 1, 10}, {'d', 8, 1, 9},
+    {'d', 8, 1, 2}, {'d', 7, 1, 2}, {'d', 8, 1, 7}, {'d', 9, 2, 6}, {'d', 9, 1, 6}, {'n', 0, 0, 0},
+    {'d', 5, 1, 3}, {'d', 5, 1, 7}, {'d', 6, 1, 5}, {'d', 5, 1, 8}, {'d', 6, 7, 5}, {'d', 6, 3, 11},
+    {'d', 5, 7, 6}, {'d', 6, 8, 5}, {'d', 6, 1, 8}, {'d', 6, 1, 1}, {'d', 8, 1, 6}, {'d', 8, 1, 1},
+}};
+BENCHMARK_CAPTURE(BM_HardMove, easthaven_41, &kEasthaven, 41)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The Chessboard family moves one card at a time: Chessboard deal 6, Fortress
 // and Bear River deal 9.
 const HardPosition kChessboard{"chessboard", 6, {{'d', 5, 1, 0}, {'d', 7, 1, 1}, {'d', 4, 1, 2}, {'d', 10, 1, 13}}};

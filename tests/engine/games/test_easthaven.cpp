@@ -11,6 +11,7 @@
 #include "game_search.h"
 #include "hint_play.h"
 #include "klondike_family.h"
+#include "lookahead_moves.h"
 
 namespace {
 
@@ -368,6 +369,71 @@ TEST(Easthaven, ACardThatCouldOnlyLieOnOneTakenBackFromItsOwnFoundationEndsTheDe
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// The end game's search lists its moves from piles filed by the rank they
+// take: it must list exactly the drags the board takes from a tableau pile
+// or a foundation onto a tableau pile, and from a pile home, save moves
+// that only change the order of the piles (into any but the first empty
+// pile, a whole pile into an empty one). Empty piles count as one place,
+// and so do the foundations. The first position is where deal 41, played
+// by its hints, ends: long runs, a foundation to start, no empty pile; the
+// second has two empty piles and cards to take back.
+long target_class(Game& game, size_t slot) {
+    if (slot >= kFoundation && slot < kTableau) return -1;
+    return game.table.slots[slot].cards.empty() ? -2 : static_cast<long>(slot);
+}
+
+std::set<lookahead::MoveKey> board_moves(Game& game) {
+    std::set<lookahead::MoveKey> out;
+    for (size_t from = kFoundation; from < kTableau + 7; ++from) {
+        const size_t size = game.table.slots[from].cards.size();
+        const size_t most = from < kTableau ? std::min<size_t>(size, 1) : size;
+        for (size_t n = 1; n <= most; ++n)
+            for (size_t to = kFoundation; to < kTableau + 7; ++to) {
+                const bool home = to < kTableau;
+                if (to == from || (home && (from < kTableau || n != 1))) continue;
+                if (!home && from >= kTableau && game.table.slots[to].cards.empty() && n == size) continue;
+                if (can_drop(game, from, n, to)) out.insert({from, n, target_class(game, to)});
+            }
+    }
+    return out;
+}
+
+TEST(Easthaven, TheEndGameSearchTriesEveryDragThatLeadsSomewhereNew) {
+    const std::vector<klondike_family::Piles> positions = {
+        {{1, "AS 2S 3S 4S 5S"},
+         {2, "AD 2D 3D 4D"},
+         {3, "AC 2C"},
+         {5, "KH QS JH 10S 9H 8C 7D 6C"},
+         {6, "4H"},
+         {7, "5H 7S 3C 2H KC QD"},
+         {8, "#5C #7C 6D"},
+         {9, "6H"},
+         {10, "#8H #AH KD KS QH JS 10D 9S 8D"},
+         {11, "#9C #4C 8S 7H 6S 5D 3H JC 10H QC JD 10C 9D"}},
+        {{1, "AC 2C 3C 4C 5C 6C 7C"},
+         {2, "AD 2D 3D 4D 5D"},
+         {3, "AH"},
+         {4, "AS 2S"},
+         {5, "9H 8C 7D"},
+         {7, "#6D KS KD"},
+         {8, "#2H KC QH JS"},
+         {9, "#9C 6S 5D"},
+         {10, "10D 9S 8D"}},
+    };
+    for (size_t i = 0; i < positions.size(); ++i)
+        for (const bool kings_only : {false, true}) {
+            Game game = open("easthaven", 1);
+            clear(game);
+            set_piles(game, positions[i]);
+            game.set_option(0, kings_only);
+            game.start_playing();
+            const std::set<lookahead::MoveKey> board = board_moves(game);
+            EXPECT_FALSE(board.empty()) << i;
+            EXPECT_EQ(lookahead::script_moves(game, "endgame-moves", target_class), board)
+                << "position " << i << (kings_only ? ", kings only" : "");
+        }
 }
 
 // Following the hints: every hint names a legal move, and a hint without a
