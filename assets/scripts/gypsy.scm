@@ -268,13 +268,18 @@
 ;; first one that takes no card back from a foundation (a card taken back
 ;; lies on top, wanted again, and every move that leaves it there looks as
 ;; near, so lines that take cards back would fill the look before a short
-;; line that needs none); then one through any positions, where each card
-;; fewer at home counts as one more card to dig through. A foundation's wish
-;; for a card it held when the look began is no progress, so only the wishes
-;; of foundations holding at least as many cards as then count. Where no
-;; card can come back the second look sees the first one's positions in the
-;; same order, so it alone is asked.
-(define guided-cap 300)
+;; line that needs none); then one through positions with at most one card
+;; fewer at home than at the start, where that card counts as one more card
+;; to dig through and each move of the line as one more too.
+;; The lines home left at such a point are short (a card back, a run onto
+;; it, the cards it freed home), while the moves that shift runs about
+;; without bringing a wanted card nearer are many: a look that dug on down
+;; one line of them would spend its cap there. A foundation's wish for a
+;; card it held when the look began is no progress, so only the wishes of
+;; foundations holding at least as many cards as then count. Where no card
+;; can come back the second look sees the first one's positions, so it
+;; alone is asked.
+(define guided-cap 600)
 (define guided-keeping-cap 100)
 
 (define (guided-home-move)
@@ -284,7 +289,8 @@
                  (line-of (apply search-progress-guided (gypsy-search) 'estimate estimate 'best-line #t parts))))
          (found (or (and (returns-allowed?)
                          (look (lambda () (wanted-depth held)) 'floor home 'cap guided-keeping-cap))
-                    (look (lambda () (+ (wanted-depth held) (max 0 (- home (home-count))))) 'cap guided-cap))))
+                    (look (lambda () (+ (wanted-depth held) (max 0 (- home (home-count)))))
+                          'floor (- home 1) 'depth-weight 1 'cap guided-cap))))
     (and found
          (begin (keep-line! found (all-cards) search-play!)
                 (car found)))))
@@ -297,16 +303,36 @@
     (and move (not (leads-back? (gypsy-search) move)) move)))
 
 ;; The fewest cards that lie on a card some foundation takes next, of the
-;; foundations that hold at least as many cards as held gives for each.
+;; foundations that hold at least as many cards as held gives for each. A
+;; look asks it of every position it sees, and most of them have the
+;; foundations and most piles of the one before: the cards wanted are kept
+;; while the foundations are the same lists, and each pile's depth while
+;; the pile and the cards wanted are.
 (define (wanted-depth held)
+  (let ((wanted (wanted-cards held)))
+    (apply min 64 (by-place last-depths (lambda (cards) (depth-of-wanted cards wanted))
+                            (map get-cards (if waste (cons waste tableau) tableau))))))
+
+(define kept-wanted #f)                     ; (held piles . wanted)
+(define last-depths (make-vector 16 #f))
+
+(define (wanted-cards held)
+  (let ((piles (map get-cards foundations)))
+    (if (and kept-wanted (eq? (car kept-wanted) held) (every eq? piles (cadr kept-wanted)))
+        (cddr kept-wanted)
+        (let ((wanted (read-wanted held)))
+          (set! kept-wanted (cons held (cons piles wanted)))
+          (set! last-depths (make-vector 16 #f))
+          wanted))))
+
+(define (read-wanted held)
   (let ((wanted (make-vector 64 #f)))
     (for-each (lambda (f least)
                 (let ((top (top-card f)))
                   (if (>= (card-count f) least)
                       (vector-set! wanted (if top (home-index top (+ (get-rank top) 1)) ace) #t))))
               foundations held)
-    (apply min 64 (map (lambda (cards) (depth-of-wanted cards wanted))
-                       (map get-cards (if waste (cons waste tableau) tableau))))))
+    wanted))
 
 (define (depth-of-wanted cards wanted)
   (let loop ((cards cards) (depth 0))

@@ -127,17 +127,20 @@
 ;; saw, when that is above the start's: a hint can follow the best line in
 ;; sight where no line reaches the goal. Such a search, like
 ;; search-progress-line, takes no first move to a position search-avoid
-;; turns away.
+;; turns away. Given the part depth-weight, a number, a position counts as
+;; that much farther for each move of the line to it: where the estimate
+;; calls many positions alike, the search then looks at the short lines
+;; among them before the long ones.
 (define guided-levels 64)
 
 (define (search-progress-guided . args)
   (let ((s (as-searcher args)))
     (guided-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
                    (goal-part s) (part-or s 'floor #f) (part s 'estimate) (part s 'cap)
-                   (part-or s 'best-line #f))))
+                   (part-or s 'best-line #f) (part-or s 'depth-weight #f))))
 
-(define (guided-search slots moves play! measure goal floor estimate cap keep-best)
-  (search-guided slots moves play! measure goal floor estimate cap keep-best))
+(define (guided-search slots moves play! measure goal floor estimate cap keep-best depth-weight)
+  (search-guided slots moves play! measure goal floor estimate cap keep-best depth-weight))
 
 ;; Positions a hint must not lead back to. While (search-avoid) gives a
 ;; procedure (avoid? position), a line whose first move leads to a position

@@ -339,7 +339,7 @@ const HostProcedure kProcedures[] = {
     {"with-search-avoid", with_search_avoid, 2, 2},
     {"search-avoid", search_avoid, 0, 0},
     {"search-breadth-first", host::search_breadth_first, 8, 8},
-    {"search-guided", host::search_guided, 9, 9},
+    {"search-guided", host::search_guided, 9, 10},
 };
 
 }  // namespace

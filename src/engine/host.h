@@ -122,7 +122,7 @@ private:
 // those seen. The game's moves, play and measure are called back.
 // (search-breadth-first slots moves play! measure goal floor cap near-goal)
 scheme::Result search_breadth_first(scheme::Interp& interp, scheme::Args& args);
-// (search-guided slots moves play! measure goal floor estimate cap keep-best)
+// (search-guided slots moves play! measure goal floor estimate cap keep-best [depth-weight])
 scheme::Result search_guided(scheme::Interp& interp, scheme::Args& args);
 
 // Integers as the host procedures take them: an Int as it is, a Real

@@ -46,13 +46,16 @@ struct Lines {
     struct Step {
         Value move;
         int32_t before;
+        int32_t length;  // moves in the line, this one included
     };
     std::vector<Step> steps;
 
     int32_t add(Value move, int32_t before) {
-        steps.push_back({std::move(move), before});
+        steps.push_back({std::move(move), before, before < 0 ? 1 : length(before) + 1});
         return static_cast<int32_t>(steps.size() - 1);
     }
+    // Moves in the line that ends in step `at` (-1: none).
+    int32_t length(int32_t at) const { return at < 0 ? 0 : steps[static_cast<size_t>(at)].length; }
     // The script list of the line that ends in step `at`, first move first.
     Value line(int32_t at) const {
         Value list = Value::nil();
@@ -226,13 +229,24 @@ Result search_breadth_first(Interp& interp, Args& args) {
 }
 
 // Nearest by the estimate first, the newest first among equals; see
-// search-progress-guided in search.scm for what it answers.
+// search-progress-guided in search.scm for what it answers. Given a weight
+// (args[9], #f or absent: none), a position's level is its estimate plus the
+// weight times the moves that led to it: among positions the estimate calls
+// alike the search then widens before it digs, instead of following one
+// line down a stretch where no move looks better than another.
 Result search_guided(Interp& interp, Args& args) {
     constexpr size_t kLevels = 64;  // guided-levels in search.scm
     Host& host = host_of(interp);
     SEARCH_TRY(parts, parts_of(args, 7));
     Value estimate = args[6];
     bool keep_best = args[8].truthy();
+    double depth_weight = 0;
+    if (args.size() > 9 && !args[9].is_false()) {
+        auto weight = cap_of(args[9]);
+        if (!weight || weight.value() < 0)
+            return scheme::error("search: the depth weight is no number from 0 up: {}", args[9]);
+        depth_weight = weight.value();
+    }
     Value start = position_now(host);
     Value best_measure = Value::boolean(false);
     if (keep_best) {
@@ -261,6 +275,7 @@ Result search_guided(Interp& interp, Args& args) {
         if (!level.value().is_number())
             return scheme::error("search: an estimate is no number: {}", level.value());
         double e = level.value().is_int() ? static_cast<double>(level.value().as_int()) : level.value().as_real();
+        e += depth_weight * lines.length(line);
         size_t at = e >= static_cast<double>(kLevels - 1) ? kLevels - 1 : e > 0 ? static_cast<size_t>(e) : 0;
         levels[at].emplace_back(std::move(position), line);
         if (at < low) low = at;

@@ -1,8 +1,9 @@
 // The library's searches (search.scm, with their loops in the host) on a
 // tiny game whose lines can be worked out by hand: what they answer, by
 // named parts or by position, at the cap, under a floor, near a lower goal,
-// the guided search's best line, the positions a hint keeps away from, and a
-// game procedure that fails inside the search.
+// the guided search's best line and its weight on a line's length, the
+// positions a hint keeps away from, and a game procedure that fails inside
+// the search.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -216,6 +217,8 @@ TEST_F(SearchTest, AFailureInsideTheSearchGivesTheTableBack) {
         {"(search-progress tiny 'moves (lambda () 'none))", scheme::kStepBudget},
         {"(search-progress-guided tiny 'estimate (lambda () (if (pair? (get-cards 2)) \"far\" 0)))",
          scheme::kStepBudget},
+        {"(search-progress-guided tiny 'estimate (lambda () 0) 'depth-weight 'far)", scheme::kStepBudget},
+        {"(search-progress-guided tiny 'estimate (lambda () 0) 'depth-weight -1)", scheme::kStepBudget},
         {"(search-progress tiny 'play endless-play!)", 200000},
         {"(search-progress-guided tiny 'play endless-play! 'estimate (lambda () 0))", 200000},
     };
@@ -229,6 +232,32 @@ TEST_F(SearchTest, AFailureInsideTheSearchGivesTheTableBack) {
                   "(() ((2 3 #t) (1 3 #t)) () ())")
             << c.call;
         EXPECT_EQ(run("(search-progress-line tiny)"), "((1 2) (1 0))") << "after " << c.call;
+    }
+}
+
+// Four cards over the ace and no estimate to tell positions apart: newest
+// first, the guided search follows one line down and finds a long way home;
+// with each move of a line counted as farther, it finds a shortest one, as
+// the breadth-first search does. A weight of 0 is no weight.
+TEST_F(SearchTest, TheGuidedSearchWeighsTheLinesLength) {
+    ASSERT_EQ(run("(deal! '() '(4 3 2 1) '() '())"), "#t");
+    const std::string guided = "(search-progress-guided tiny 'estimate (lambda () 0)";
+    struct Case {
+        std::string call;
+        const char* moves;
+    };
+    const Case cases[] = {
+        {"(search-progress-line tiny)", "4"},
+        {guided + ")", "5"},
+        {guided + " 'depth-weight 0)", "5"},
+        {guided + " 'depth-weight 1)", "4"},
+        {guided + " 'depth-weight 1/2)", "4"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = run(c.call);
+        ASSERT_TRUE(line.starts_with("((")) << c.call << ": " << line;
+        EXPECT_EQ(run("(length '" + line + ")"), c.moves) << c.call << ": " << line;
+        EXPECT_EQ(run("(measure-after '" + line + " home)"), "1") << c.call << ": " << line;
     }
 }
 

@@ -230,12 +230,26 @@ TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
     EXPECT_EQ(game.state, GameState::Lost);
 }
 
-// Deal 42 once ended Lost while three moves still brought a card home (the
-// seven of diamonds and the king of spades into the two empty piles, the four
-// of clubs home): the look for any line home went first among positions where
-// a card taken back from a foundation lay on top, wanted again, and ran out
-// of room there.
-TEST(Gypsy, FollowingTheHintsNoLossWhileALineHomeIsLeft) { game_test::expect_honest_end("gypsy", 42, 400, 3000); }
+// Deals that once ended Lost while a short line still brought a card home.
+// 42: three moves (the seven of diamonds and the king of spades into the two
+// empty piles, the four of clubs home); the look for any line home went
+// first among positions where a card taken back from a foundation lay on
+// top, wanted again, and ran out of room there. 23 and 35: five moves, the
+// first taking a card back from a foundation for a run to go onto (23: the
+// jack of diamonds onto the queen of clubs, the run from the ten of clubs
+// onto it, the queen of spades onto the king of diamonds, the jack and queen
+// of spades home; 35: the nine of clubs back, the run from the eight of
+// hearts onto it, the run from the king of spades into the pile it emptied,
+// the three of diamonds and the six of hearts home); the look dug down one
+// line of moves that shift runs about and ran out of room there.
+TEST(Gypsy, FollowingTheHintsNoLossWhileALineHomeIsLeft) {
+#ifdef VORNELLE_SANITIZE
+    const uint64_t seeds[] = {42};  // the checked build is many times slower: the release run checks the others
+#else
+    const uint64_t seeds[] = {42, 23, 35};
+#endif
+    for (uint64_t seed : seeds) game_test::expect_honest_end("gypsy", seed, 400, 3000);
+}
 
 // The searches' move list reads the piles from a table of top cards by rank
 // and colour and leaves out only the moves that lead where another does: along
