@@ -107,7 +107,6 @@ inline const std::set<std::string>& position_variables() {
         "resort-used",       // Labyrinth: the one last-resort move is spent
         "call",              // Treize: the rank called last
         "pass-hits",         // Treize: hits turned up in this pass
-        "missed-passes",     // Treize: whole passes without a hit, which end the game
         "hit-waiting",       // Treize: the waste's top card may go to the discard pile
     };
     return names;
@@ -129,6 +128,11 @@ inline const std::set<std::string>& history_variables() {
         "spider-moves",   // Spider: moves made, for the score
         "run",            // Triple Peaks: cards played since the last deal, for the score
         "pass",           // Treize: passes through the stock, never limited
+        // Treize: passes in a row without a hit. It ends the game once such
+        // passes have brought every card back to the call it met before; as
+        // part of the position it would make a deal that goes on round after
+        // that look new with every pass.
+        "missed-passes",
         "redeals",        // Valentine: redeals made, never limited
     };
     return names;
@@ -148,11 +152,14 @@ inline std::vector<std::string> saved_variables(Game& game) {
 // their faces, the pass counter (FLIP-COUNTER: a redeal count changes what
 // can still happen) and the position variables above. The score, the status
 // message and the script's records of the past are left out, so a position
-// the game comes back to has the key it had before.
+// the game comes back to has the key it had before. Without the pass
+// counter, the key finds a deal whose passes come round: in a game that
+// never limits its passes the counter alone would make each one new.
 struct PositionKey {
     std::vector<size_t> variables;  // indices into the saved variables
+    bool passes = true;             // the pass counter is part of the key
 
-    explicit PositionKey(Game& game) {
+    explicit PositionKey(Game& game, bool with_passes = true) : passes(with_passes) {
         const std::vector<std::string> names = saved_variables(game);
         for (size_t i = 0; i < names.size(); ++i)
             if (position_variables().count(names[i])) variables.push_back(i);
@@ -167,7 +174,7 @@ struct PositionKey {
         }
         std::optional<std::vector<scheme::Value>> state = s.state.to_vec();
         if (!state || state->size() < 4) return key;
-        key += (*state)[1].repr();
+        if (passes) key += (*state)[1].repr();
         std::optional<std::vector<scheme::Value>> values = (*state)[3].to_vec();
         for (size_t i : variables)
             if (values && i < values->size()) key += ' ' + (*values)[i].repr();
@@ -176,6 +183,12 @@ struct PositionKey {
 };
 
 inline std::string search_key(Game& game) { return PositionKey(game)(capture(game)); }
+
+// The pass counter (FLIP-COUNTER) of a captured position, as text.
+inline std::string pass_counter(const Snapshot& s) {
+    std::optional<std::vector<scheme::Value>> state = s.state.to_vec();
+    return state && state->size() >= 2 ? (*state)[1].repr() : std::string();
+}
 
 // Refreshes the Deal flag for the position on the table without the script's
 // end test: Game runs that test only while the game is not over.

@@ -1,16 +1,18 @@
 // What must hold for every game, checked by playing twenty deals of each to
 // their end by its hints and twenty by random legal actions, and searching
 // the legal actions from where play stopped (positions told apart as the
-// player sees them: see PositionKey):
+// player sees them: see PositionKey; a play stopped at its step cap with
+// Deal on is first played on by Deal: see play_on):
 //  - a game ends Lost only when no legal play can bring another card home (or
 //    otherwise get nearer the goal), and one played to a win ends Won;
 //  - a deal where nothing new can happen any more ends instead of staying in
-//    play;
+//    play, also one where Deal would only bring the same cards round;
 //  - following the hints never comes back to a position, every hinted move is
 //    one the board accepts, "no moves" is said only when nothing useful is
 //    left, and after the end the hint never asks for Deal;
 //  - a game that ends Lost with cards in its stock has Deal switched off and a
 //    hint that says it is over.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,6 +65,16 @@ constexpr int kFinishSteps = 300;
 // (see node_cap): games whose end test looks one move ahead get this much.
 constexpr size_t kMinNodeCap = 100;
 constexpr size_t kWinNodeCap = 20;
+#endif
+
+// A play that stops with Deal on is played on (see play_on) in at most this
+// many actions: thirteen passes through two full decks, more than any game
+// needs to come round or end. The checked build plays on a step or two.
+constexpr int kLongestPlayOn = 13 * 105;
+#ifdef VORNELLE_SANITIZE
+constexpr int kPlayOnCap = 2;
+#else
+constexpr int kPlayOnCap = kLongestPlayOn;
 #endif
 
 // How many positions the search that checks a claimed loss, or calls a deal
@@ -163,10 +176,12 @@ struct Walk {
     std::string last_hint;
     bool hint_says_over = false;
     bool stopped_unknown = false;  // a hint text the reader does not know
+    int played_on = 0;             // of the moves, those made after the play stopped (see play_on)
 
     std::string where() const {
         std::string out = how + " seed " + std::to_string(seed) + " after " + std::to_string(moves.size()) +
                           " moves";
+        if (played_on > 0) out += " (the last " + std::to_string(played_on) + " played on by Deal and progress)";
         const size_t from = moves.size() > 8 ? moves.size() - 8 : 0;
         if (from < moves.size()) out += ", last moves:";
         for (size_t i = from; i < moves.size(); ++i) out += "\n    " + std::to_string(i) + ": " + moves[i];
@@ -260,6 +275,99 @@ Walk walk_random(Game& game, uint64_t seed, const Progress& progress) {
     return walk;
 }
 
+// How a play that stopped with Deal on and cards in the stock was played on
+// (see play_on).
+struct PlayedOn {
+    enum class End : uint8_t {
+        NotNeeded,  // the play stopped elsewhere: ended, Deal off, or the stock empty
+        DealOff,    // Deal switched off
+        Ended,      // the game ended
+        // Play came back to a position it had been in, or to one but for the
+        // pass counter in a game that never limits its passes.
+        Round,
+        Cap,  // the cap on actions, and none of the above
+    };
+    End end = End::NotNeeded;
+    int round_from = 0;  // Round: the actions made when the position first stood
+    // Round: in every position on the way round Deal was the only action,
+    // and it made no progress: nothing else can ever happen.
+    bool only_deal = true;
+};
+
+// Would Deal stay on in the position on the table after any number of
+// passes? Asked with the pass counter far beyond any limit a game sets; the
+// position is put back.
+bool passes_unlimited(Game& game) {
+    const Snapshot here = game_test::capture(game);
+    const bool dealable = game.dealable;
+    game.rules.interp->set_global(scheme::Sym::intern("FLIP-COUNTER"), scheme::Value::integer(1000));
+    game_test::refresh_dealable(game);
+    const bool unlimited = game.dealable;
+    game_test::put_back(game, here, dealable);
+    return unlimited;
+}
+
+// A play stopped at its step cap with Deal on and cards in the stock says
+// nothing about the deal yet, and a game whose Deal never switches off
+// would leave every such play there. So the deal is played on, by an
+// action that makes progress while there is one, else by Deal, until Deal
+// switches off, the game ends, or play comes back to a position it has been
+// in since (told apart by PositionKey); the properties judge it there (see
+// check_end). A game that counts its passes in the pass counter comes back
+// to a position only but for the counter: where the game limits its passes,
+// play goes on until Deal switches off; where it never does, the counter
+// changes nothing, and the deal has come round. The actions are counted in
+// the walk.
+PlayedOn play_on(Game& game, Walk& walk, const Progress& progress, int cap = kPlayOnCap) {
+    PlayedOn on;
+    if (ended(game) || !game.dealable || stock_cards(game) == 0 || !walk.faults.empty() || walk.hint_says_over ||
+        walk.stopped_unknown)
+        return on;
+    auto stop = [&](PlayedOn::End end) {
+        on.end = end;
+        return on;
+    };
+    const game_test::PositionKey uncounted(game, false);
+    struct Stood {
+        int actions;         // actions made when the position stood
+        std::string passes;  // the pass counter then
+    };
+    std::unordered_map<std::string, Stood> seen;  // by position, the pass counter aside
+    std::vector<bool> only_deal;  // by actions made: Deal was the only action there, and no gain
+    for (;;) {
+        if (ended(game)) return stop(PlayedOn::End::Ended);
+        if (!game.dealable) return stop(PlayedOn::End::DealOff);
+        const Snapshot here = game_test::capture(game);
+        const std::string passes = game_test::pass_counter(here);
+        auto [first, added] = seen.try_emplace(uncounted(here), Stood{walk.played_on, passes});
+        if (!added && first->second.passes != passes && !passes_unlimited(game)) {
+            first->second = Stood{walk.played_on, passes};
+            added = true;
+        }
+        if (!added) {
+            on.round_from = first->second.actions;
+            on.only_deal = std::all_of(only_deal.begin() + on.round_from, only_deal.end(), [](bool b) { return b; });
+            return stop(PlayedOn::End::Round);
+        }
+        if (walk.played_on == cap) return stop(PlayedOn::End::Cap);
+        const long now = progress.measure(game.table);
+        std::optional<Action> gain;
+        std::optional<std::string> dealt;  // the position Deal leads to
+        std::set<std::string> leads_to;
+        game_test::for_each_step(game, game_test::candidate_actions(game), [&](game_test::Step&& s) {
+            if (s.state == GameState::Won || progress.measure(s.after.table) > now) gain = s.action;
+            if (s.action.kind == Action::Kind::Deal) dealt = s.key;
+            leads_to.insert(s.key);
+            return !gain;
+        });
+        only_deal.push_back(!gain && dealt && leads_to.size() == 1);
+        const Action next = gain.value_or(Action{Action::Kind::Deal, 0, 0, 0});
+        walk.moves.push_back(game_test::describe(next, game.table));
+        game_test::apply(game, next);
+        ++walk.played_on;
+    }
+}
+
 // The dead-deal check tells a position that can go round from one whose
 // lines all run out: a cycle anywhere in the graph, self-made or reached.
 TEST(SearchGraph, ACycleIsFoundWhereverItLies) {
@@ -325,22 +433,29 @@ struct Verdicts {
 //    while dealing changes something, and end once it no longer does). A
 //    dead deal is one with no legal action, or one where the search sees
 //    every position play can reach and none makes progress (its lines go
-//    round, or run out).
+//    round, or run out). A play that stopped with Deal on is first played
+//    on (see play_on); where it comes round to a position it has been in,
+//    the deal is dead when Deal was the only action on the way round and
+//    made no progress, or when the search sees every position play can
+//    reach from there and none makes progress.
 //  - HintsAreHonest: the hints named accepted moves and never led back to a
 //    position; "no moves" is said only when nothing useful is left; after
 //    the end the hint never asks for Deal.
 //  - EndAndDealAgree: a game Lost with cards in its stock has Deal off and a
 //    hint that says it is over.
-void check_end(const std::string& id, Game& game, const Walk& walk, const Progress& progress, bool& replayed) {
+void check_end(const std::string& id, Game& game, const Walk& walk, const PlayedOn& on, const Progress& progress,
+               bool& replayed) {
     Verdicts verdicts{id, walk, {}};
     auto judge = [&](const char* property, bool ok, const std::string& why) { verdicts.check(property, ok, why); };
     judge("HintsAreHonest", true, "");
     for (const std::string& fault : walk.faults) judge("HintsAreHonest", false, fault);
 
     const bool lost = game.state == GameState::Lost;
-    const bool in_play = !ended(game) && !(game.dealable && stock_cards(game) > 0);
+    const bool round = on.end == PlayedOn::End::Round;
+    const bool in_play = !round && !ended(game) && !(game.dealable && stock_cards(game) > 0);
     std::optional<game_test::SearchResult> found;
-    if (lost || in_play || walk.hint_says_over) found = game_test::search_progress(game, progress, node_cap(game));
+    if (lost || in_play || walk.hint_says_over || (round && !on.only_deal))
+        found = game_test::search_progress(game, progress, node_cap(game));
     auto progress_by = [&] {
         return "yet progress is still possible by: " + game_test::describe(found->path, game.table) + "\n" +
                game_test::show(game.table);
@@ -355,6 +470,18 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Progre
                                       " positions it reaches seen; " +
                                       (found->circular ? "play can go round for ever" : "every line runs out") +
                                       "); legal: " + game_test::describe(game_test::legal_actions(game), game.table)) +
+                  "\n" + game_test::show(game.table));
+    }
+    if (round) {
+        const bool dead = on.only_deal || found->answer == Answer::No;
+        const std::string first = on.round_from == 0 ? "the one where the play stopped"
+                                                     : "the one after action " + std::to_string(on.round_from);
+        judge("DeadDealsEnd", !dead,
+              "is still in play, but play on came round: the position after action " +
+                  std::to_string(walk.played_on) + " is " + first + ", and " +
+                  (on.only_deal ? std::string("Deal was the only action on the way, none of them making progress")
+                                : "no legal play from there can make progress (all " + std::to_string(found->nodes) +
+                                      " positions it reaches seen)") +
                   "\n" + game_test::show(game.table));
     }
     if (walk.hint_says_over)
@@ -392,6 +519,45 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Progre
     }
 }
 
+// A Treize deal played on by Deal alone ends Lost once its passes bring no
+// hit; with the end test taken out of the script (Deal never switches off)
+// the same deal comes round, and the dead-deal check calls it dead there,
+// where the play alone, stopped with cards in the stock, said nothing.
+TEST(PlayOn, ADealWhoseDealNeverStopsIsCalledDeadWhereItComesRound) {
+    const struct {
+        const char* patch;  // appended to the script
+        PlayedOn::End end;
+        bool dead;
+    } cases[] = {
+        {"", PlayedOn::End::Ended, false},
+        {"(define (stuck?) #f)", PlayedOn::End::Round, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patch);
+        auto loader = [&](std::string_view name) {
+            std::optional<std::string> text = rules::source(name);
+            if (text && name.find("treize") != std::string_view::npos) *text += c.patch;
+            return text;
+        };
+        auto opened = Game::open("treize", 1, loader);
+        ASSERT_TRUE(opened) << opened.error().message;
+        Game game = opened.take();
+        const Progress progress = progress_for(game, "treize");
+        Walk walk = walk_random(game, 1, progress);
+        const PlayedOn on = play_on(game, walk, progress, kLongestPlayOn);
+        EXPECT_EQ(on.end, c.end) << walk.where() << "\n" << game_test::show(game.table);
+        EXPECT_EQ(game.state, c.dead ? GameState::Playing : GameState::Lost);
+        bool replayed = true;  // no replay from the loss: this test is about the dead deal
+        if (c.dead) {
+            EXPECT_TRUE(on.only_deal);
+            EXPECT_NONFATAL_FAILURE(check_end("treize", game, walk, on, progress, replayed),
+                                    "Deal was the only action on the way");
+        } else {
+            check_end("treize", game, walk, on, progress, replayed);
+        }
+    }
+}
+
 // A game and a block of seeds.
 class GamePlays : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
@@ -406,9 +572,10 @@ TEST_P(GamePlays, PropertiesHoldWherePlayStops) {
         for (uint64_t seed = first; seed < first + kSeedsPerBlock; ++seed) {
             Game game = game_test::open(id, seed);
             const Progress progress = progress_for(game, id);
-            const Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
+            Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
             if (walk.stopped_unknown) unknown.insert(walk.last_hint);
-            check_end(id, game, walk, progress, replayed);
+            const PlayedOn on = play_on(game, walk, progress);
+            check_end(id, game, walk, on, progress, replayed);
         }
     }
     for (const std::string& text : unknown) RecordProperty("unrecognised_hint", text);
