@@ -219,16 +219,107 @@
     (+ (* 10000 (count-if (lambda (l) l) links)) (run-squares links))))
 
 ;; The first move of a line the searches found: to one more link, else to
-;; longer runs, never losing a link on the way. Else what the search for a
-;; link said: 'exhausted or 'unknown.
+;; longer runs, never losing a link on the way. Once few links are missing,
+;; the breadth-first look for a link is kept short, and where it sees none,
+;; a planned line (see planned-move) takes the place of longer runs: there,
+;; gathering cards into longer runs only shuffles them round. Else what the
+;; search for a link said: 'exhausted or 'unknown.
 (define (searched-move)
   (let* ((now (link-count))
-         (up (search-progress (maze-searcher) 'floor now 'cap far-cap)))
-    (if (pair? up)
-        up
-        (let* ((rich (maze-measure))
-               (runs (search-progress (maze-searcher) 'measure maze-measure 'goal rich 'floor rich)))
-          (if (pair? runs) runs up)))))
+         (late (>= now late-links))
+         (up (search-progress (maze-searcher) 'floor now 'cap (if late late-cap far-cap))))
+    (cond ((pair? up) up)
+          ((and late (eq? up 'unknown)) (or (planned-move now) up))
+          (else (let* ((rich (maze-measure))
+                       (runs (search-progress (maze-searcher) 'measure maze-measure 'goal rich
+                                              'floor rich)))
+                  (if (pair? runs) runs up))))))
+
+;;; Joining runs ----------------------------------------------------------------
+;;; Late in a deal the missing links join runs far apart: a run moves card by
+;;; card into gaps beside the card it joins, each card linked as it lands, so
+;;; only the last one adds a link, and first the gaps must come to that card.
+;;; The breadth-first look sees two or three moves. A look led by how near
+;;; the joins are (join-distances) finds such a plan, never losing a link,
+;;; and the hints play its line out (keep-line!). Where the look runs out of
+;;; room first, its line to the position nearest a join is played, and the
+;;; next look goes on from there: each line ends nearer, so they never go
+;;; round.
+
+;; From late-links links on, the look for a link sees late-cap positions
+;; and the led look tries plan-cap moves: the two together stay within the
+;; step budget of a call.
+(define late-links 36)
+(define late-cap 30)
+(define plan-cap 100)
+
+;; The first move of a line to one more link, or nearer one, kept for the
+;; hints after it; #f when none is in sight.
+(define (planned-move now)
+  (let ((line (search-progress-guided (maze-searcher) 'measure join-measure 'estimate join-estimate
+                                      'goal (- (* 4096 (+ now 1)) 1) 'floor (* 4096 now)
+                                      'cap plan-cap 'best-line #t)))
+    (and (pair? line)
+         (begin (keep-line! line (all-cards) search-play!)
+                (car line)))))
+
+;; The next move of the kept line, while it leads to a position the hint
+;; does not keep away from.
+(define (planned-next away)
+  (let ((move (following-line)))
+    (and move (not (look-after-move search-play! move away)) move)))
+
+;; Links first, then how near the nearest join is, then all of them.
+(define (join-measure)
+  (let ((d (join-distances)))
+    (set! measured-joins (cons (search-position) (cadr d)))
+    (+ (* 4096 (car d)) (* 64 (- 63 (cadr d))) (- 63 (min 63 (caddr d))))))
+
+;; The led look asks the estimate right after the measure, of the same
+;; position: the distance is worked out once.
+(define measured-joins (cons #f 0))
+
+(define (join-estimate)
+  (if (eq? (car measured-joins) (search-position))
+      (cdr measured-joins)
+      (cadr (join-distances))))
+
+;; (links nearest total): the links, and how many cards of the nearest join,
+;; and of all joins, lack a gap. For each card X followed (gaps skipped) by
+;; another than its successor S, the run from S must land in the gaps after
+;; X, or the run up to X in the gaps before S; 0: one run can move over now.
+;; A card is coded 13 * suit + rank: its successor's code is one more, as no
+;; king is in play. The ring is read once, as it is for every position a
+;; look meets.
+(define (join-distances)
+  (let collect ((p 53) (codes '()) (places '()))
+    (if (>= p 0)
+        (let ((c (top-card p)))
+          (if c
+              (collect (- p 1) (cons (+ (* 13 (get-suit c)) (get-rank c)) codes) (cons p places))
+              (collect (- p 1) codes places)))
+        (joins-of (list->vector codes) (list->vector places)))))
+
+(define (joins-of codes places)
+  (let* ((n (vector-length codes))
+         (code (lambda (i) (vector-ref codes (modulo i n))))
+         (linked (lambda (i) (= (code (+ i 1)) (+ (code i) 1))))
+         (index (make-vector 56 #f))
+         (gaps-after (lambda (i) (- (modulo (- (vector-ref places (modulo (+ i 1) n)) (vector-ref places i)) 54) 1)))
+         (run-from (lambda (i) (let loop ((i i) (len 1)) (if (and (< len 12) (linked i)) (loop (+ i 1) (+ len 1)) len))))
+         (run-to (lambda (i) (let loop ((i i) (len 1)) (if (and (< len 12) (linked (- i 1))) (loop (- i 1) (+ len 1)) len)))))
+    (let fill ((i 0))
+      (if (< i n)
+          (begin (vector-set! index (vector-ref codes i) i) (fill (+ i 1)))))
+    (let loop ((i 0) (count 0) (best 63) (total 0))
+      (if (>= i n)
+          (list count best total)
+          (let* ((x (vector-ref codes i))
+                 (j (and (not (linked i)) (< (modulo x 13) queen) (vector-ref index (+ x 1))))
+                 (d (and j (min (max 0 (- (run-from j) (gaps-after i)))
+                                (max 0 (- (run-to i) (gaps-after (modulo (- j 1) n))))))))
+            (loop (+ i 1) (if j count (if (linked i) (+ count 1) count))
+                  (if d (min best d) best) (if d (+ total d) total)))))))
 
 ;; Names the gap of a move by the card before it, or else the card after it.
 (define (gap-name move)
@@ -246,8 +337,8 @@
 (define (as-pair move) (list (move-from move) (move-to move)))
 
 ;; The card's order first, for a move that adds a link by itself: one that
-;; completes a link, one that builds in suit. Then a line the searches
-;; found. When they see none, the game may be over (no line at all adds a
+;; completes a link, one that builds in suit. Then the rest of a line
+;; planned before (see planned-move), then a line the searches found. When they see none, the game may be over (no line at all adds a
 ;; link, leading back or not); else the move to a position this game has
 ;; not been in that is best by the finer measure. No hint leads back to a
 ;; position the game has been in, so the hints never go round: where every
@@ -280,7 +371,8 @@
    (lambda ()
      (let* ((moves (all-moves))
             (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves)))
-            (found (or (gaining completes-link?) (gaining builds-in-suit?) (searched-move))))
+            (found (or (gaining completes-link?) (gaining builds-in-suit?) (planned-next away)
+                       (searched-move))))
        (cond ((and (pair? found) (= (length found) 2)) (as-move found))
              ((pair? found) found)
              ((and (eq? found 'exhausted) (not (without-avoiding game-over))) 'exhausted)

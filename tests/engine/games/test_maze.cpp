@@ -166,6 +166,18 @@ int follow_hints(Game& game, int steps) {
     return moves;
 }
 
+// Following the hints wins within `steps` moves. The sanitizer build, many
+// times slower, checks only the first few hints.
+void expect_hints_win(Game& game, int steps) {
+#ifdef VORNELLE_SANITIZE
+    follow_hints(game, 4);
+    (void)steps;
+#else
+    const int moves = follow_hints(game, steps);
+    EXPECT_EQ(game.state, GameState::Won) << "after " << moves << " moves, score " << game.table.score;
+#endif
+}
+
 // Plays a deal by its hints: each names a legal move and no position comes
 // round again (seed 2 once went back and forth from its 64th move).
 TEST(Maze, FollowingTheHintsPlaysLegalMovesAndNeverComesBack) {
@@ -195,12 +207,17 @@ TEST(Maze, TheHintGoesOnWhereTheLookAheadSeesNoLink) {
     game.start_playing();
     game.test_end_of_game();
     ASSERT_EQ(game.state, GameState::Playing);
-#ifdef VORNELLE_SANITIZE
-    follow_hints(game, 4);
-#else
-    const int moves = follow_hints(game, 120);
-    EXPECT_EQ(game.state, GameState::Won) << "after " << moves << " moves, score " << game.table.score;
-#endif
+    expect_hints_win(game, 120);
+}
+
+// Seed 14 once came to 41 of the 44 links by its hints and wandered for
+// a thousand moves, as the missing links each wanted a run carried across
+// the ring into gaps that first had to be brought beside it, beyond the
+// look-ahead's sight. The hints now plan the gaps' way and the run's, and
+// finish the deal.
+TEST(Maze, TheHintsCarryRunsAcrossTheRingToFinish) {
+    Game game = open("maze", 14);
+    expect_hints_win(game, 300);
 }
 
 // Seed 14 came here by its hints, one link short of the win. The hint then
