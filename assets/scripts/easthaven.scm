@@ -482,7 +482,7 @@
 ;; The kept line's move for the position on the table, or #f; not one that
 ;; leads back while the hint keeps away from positions seen.
 (define (endgame-planned-move)
-  (and (eq? kept-kings-only kings-only) (fresh-or-false (following-line))))
+  (and (eq? kept-kings-only kings-only) (fresh-following-line (endgame-search))))
 
 ;; The end test, the Deal button and the hint ask in turn in the same
 ;; position: the answer is kept with it and the rules it was found under.

@@ -245,7 +245,7 @@
 
 (define (searched-move)
   (cond
-   ((kept-line-move))
+   ((fresh-following-line (gypsy-search)))
    ((gypsy-can-deal?)
     (progress-hint-move (gypsy-search) 'cap deal-search-cap 'best best-home 'rich gypsy-measure))
    ((> best-home (home-count))
@@ -295,12 +295,6 @@
          (begin (keep-line! found (all-cards) search-play!)
                 (car found)))))
 
-;; The next move of the line guided-home-move found, while the table is on
-;; it and the move does not lead back: the hints along a line that took a
-;; long search to find do not search again.
-(define (kept-line-move)
-  (let ((move (following-line)))
-    (and move (not (leads-back? (gypsy-search) move)) move)))
 
 ;; The fewest cards that lie on a card some foundation takes next, of the
 ;; foundations that hold at least as many cards as held gives for each. A

@@ -263,11 +263,6 @@
          (begin (keep-line! line (all-cards) search-play!)
                 (car line)))))
 
-;; The next move of the kept line, while it leads to a position the hint
-;; does not keep away from.
-(define (planned-next away)
-  (let ((move (following-line)))
-    (and move (not (look-after-move search-play! move away)) move)))
 
 ;; Links first, then how near the nearest join is, then all of them.
 (define (join-measure)
@@ -338,7 +333,8 @@
 
 ;; The card's order first, for a move that adds a link by itself: one that
 ;; completes a link, one that builds in suit. Then the rest of a line
-;; planned before (see planned-move), then a line the searches found. When they see none, the game may be over (no line at all adds a
+;; planned before (see planned-move), then a line the searches found. When
+;; they see none, the game may be over (no line at all adds a
 ;; link, leading back or not); else the move to a position this game has
 ;; not been in that is best by the finer measure. No hint leads back to a
 ;; position the game has been in, so the hints never go round: where every
@@ -371,7 +367,8 @@
    (lambda ()
      (let* ((moves (all-moves))
             (gaining (lambda (good?) (find (lambda (m) (and (good? m) (adds-link? m))) moves)))
-            (found (or (gaining completes-link?) (gaining builds-in-suit?) (planned-next away)
+            (found (or (gaining completes-link?) (gaining builds-in-suit?)
+                       (fresh-following-line (maze-searcher))
                        (searched-move))))
        (cond ((and (pair? found) (= (length found) 2)) (as-move found))
              ((pair? found) found)

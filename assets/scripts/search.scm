@@ -14,7 +14,7 @@
 ;;;   table-position position-code look-after-move fresh-move leads-back?
 ;;;   seen-position? avoiding without-avoiding way-out remembered remembered-line
 ;;;   climb-move
-;;;   kept-line keep-line! following-line all-cards
+;;;   kept-line keep-line! following-line fresh-following-line all-cards
 ;;;   search-avoid (host) with-search-avoid (host)
 ;;;
 ;;; The host lends the searches their positions: (with-search-position
@@ -303,6 +303,14 @@
     (if (and (pair? kept-line) (pair? (cdr kept-line)) (equal? here kept-next))
         (keep-line! (cdr kept-line) here kept-play))
     (and (pair? kept-line) (equal? here kept-at) (car kept-line))))
+
+;; The kept line's next move, unless it leads back to a position
+;; search-avoid turns away (played by searcher s): the hints along a line
+;; that took a long search to find need not search again, and cannot go
+;; round.
+(define (fresh-following-line s)
+  (let ((move (following-line)))
+    (and move (not (leads-back? s move)) move)))
 
 ;; Both searches for the hint keep to positions no lower by order than the
 ;; one on the table, so no hint ever lowers it: first a line to one more card
