@@ -127,6 +127,7 @@
                    (or (find-move (list tail) top-one (append foundations tableau)
                                   forty-legal? any-move?)
                        (foundation-move)
+                       (following-line)
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
                        (find-move (list waste) top-one tableau forty-legal? any-move?)

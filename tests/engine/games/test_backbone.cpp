@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "hints_to_end.h"
 
 namespace {
 
@@ -149,6 +150,21 @@ TEST(Backbone, HintsLossAndWin) {
     game.double_click(kRightColumn);
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "104");
+}
+
+// The hints follow the line the look-ahead found before any rule of thumb:
+// in deal 53, with the stock spent, the line's first move set the six of
+// spades into an empty rib, and the rule "empty a rib onto another pile"
+// put it straight back, for ever.
+TEST(Backbone, PlayByTheHintsNeverComesBack) {
+    const std::vector<std::string> deal_hints = {"Deal a new card from the stock.",
+                                                 "Turn the waste back over into the stock."};
+    Game game = open("backbone", 53);
+    const game_test::HintPlay play = game_test::play_hints_to_end(game, 600, deal_hints);
+    EXPECT_FALSE(play.repeated) << play.last_hint;
+    if (!game_test::kTrimmedPlay) {
+        EXPECT_TRUE(play.ended) << play.last_hint;
+    }
 }
 
 }  // namespace
