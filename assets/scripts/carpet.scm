@@ -174,11 +174,13 @@
   (if (member slot carpet) "a hole in the carpet" "an empty foundation"))
 
 ;; A hole takes a waste card that digs out a wanted one or will soon go
-;; home; other cards would block it.
+;; home; other cards would block it. Once the game is over no move helps,
+;; though a card may still fit a hole.
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (hole-move digs-for-wanted?)
-                  (hole-move soon-playable?))))
+  (let ((move (and (game-over)
+                   (or (foundation-move)
+                       (hole-move digs-for-wanted?)
+                       (hole-move soon-playable?)))))
     (cond (move (hint-for-move move carpet-slot-name))
           ((carpet-dealable?) (hint-text "Deal a new card from the stock."))
           (else (hint-text "No moves are left. Undo some moves or start a new game.")))))

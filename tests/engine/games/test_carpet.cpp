@@ -135,6 +135,9 @@ TEST(Carpet, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
         {"the two of clubs in the stock", "#QH #2C", "QS", 0, GameState::Playing},
         {"the four of spades under one card, no hole", "#QH #7C", "4S QS", 0, GameState::Lost},
         {"the four of spades under one card, a hole", "#QH #7C", "4S QS", 1, GameState::Playing},
+        // The five of spades would go home soon after the four, which
+        // cannot come up: over, though the card fits a hole.
+        {"holes, and only a card that goes home later to fill one", "#QH #7C", "5S", 2, GameState::Lost},
     };
     const Table start = game.table;
     for (const Case& c : cases) {
@@ -152,7 +155,7 @@ TEST(Carpet, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
         if (c.state == GameState::Lost) {
             EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << c.what;
         }
-        if (c.holes > 0) {
+        if (c.holes > 0 && c.state == GameState::Playing) {
             EXPECT_EQ(hint, "Move the queen of spades onto a hole in the carpet.") << c.what;
         }
     }
@@ -161,7 +164,9 @@ TEST(Carpet, EndsWhenNoCardCanGoHomeThoughTheStockHasCards) {
 TEST(Carpet, HintsPlayHomeThenFillWithALowCardThenDeal) {
     Game game = open("carpet", 8);
     clear_table(game);
-    set_piles(game, {{kStock, "#9S"}, {kWaste, "3C"}, {2, "AC"}, {3, "AD"}, {4, "AH"}, {5, "AS"}, {6, "2H"}});
+    // The two of clubs in the stock keeps the deal alive once the two of
+    // hearts is home.
+    set_piles(game, {{kStock, "#9S #2C"}, {kWaste, "3C"}, {2, "AC"}, {3, "AD"}, {4, "AH"}, {5, "AS"}, {6, "2H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the two of hearts onto the ace of hearts.");
     set_piles(game, {{6, "9H"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the three of clubs onto a hole in the carpet.");
