@@ -73,8 +73,6 @@
 
 ;;; Hint ----------------------------------------------------------------------------
 
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-
 ;; Empties a pile or uncovers a card of the base rank.
 (define (clears-or-frees-base? move)
   (let ((rest (rest-after move)))

@@ -65,7 +65,7 @@
 ;;;   Foundations  foundation-fits? foundation-rule foundation-accepts? foundation-for
 ;;;                foundation-needs all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
-;;;                apply-move! find-move
+;;;                apply-move! rest-after find-move top-one any-move?
 ;;;   Two clicks   picked picked-slot drop-picked!
 ;;;   Score        SCORE get-score set-score! add-to-score!
 ;;;                FLIP-COUNTER set-statusbar-message
@@ -370,6 +370,8 @@
 ;; The cards a move would carry, top first.
 (define (move-cards move) (list-head (get-cards (move-from move)) (move-count move)))
 (define (apply-move! move) (move-cards! (move-from move) (move-to move) (move-count move)))
+;; The cards a move leaves on its source, top first.
+(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 ;; The first move (from count to), trying sources, then counts, then targets
 ;; in order, for which (legal? from cards to) and (good? move) hold; or #f.
@@ -393,6 +395,11 @@
                             (make-move from (car ns) to)
                             (try-counts (cdr ns))))))))
           (or found (try-sources (cdr sources)))))))
+
+;; The counts and the test find-move takes most often: a slot's top card
+;; alone, and every move.
+(define (top-one slot) (if (empty-slot? slot) '() '(1)))
+(define (any-move? move) #t)
 
 ;;; Moves by two clicks ----------------------------------------------------------
 

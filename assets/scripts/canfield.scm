@@ -206,14 +206,9 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 ;; Counts of cards that may be lifted off a tableau pile, longest first.
 (define (tableau-counts slot)
   (reverse (iota (run-length (get-cards slot) tableau-builds?) 1)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-(define (any-move? move) #t)
 
 (define (foundation-move . good)
   (find-move (append (list reserve waste) tableau) top-one foundations legal-in-place?

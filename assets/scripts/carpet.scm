@@ -100,9 +100,6 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (foundation-move)
   (find-move (cons waste carpet) top-one foundations carpet-legal? any-move?))
 

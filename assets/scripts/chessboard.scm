@@ -149,10 +149,6 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-
 (define (pointless? move)
   (and (empty-slot? (move-to move)) (null? (rest-after move))))
 

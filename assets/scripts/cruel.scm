@@ -140,12 +140,8 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 (define (any-move)
   (find-move tableau top-one (append foundations tableau) legal? (lambda (m) #t)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (uncovers-home-card? move)
   (let ((rest (rest-after move)))

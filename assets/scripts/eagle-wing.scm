@@ -160,9 +160,6 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (foundation-move sources)
   (find-move sources top-one foundations eagle-legal? any-move?))
 

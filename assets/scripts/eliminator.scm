@@ -87,8 +87,6 @@
 
 ;;; Hints -----------------------------------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 (define (onto-card? move) (not (empty-slot? (move-to move))))
 
 ;; After the move, would the card it turns up fit on a foundation (the moved

@@ -150,8 +150,6 @@
 (define (completes-set? move)
   (= (+ (move-count move) (top-group (move-to move))) 4))
 
-(define (any-move? move) #t)
-
 (define (empty-pile-name slot) "an empty pile")
 
 ;; The hint's own choice: a move that completes a set, then any move.

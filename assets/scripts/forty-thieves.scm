@@ -164,14 +164,10 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 ;; Counts of cards that may be lifted off a tableau pile, longest first.
 (define (tableau-counts slot)
   (reverse (iota (min (run-length (get-cards slot) group-holds?) (group-limit #f)) 1)))
 
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-(define (any-move? move) #t)
 (define (to-nonempty? move) (not (empty-slot? (move-to move))))
 
 (define (foundation-move)

@@ -218,14 +218,8 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 (define (tableau-counts slot)
   (reverse (iota (run-length (get-cards slot) builds-on?) 1)))
-
-(define (any-move? move) #t)
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (to-nonempty? move) (not (empty-slot? (move-to move))))
 

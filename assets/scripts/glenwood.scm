@@ -154,13 +154,8 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (tableau-counts slot)
   (reverse (iota (run-length (get-cards slot) tableau-builds?) 1)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (foundation-move)
   (find-move (append reserves (list waste) tableau) top-one foundations

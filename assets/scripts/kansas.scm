@@ -130,8 +130,6 @@
 ;; The columns play alike, so their order does not matter.
 (define (search-slots) (append foundations (list tableau)))
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 (define (foundation-move)
   (find-move tableau top-one foundations kansas-legal? (lambda (m) #t)))
 

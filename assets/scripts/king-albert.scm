@@ -80,10 +80,6 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-
 (define (pointless? move)
   (and (member (move-from move) tableau)
        (empty-slot? (move-to move))

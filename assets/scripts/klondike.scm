@@ -174,8 +174,6 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 ;; Counts of face-up cards that may be lifted off a tableau pile, longest first.
 (define (tableau-counts slot)
   (let ((n (run-length (get-cards slot) fits-down-alternate?)))

@@ -151,9 +151,6 @@
 
 ;;; Hint ----------------------------------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (home-move sources)
   (find-move sources top-one (foundations) tomb-legal? any-move?))
 

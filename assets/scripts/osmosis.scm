@@ -171,9 +171,6 @@
 
 ;;; Hint ----------------------------------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (starts-foundation? move) (empty-slot? (move-to move)))
 
 (define (foundation-move sources good?)

@@ -104,11 +104,6 @@
 
 ;;; Moves ---------------------------------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
-
 ;; A move that shows a different card worth having: any move of the waste
 ;; card; emptying a pile the waste can fill; or uncovering a card that can go
 ;; home, or that can move aside to let the card under it go home. Shifting

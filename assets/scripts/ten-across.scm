@@ -104,15 +104,11 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 ;; Every count of cards that may be lifted, deepest first.
 (define (all-counts slot)
   (if (member slot tableau)
       (reverse (iota (card-count slot) 1))
       (top-one slot)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (pointless? move)
   (and (empty-slot? (move-to move)) (null? (rest-after move))))

@@ -149,14 +149,9 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-(define (any-move? move) #t)
-
 (define (foundation-move . sources)
   (find-move (if (pair? sources) (car sources) (append (list terrace waste) tableau))
              top-one foundations terrace-legal? any-move?))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (frees-home-card? move)
   (let ((rest (rest-after move))) (and (pair? rest) (home-for (car rest)) #t)))

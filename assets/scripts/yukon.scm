@@ -113,14 +113,10 @@
 
 ;;; Moves for hints and the end test ------------------------------------------
 
-(define (top-one slot) (if (empty-slot? slot) '() '(1)))
-
 ;; Counts of cards that may be lifted off a pile: every face-up card, the
 ;; deepest first.
 (define (tableau-counts slot)
   (reverse (iota (count-if face-up? (get-cards slot)) 1)))
-
-(define (rest-after move) (list-tail (get-cards (move-from move)) (move-count move)))
 
 (define (reveals? move)
   (let ((rest (rest-after move)))
