@@ -139,13 +139,16 @@
   (let ((homes (homes-read)))
     (+ (* 2 (caddr homes)) (if (top-goes-home? tableau (car (cadr homes))) 1 0))))
 
-;; need: the rank each suit's foundation takes next, by suit.
+;; need: the rank each suit's foundation takes next, by suit. A search asks
+;; this of every position it meets, so the card's rank and suit are read
+;; straight off the card (car, cadr).
 (define (top-goes-home? piles need)
-  (and (pair? piles)
-       (or (let ((cards (get-cards (car piles))))
-             (and (pair? cards) (face-up? (car cards))
-                  (= (get-rank (car cards)) (vector-ref need (get-suit (car cards))))))
-           (top-goes-home? (cdr piles) need))))
+  (let loop ((piles piles))
+    (and (pair? piles)
+         (let ((cards (get-cards (car piles))))
+           (if (and (pair? cards) (face-up? (car cards)) (= (caar cards) (vector-ref need (cadar cards))))
+               #t
+               (loop (cdr piles)))))))
 
 ;; The foundation card goes onto next by the needs the library's
 ;; foundation-needs read once for a position, or #f.
@@ -183,39 +186,35 @@
 ;;; piles in another order, only one: cards go to the first empty pile
 ;;; only, and a pile never moves whole to an empty one. A search asks for
 ;;; the moves of every position it expands, so each pile's top is read once
-;;; per position and filed by the rank of the card it takes (as Klondike
-;;; files them), with a mask of those ranks: a run, whose cards go down one
-;;; rank at a time, is looked at card by card only when its ranks meet the
-;;; mask.
+;;; per position, asked whether it goes home, and filed by the rank of the
+;;; card it takes (as Klondike files them), with a mask of those ranks: a
+;;; run, whose cards go down one rank at a time, is looked at card by card
+;;; only when its ranks meet the mask.
 
 ;; The move, in a list, when ok; else the empty list.
 (define (move-if ok from count to) (if ok (list (make-move from count to)) '()))
 
 (define (rank-bit rank) (expt 2 rank))
 
+;; The piles are read right to left, so the piles with a card (built) and
+;; the moves home (homes) come out left to right.
 (define (endgame-moves)
-  (let ((by-rank (make-vector 14 '())))
-    (let file ((piles (reverse tableau)) (built '()) (space #f) (wanted 0))
+  (let ((by-rank (make-vector 14 '()))
+        (needs (cadr (homes-read))))
+    (let file ((piles (reverse tableau)) (built '()) (homes '()) (space #f) (wanted 0))
       (if (pair? piles)
-          (let ((top (top-card (car piles))))
+          (let* ((pile (car piles)) (top (top-card pile)))
             (if top
-                (let ((rank (rank-to-go-on top)))
-                  (vector-set! by-rank rank (cons (cons (car piles) top) (vector-ref by-rank rank)))
-                  (file (cdr piles) (cons (car piles) built) space
+                (let ((rank (rank-to-go-on top))
+                      (home (and (face-up? top) (home-by-needs top needs))))
+                  (vector-set! by-rank rank (cons (cons pile top) (vector-ref by-rank rank)))
+                  (file (cdr piles) (cons pile built) (if home (cons (make-move pile 1 home) homes) homes)
+                        space
                         (if (= 0 (logand wanted (rank-bit rank))) (+ wanted (rank-bit rank)) wanted)))
-                (file (cdr piles) built (car piles) wanted)))
-          (append (home-moves built)
+                (file (cdr piles) built homes pile wanted)))
+          (append homes
                   (append-map (lambda (home) (take-back-moves home by-rank space)) foundations)
                   (append-map (lambda (pile) (pile-moves pile by-rank wanted space)) built))))))
-
-(define (home-moves piles)
-  (let ((needs (cadr (homes-read))))
-    (let loop ((piles piles) (out '()))
-      (if (null? piles)
-          (reverse out)
-          (let* ((card (top-card (car piles)))
-                 (home (and (face-up? card) (home-by-needs card needs))))
-            (loop (cdr piles) (if home (cons (make-move (car piles) 1 home) out) out)))))))
 
 ;; The piles filed under rank whose top takes card, as moves of count cards
 ;; from from, consed onto out.
@@ -327,11 +326,14 @@
 (define (placed-above p) (cadr p))
 (define (placed-lowest? p) (caddr p))
 
+;; Each pile's cards top first: what may happen to a card follows from what
+;; may happen to the one lying on it, so one sweep down a pile carries it
+;; all the way, where bottom first it took a sweep per card.
 (define (cards-placed piles)
   (append-map (lambda (pile)
                 (let loop ((cards (get-cards pile)) (above #f) (out '()))
                   (if (null? cards)
-                      out
+                      (reverse out)
                       (loop (cdr cards) (car cards)
                             (cons (placed (car cards) above (null? (cdr cards))) out)))))
               piles))
@@ -413,6 +415,12 @@
                   (and (foundation-for card foundations) (may-come-up? card))))
               table))))
 
+;; The proof above, kept with the position and the rules it was made under:
+;; where the end test's move leads back, the hint asks again in the same
+;; position, turning such moves away, and the proof does not depend on them.
+(define (proved-over?)
+  (remembered 'proved-over (cons kings-only (all-cards)) no-card-can-come-home?))
+
 ;; The hint's move once the stock is out, #f when the game is over: the
 ;; first step of a shortest line to more cards home than the foundations
 ;; have held so far, so that each step brings it nearer and a card taken
@@ -431,7 +439,7 @@
          (found (search-progress (endgame-search) 'goal now)))
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (>= now best)) found)
-          ((and (not (pair? found)) (no-card-can-come-home?)) #f)
+          ((and (not (pair? found)) (proved-over?)) #f)
           (else (or (and (> best now) (search-line home-ahead best #f endgame-cap))
                     (fresh-or-false (klondike-hint-move))
                     (let ((rich (endgame-measure)))
