@@ -223,6 +223,23 @@ const HardPosition kEasthaven{"easthaven", 41, {
 }};
 BENCHMARK_CAPTURE(BM_HardMove, easthaven_41, &kEasthaven, 41)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Easthaven deal 32: the end test after move 52 (the seven of diamonds home)
+// finds its line home by the deep search, and the line starts by taking the
+// seven back, which leads to the position before the move; the hint after it
+// keeps away from that and searches again, the deep search included.
+const HardPosition kEasthaven32{"easthaven", 32, {
+    {'d', 9, 1, 1}, {'d', 5, 1, 11}, {'d', 6, 1, 10}, {'d', 11, 2, 6}, {'d', 6, 3, 8}, {'d', 11, 1, 10},
+    {'d', 5, 1, 11}, {'d', 5, 1, 11}, {'d', 7, 1, 5}, {'d', 7, 1, 2}, {'d', 7, 1, 9}, {'d', 11, 3, 9},
+    {'d', 8, 4, 7}, {'d', 8, 1, 9}, {'d', 9, 6, 11}, {'n', 0, 0, 0}, {'d', 6, 1, 3}, {'d', 10, 1, 11},
+    {'n', 0, 0, 0}, {'d', 9, 1, 7}, {'d', 11, 1, 7}, {'n', 0, 0, 0}, {'d', 9, 1, 1}, {'d', 6, 1, 10},
+    {'d', 9, 1, 10}, {'d', 9, 1, 10}, {'d', 5, 1, 9}, {'d', 5, 1, 8}, {'d', 5, 1, 7}, {'d', 6, 1, 5},
+    {'d', 6, 1, 9}, {'d', 7, 2, 6}, {'d', 7, 3, 11}, {'d', 8, 2, 7}, {'n', 0, 0, 0}, {'d', 7, 1, 4},
+    {'d', 9, 1, 1}, {'d', 8, 1, 1}, {'d', 10, 1, 2}, {'d', 10, 1, 4}, {'d', 10, 1, 2}, {'d', 9, 1, 2},
+    {'d', 9, 1, 1}, {'d', 5, 1, 9}, {'d', 6, 1, 11}, {'d', 6, 1, 2}, {'d', 6, 1, 1}, {'d', 7, 3, 6},
+    {'d', 8, 1, 10}, {'n', 0, 0, 0}, {'d', 5, 1, 4}, {'d', 7, 1, 2}, {'d', 6, 1, 2}, {'d', 5, 1, 8},
+}};
+BENCHMARK_CAPTURE(BM_HardHint, easthaven_32, &kEasthaven32, 53)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The Chessboard family moves one card at a time: Chessboard deal 6, Fortress
 // and Bear River deal 9.
 const HardPosition kChessboard{"chessboard", 6, {{'d', 5, 1, 0}, {'d', 7, 1, 1}, {'d', 4, 1, 2}, {'d', 10, 1, 13}}};

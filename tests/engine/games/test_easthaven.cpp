@@ -371,6 +371,76 @@ TEST(Easthaven, ACardThatCouldOnlyLieOnOneTakenBackFromItsOwnFoundationEndsTheDe
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
+// Where deals 41 and 32, played by their hints, end: no pile is empty, and
+// freeing the card the foundations want takes two empty piles at once in
+// deal 41 (a King on the ace of hearts, a King's run on that King) and six
+// cards back from the foundations in deal 32. Both can be had, by lines of
+// ten and nine moves: runs are shifted onto cards taken back until two piles
+// (one in deal 32) stand empty together. The proof that no card can come
+// home must hold back in both; the lines show why.
+TEST(Easthaven, TheProofThatNoCardComesHomeHoldsBackWhereALongLineBringsOneHome) {
+    struct Case {
+        const char* deal;
+        klondike_family::Piles piles;
+        std::vector<game_test::Action> line;  // drags, the last one home
+        const char* card;                     // the card it sends home
+    };
+    auto drag = [](size_t from, size_t n, size_t to) {
+        return game_test::Action{game_test::Action::Kind::Drag, from, n, to};
+    };
+    const std::vector<Case> cases = {
+        {"41",
+         {{1, "AS 2S 3S 4S 5S"},
+          {2, "AD 2D 3D 4D"},
+          {3, "AC 2C"},
+          {5, "KH QS JH 10S 9H 8C 7D 6C"},
+          {6, "4H"},
+          {7, "5H 7S 3C 2H KC QD"},
+          {8, "#5C #7C 6D"},
+          {9, "6H"},
+          {10, "#8H #AH KD KS QH JS 10D 9S 8D"},
+          {11, "#9C #4C 8S 7H 6S 5D 3H JC 10H QC JD 10C 9D"}},
+         {drag(1, 1, 8), drag(6, 1, 8), drag(7, 2, 6), drag(7, 2, 8), drag(7, 1, 10), drag(7, 1, 5),
+          drag(9, 1, 10), drag(10, 8, 7), drag(10, 1, 9), drag(10, 1, 4)},
+         "AH"},
+        {"32",
+         {{1, "AC 2C 3C 4C 5C 6C 7C"},
+          {2, "AD 2D 3D 4D 5D 6D 7D 8D"},
+          {3, "AH"},
+          {4, "AS 2S 3S"},
+          {5, "KH QC"},
+          {6, "10C 9H 8S"},
+          {7, "5H 4S 3H"},
+          {8, "JH KD QS"},
+          {9, "4H"},
+          {10, "#2H KS QD JC 10H 9C"},
+          {11, "JD 10S 9D 8C 7H 6S KC QH 8H 7S 6H 5S JS 10D 9S"}},
+         {drag(2, 1, 10), drag(2, 1, 6), drag(1, 1, 10), drag(1, 1, 6), drag(2, 1, 10), drag(1, 1, 10),
+          drag(9, 1, 10), drag(7, 1, 9), drag(7, 1, 4)},
+         "4S"},
+    };
+    for (const Case& c : cases) {
+        Game game = open("easthaven", 1);
+        clear(game);
+        set_piles(game, c.piles);
+        ASSERT_EQ(game_test::total_cards(game.table), 52u) << c.deal;
+        game.start_playing();
+        const std::optional<scheme::Value> over = game.rules.call_named(game.table, "no-card-can-come-home?");
+        ASSERT_TRUE(over.has_value()) << c.deal;
+        EXPECT_FALSE(over->truthy()) << "deal " << c.deal;
+        for (size_t i = 0; i < c.line.size(); ++i) {
+            const Snapshot before = game_test::capture(game);
+            ASSERT_TRUE(game_test::try_action(game, c.line[i], before))
+                << "deal " << c.deal << ", move " << i << "\n" << game_test::show(game.table);
+        }
+        const std::vector<Card>& home = game.table.slots[c.line.back().to].cards;
+        const Card card = game_test::cards(c.card).front();
+        ASSERT_FALSE(home.empty()) << c.deal;
+        EXPECT_EQ(home.back().rank, card.rank) << c.deal;
+        EXPECT_EQ(home.back().suit, card.suit) << c.deal;
+    }
+}
+
 // The end game's search lists its moves from piles filed by the rank they
 // take: it must list exactly the drags the board takes from a tableau pile
 // or a foundation onto a tableau pile, and from a pile home, save moves
