@@ -371,6 +371,20 @@ TEST(Easthaven, ACardThatCouldOnlyLieOnOneTakenBackFromItsOwnFoundationEndsTheDe
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
+// Where deal 41, played by its hints, ends: long runs, no empty pile.
+klondike_family::Piles deal_41_end() {
+    return {{1, "AS 2S 3S 4S 5S"},
+            {2, "AD 2D 3D 4D"},
+            {3, "AC 2C"},
+            {5, "KH QS JH 10S 9H 8C 7D 6C"},
+            {6, "4H"},
+            {7, "5H 7S 3C 2H KC QD"},
+            {8, "#5C #7C 6D"},
+            {9, "6H"},
+            {10, "#8H #AH KD KS QH JS 10D 9S 8D"},
+            {11, "#9C #4C 8S 7H 6S 5D 3H JC 10H QC JD 10C 9D"}};
+}
+
 // Where deals 41 and 32, played by their hints, end: no pile is empty, and
 // freeing the card the foundations want takes two empty piles at once in
 // deal 41 (a King on the ace of hearts, a King's run on that King) and six
@@ -390,16 +404,7 @@ TEST(Easthaven, TheProofThatNoCardComesHomeHoldsBackWhereALongLineBringsOneHome)
     };
     const std::vector<Case> cases = {
         {"41",
-         {{1, "AS 2S 3S 4S 5S"},
-          {2, "AD 2D 3D 4D"},
-          {3, "AC 2C"},
-          {5, "KH QS JH 10S 9H 8C 7D 6C"},
-          {6, "4H"},
-          {7, "5H 7S 3C 2H KC QD"},
-          {8, "#5C #7C 6D"},
-          {9, "6H"},
-          {10, "#8H #AH KD KS QH JS 10D 9S 8D"},
-          {11, "#9C #4C 8S 7H 6S 5D 3H JC 10H QC JD 10C 9D"}},
+         deal_41_end(),
          {drag(1, 1, 8), drag(6, 1, 8), drag(7, 2, 6), drag(7, 2, 8), drag(7, 1, 10), drag(7, 1, 5),
           drag(9, 1, 10), drag(10, 8, 7), drag(10, 1, 9), drag(10, 1, 4)},
          "AH"},
@@ -472,16 +477,7 @@ std::set<lookahead::MoveKey> board_moves(Game& game) {
 
 TEST(Easthaven, TheEndGameSearchTriesEveryDragThatLeadsSomewhereNew) {
     const std::vector<klondike_family::Piles> positions = {
-        {{1, "AS 2S 3S 4S 5S"},
-         {2, "AD 2D 3D 4D"},
-         {3, "AC 2C"},
-         {5, "KH QS JH 10S 9H 8C 7D 6C"},
-         {6, "4H"},
-         {7, "5H 7S 3C 2H KC QD"},
-         {8, "#5C #7C 6D"},
-         {9, "6H"},
-         {10, "#8H #AH KD KS QH JS 10D 9S 8D"},
-         {11, "#9C #4C 8S 7H 6S 5D 3H JC 10H QC JD 10C 9D"}},
+        deal_41_end(),
         {{1, "AC 2C 3C 4C 5C 6C 7C"},
          {2, "AD 2D 3D 4D 5D"},
          {3, "AH"},
