@@ -62,6 +62,7 @@
 ;;;                move-cards! turn-cards! turn-waste-over! deal-to-piles!
 ;;;                flip-top-card! flip-tops! face-down-count empty-slots
 ;;;                total-cards
+;;;   Stock/waste  waste-in-reach dealt-tops cards-dealt-up some-card-plays?
 ;;;   Foundations  foundation-fits? foundation-rule foundation-accepts? foundation-for
 ;;;                foundation-needs all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
@@ -311,6 +312,36 @@
 (define (waste-in-reach waste room)
   (let ((cards (get-cards waste)))
     (list-head cards (min (length cards) (+ room 1)))))
+
+;; Elements n, 2n, 3n, ... and the last of cards: those that come to the top
+;; of the waste when they are dealt n at a time.
+(define (dealt-tops cards n)
+  (let loop ((cards cards) (i 1) (out '()))
+    (cond ((null? cards) (reverse out))
+          ((or (= (modulo i n) 0) (null? (cdr cards)))
+           (loop (cdr cards) (+ i 1) (cons (car cards) out)))
+          (else (loop (cdr cards) (+ i 1) out)))))
+
+;; The cards that come to the top of waste if the player only deals from
+;; stock, n at a time, from now on: the waste's top card, those of the rest
+;; of this pass and, when again? (the waste may be turned over once more),
+;; those of the next pass.
+(define (cards-dealt-up stock waste n again?)
+  (append (if (empty-slot? waste) '() (list (top-card waste)))
+          (dealt-tops (get-cards stock) n)
+          (if again?
+              (dealt-tops (append (reverse (get-cards waste)) (get-cards stock)) n)
+              '())))
+
+;; Does some card of cards, turned face up, go home ((home-for card) is its
+;; foundation, or #f) or onto the top card of one of piles, by (fits? card
+;; top) with top #f for an empty pile?
+(define (some-card-plays? cards home-for fits? piles)
+  (any (lambda (card)
+         (let ((card (make-visible card)))
+           (or (home-for card)
+               (any (lambda (pile) (fits? card (top-card pile))) piles))))
+       cards))
 
 ;;; Foundations ---------------------------------------------------------------
 

@@ -197,31 +197,13 @@
 (define (useful-tableau-move)
   (find-move tableau tableau-counts tableau forty-legal? useful-tableau-move?))
 
-;; Elements n, 2n, 3n, ... and the last of cards: those that come to the top
-;; of the waste when they are dealt n at a time.
-(define (dealt-tops cards n)
-  (let loop ((cards cards) (i 1) (out '()))
-    (cond ((null? cards) (reverse out))
-          ((or (= (modulo i n) 0) (null? (cdr cards)))
-           (loop (cdr cards) (+ i 1) (cons (car cards) out)))
-          (else (loop (cdr cards) (+ i 1) out)))))
-
 ;; The cards that would come to the top of the waste if the player only
 ;; dealt from now on, through this pass and the next one when there is one.
 (define (reachable-stock-cards)
-  (append (if (empty-slot? waste) '() (list (top-card waste)))
-          (dealt-tops (get-cards stock) (deal-size))
-          (if (redeal-allowed?)
-              (dealt-tops (append (reverse (get-cards waste)) (get-cards stock)) (deal-size))
-              '())))
-
-(define (playable-somewhere? card)
-  (let ((card (make-visible card)))
-    (or (home-for card)
-        (any (lambda (pile) (tableau-fits? card (top-card pile))) tableau))))
+  (cards-dealt-up stock waste (deal-size) (redeal-allowed?)))
 
 (define (stock-card-playable?)
-  (any playable-somewhere? (reachable-stock-cards)))
+  (some-card-plays? (reachable-stock-cards) home-for tableau-fits? tableau))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;

@@ -175,12 +175,7 @@
              (not (tableau-fits? (car (move-cards move)) (car rest)))))))
 
 (define (stock-card-playable?)
-  (any (lambda (card)
-         (let ((card (make-visible card)))
-           (or (home-for card)
-               (any (lambda (pile) (tableau-fits? card (top-card pile))) tableau))))
-       (append (if (empty-slot? waste) '() (list (top-card waste)))
-               (get-cards stock))))
+  (some-card-plays? (cards-dealt-up stock waste 1 #f) home-for tableau-fits? tableau))
 
 ;; The candidate whose rank lets the terrace's cards go home soonest: the
 ;; smallest sum of (terrace rank - its rank) mod 13 over the terrace.

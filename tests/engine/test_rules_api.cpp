@@ -149,6 +149,44 @@ TEST_F(ApiTest, FoundationsAutoPlayAndMoves) {
     });
 }
 
+// What the stock and waste can still bring up, dealt one or three at a time,
+// with and without another pass, and whether any of it has somewhere to go.
+TEST_F(ApiTest, CardsTheStockCanBringUp) {
+    expect_all({
+        {"(dealt-tops '(a b c d e f g) 3)", "(c f g)"},
+        {"(dealt-tops '(a b) 3)", "(b)"},
+        {"(dealt-tops '(a b c) 1)", "(a b c)"},
+        {"(dealt-tops '() 3)", "()"},
+        {"(begin (clear-table) (add-pile 0 0 'normal 'stock) (add-pile 1 0 'normal 'waste) "
+         "       (add-pile-row 2 0 1 'expanded 'tableau))",
+         "(2 3)"},
+        {"(cards-dealt-up 0 1 3 #t)", "()"},
+        {"(set-cards! 0 '((1 0 #f) (2 0 #f) (3 0 #f) (4 0 #f) (5 0 #f)))", "#t"},
+        {"(cards-dealt-up 0 1 3 #f)", "((3 0 #f) (5 0 #f))"},
+        {"(set-cards! 1 '((9 2 #t) (8 2 #t)))", "#t"},
+        {"(cards-dealt-up 0 1 3 #f)", "((9 2 #t) (3 0 #f) (5 0 #f))"},
+        // The next pass starts with the card first dealt onto the waste.
+        {"(cards-dealt-up 0 1 3 #t)", "((9 2 #t) (3 0 #f) (5 0 #f) (1 0 #f) (4 0 #f) (5 0 #f))"},
+        {"(cards-dealt-up 0 1 1 #f)", "((9 2 #t) (1 0 #f) (2 0 #f) (3 0 #f) (4 0 #f) (5 0 #f))"},
+        {"(begin (define (ace-home c) (and (= (get-rank c) ace) 'home)) "
+         "       (define (down-alternate c top) "
+         "         (and (face-up? c) (if top (fits-down-alternate? c top) (= (get-rank c) king)))) "
+         "       'defined)",
+         "defined"},
+        {"(set-cards! 2 '((6 2 #t)))", "#t"},
+        {"(set-cards! 3 '((10 3 #t)))", "#t"},
+        {"(some-card-plays? '((5 0 #f)) ace-home down-alternate '(2 3))", "#t"},
+        {"(some-card-plays? '((5 1 #f) (8 3 #f)) ace-home down-alternate '(2 3))", "#f"},
+        {"(some-card-plays? '((7 0 #f) (1 3 #f)) ace-home down-alternate '(2 3))", "home"},
+        {"(some-card-plays? '((13 0 #f)) ace-home down-alternate '(2 3))", "#f"},
+        {"(set-cards! 3 '())", "#t"},
+        {"(some-card-plays? '((13 0 #f)) ace-home down-alternate '(2 3))", "#t"},
+        {"(some-card-plays? '() ace-home down-alternate '(2 3))", "#f"},
+        {"(list (top-one 2) (top-one 3) (any-move? #f))", "((1) () #t)"},
+        {"(rest-after (make-move 0 2 1))", "((3 0 #f) (4 0 #f) (5 0 #f))"},
+    });
+}
+
 TEST_F(ApiTest, ScoreStateAndOptions) {
     expect_all({
         {"(def-save-var pass 1)", ""},
