@@ -38,10 +38,7 @@
 (define (tableau-counts slot)
   (reverse (iota (count-if face-up? (get-cards slot)) 1)))
 
-(define (klondike-status)
-  (set-statusbar-message
-   (string-append "Foundations: " (number->string (total-cards foundations))
-                  "/52  Stock: " (number->string (card-count stock)))))
+(define klondike-status home-and-stock-status)
 
 ;; A group moved off a card it was not built on frees that card, and one
 ;; moved off its own pile empties it; moving a group between two cards it

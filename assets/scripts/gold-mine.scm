@@ -29,28 +29,13 @@
 (define (empty-tableau-accepts? card) #t)
 
 ;; Cards on the foundations stay there.
-(define (klondike-movable? slot cards)
-  (cond ((= slot stock) #f)
-        ((member slot foundations) #f)
-        ((= slot waste) (= (length cards) 1))
-        (else (alternating-run? cards))))
+(set! foundations-give-back #f)
 
-(define (klondike-status)
-  (set-statusbar-message
-   (string-append "Cards in stock: " (number->string (card-count stock)))))
+(define klondike-status stock-count-status)
 
 ;; A move between piles is worth making when it empties a pile, takes a card
 ;; off one it does not belong on, or lets the card it leaves on top go home.
-(define (useful-tableau-move? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
-        (moved (last (move-cards move))))
-    (cond ((null? rest) (not (empty-slot? (move-to move))))
-          ((not (face-up? (car rest))) #t)
-          ((not (tableau-fits? moved (car rest))) #t)
-          (else (and (foundation-for (car rest) foundations) #t)))))
-
-(define (waste-move)
-  (find-move (list waste) top-one tableau klondike-legal? (lambda (m) #t)))
+(define useful-tableau-move? useful-open-tableau-move?)
 
 ;; The game goes on while the stock has cards or something useful is left.
 (define (game-over)
@@ -61,24 +46,13 @@
 
 ;;; Hint ----------------------------------------------------------------------------
 
-;; A run move whose uncovered card can then go home.
-(define (frees-for-foundation? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
-    (and (pair? rest) (foundation-for (car rest) foundations) #t)))
-
+;; Home, from the waste, a run whose uncovered card can then go home, and
+;; other moves between piles only once the stock is out.
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (waste-move)
-                  (find-move tableau tableau-counts tableau klondike-legal?
-                             frees-for-foundation?)
-                  (and (empty-slot? stock) (useful-tableau-move)))))
-    (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
-          ((not (empty-slot? stock))
-           (hint-text (if deal-three
-                          "Deal the next three cards from the stock."
-                          "Deal a new card from the stock.")))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+  (single-move-hint (or (foundation-move)
+                        (waste-to-tableau-move)
+                        (find-move tableau tableau-counts tableau klondike-legal? frees-for-home?)
+                        (and (empty-slot? stock) (useful-tableau-move)))))
 
 ;;; Options -------------------------------------------------------------------------
 

@@ -11,17 +11,9 @@
       (fits-down-in-suit? card top)
       (empty-tableau-accepts? card)))
 
-(define (klondike-movable? slot cards)
-  (cond ((= slot stock) #f)
-        ((or (= slot waste) (member slot foundations)) (= (length cards) 1))
-        (else (same-suit-run? cards))))
+(set! run-fits? fits-down-in-suit?)
 
-(define (tableau-counts slot)
-  (reverse (iota (run-length (get-cards slot) fits-down-in-suit?) 1)))
-
-(define (klondike-status)
-  (set-statusbar-message
-   (string-append "Cards in stock: " (number->string (card-count stock)))))
+(define klondike-status stock-count-status)
 
 ;;; Hint ----------------------------------------------------------------------------
 

@@ -37,13 +37,7 @@
 
 ;; With open piles a move is also worth making when it takes cards off one
 ;; they were not built on, or lets the card left on top go home.
-(define (useful-tableau-move? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
-        (moved (last (move-cards move))))
-    (cond ((null? rest) (not (empty-slot? (move-to move))))
-          ((not (face-up? (car rest))) #t)
-          ((not (tableau-fits? moved (car rest))) #t)
-          (else (and (foundation-for (car rest) foundations) #t)))))
+(define useful-tableau-move? useful-open-tableau-move?)
 
 ;;; Hint ----------------------------------------------------------------------------
 

@@ -3,8 +3,12 @@
 ;;;
 ;;; Other games load this script and change it by redefining the procedures
 ;;; the callbacks call: klondike-layout, tableau-fits?, empty-tableau-accepts?,
-;;; redeal-allowed?, deal-size and klondike-status. After redefining a callback
-;;; itself they bind it again with set-lambda!.
+;;; redeal-allowed?, deal-size and klondike-status, or by setting the rules
+;;; foundations-give-back and run-fits?. After redefining a callback itself
+;;; they bind it again with set-lambda!. Parts more than one of them use
+;;; stand here too: two status lines, the test of a move where face-up cards
+;;; may lie on cards they were not built on, and a hint for games that take
+;;; no card back from a foundation.
 
 ;;; Options: kept across deals, not saved with the position.
 (define deal-three #f)      ; three cards per deal instead of one
@@ -61,11 +65,18 @@
 (define (empty-tableau-accepts? card) (= (get-rank card) king))
 (define (tableau-accepts? slot cards) (tableau-fits? (last cards) (top-card slot)))
 
+;; Rules a game of the family may set as it loads: whether a foundation's
+;; top card may come back to the tableau, and how each card of a run that
+;; moves together lies on the one below it.
+(define foundations-give-back #t)
+(define run-fits? fits-down-alternate?)
+
 ;; May cards (top first) be picked up from slot?
 (define (klondike-movable? slot cards)
   (cond ((= slot stock) #f)
-        ((or (= slot waste) (member slot foundations)) (= (length cards) 1))
-        (else (alternating-run? cards))))
+        ((member slot foundations) (and foundations-give-back (= (length cards) 1)))
+        ((= slot waste) (= (length cards) 1))
+        (else (run? cards run-fits?))))
 
 (define (klondike-legal? from cards to)
   (and (not (= from to))
@@ -90,6 +101,16 @@
                                      (number->string (max 0 (- (if deal-three 2 0)
                                                                FLIP-COUNTER))))
                       ""))))
+
+;; Status lines a game may take for klondike-status.
+(define (home-and-stock-status)
+  (set-statusbar-message
+   (string-append "Foundations: " (number->string (total-cards foundations))
+                  "/52  Stock: " (number->string (card-count stock)))))
+
+(define (stock-count-status)
+  (set-statusbar-message
+   (string-append "Cards in stock: " (number->string (card-count stock)))))
 
 ;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
 (define (klondike-deal)
@@ -176,7 +197,7 @@
 
 ;; Counts of face-up cards that may be lifted off a tableau pile, longest first.
 (define (tableau-counts slot)
-  (let ((n (run-length (get-cards slot) fits-down-alternate?)))
+  (let ((n (run-length (get-cards slot) run-fits?)))
     (reverse (iota n 1))))
 
 (define (play-sources) (cons waste tableau))
@@ -205,6 +226,17 @@
 (define (frees-for-home? move)
   (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
     (and (pair? rest) (foundation-for (car rest) foundations) #t)))
+
+;; useful-tableau-move? for games that deal face-up cards onto others they
+;; do not fit: a move is also worth making when it takes the cards off a
+;; face-up card they were not built on.
+(define (useful-open-tableau-move? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
+        (moved (last (move-cards move))))
+    (cond ((null? rest) (not (empty-slot? (move-to move))))
+          ((not (face-up? (car rest))) #t)
+          ((not (tableau-fits? moved (car rest))) #t)
+          (else (and (foundation-for (car rest) foundations) #t)))))
 
 (define (foundation-move . good)
   (find-move (play-sources) top-one foundations klondike-legal?
@@ -651,6 +683,34 @@
       "Deal a new card from the stock."))
 
 (define no-moves-text "No moves are left. Undo some moves or start a new game.")
+
+;; The hint of a game that takes no card back from a foundation, and so
+;; needs no look-ahead to keep its hints from going round: move, or else
+;; what is left to do.
+(define (single-move-hint move)
+  (cond (move (hint-for-move move klondike-slot-name))
+        ((not (game-over)) (hint-text no-moves-text))
+        ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
+        ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
+        (else (hint-text no-moves-text))))
+
+;; The move leaves a face-up card on top that the moved cards were not built
+;; on: a buried card comes free.
+(define (frees-face-up-card? move)
+  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
+    (and (pair? rest) (face-up? (car rest))
+         (not (tableau-fits? (last (move-cards move)) (car rest))))))
+
+;; An order of moves to hint where face-up cards lie buried under others:
+;; such a card is freed before a king goes to an empty pile.
+(define (freeing-hint-move)
+  (or (foundation-move low-card?)
+      (foundation-move)
+      (revealing-move)
+      (find-move tableau tableau-counts tableau klondike-legal? frees-face-up-card?)
+      (king-to-empty-move)
+      (waste-to-tableau-move)
+      (useful-tableau-move)))
 
 ;; No hint leads back to a position the game has been in (every slot's
 ;; cards tell them apart): a line may take a card back from a foundation,

@@ -24,20 +24,9 @@
 ;; With every card face up, a move between piles is worth making when it
 ;; empties a pile, takes cards off one they were not built on, or lets the
 ;; card it leaves on top go home.
-(define (useful-tableau-move? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
-        (moved (last (move-cards move))))
-    (cond ((null? rest) (not (empty-slot? (move-to move))))
-          ((not (face-up? (car rest))) #t)
-          ((not (tableau-fits? moved (car rest))) #t)
-          (else (and (foundation-for (car rest) foundations) #t)))))
+(define useful-tableau-move? useful-open-tableau-move?)
 
 ;;; Hint ----------------------------------------------------------------------------
-
-;; The card the move leaves on top can go home next.
-(define (frees-for-foundation? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move))))
-    (and (pair? rest) (foundation-for (car rest) foundations) #t)))
 
 ;; The move empties a pile (for a King) without just moving a whole pile.
 (define (empties-pile? move)
@@ -46,7 +35,7 @@
 
 (define (klondike-hint-move)
   (or (home-move)
-      (tableau-move tableau tableau frees-for-foundation?)
+      (tableau-move tableau tableau frees-for-home?)
       (tableau-move tableau tableau empties-pile?)
       (waste-to-tableau-move)
       (useful-tableau-move)))

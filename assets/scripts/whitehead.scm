@@ -27,27 +27,14 @@
 
 (define (redeal-allowed?) #f)
 
-(define (klondike-movable? slot cards)
-  (cond ((= slot stock) #f)
-        ((member slot foundations) #f)
-        ((= slot waste) (= (length cards) 1))
-        (else (same-suit-run? cards))))
+(set! foundations-give-back #f)
+(set! run-fits? fits-down-in-suit?)
 
-(define (tableau-counts slot)
-  (reverse (iota (run-length (get-cards slot) fits-down-in-suit?) 1)))
-
-(define (klondike-status)
-  (set-statusbar-message
-   (string-append "Cards in stock: " (number->string (card-count stock)))))
+(define klondike-status stock-count-status)
 
 ;; A move between piles is worth making when it empties a pile, takes cards
 ;; off one they were not built on, or lets the card left on top go home.
-(define (useful-tableau-move? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
-        (moved (last (move-cards move))))
-    (cond ((null? rest) (not (empty-slot? (move-to move))))
-          ((not (tableau-fits? moved (car rest))) #t)
-          (else (and (foundation-for (car rest) foundations) #t)))))
+(define useful-tableau-move? useful-open-tableau-move?)
 
 ;; #f ends the game: it is won, or no line of moves, dealing included, can
 ;; bring another card home, even with cards left in the stock.
