@@ -277,9 +277,35 @@
      (* -30 (sum (map (lambda (pile) (misfits (get-cards pile))) tableau)))
      (* 20 (length (empty-slots tableau)))))
 
-(define (search-line measure goal floor cap)
-  (let ((found (search-progress (endgame-search) 'measure measure 'goal goal 'floor floor 'cap cap)))
-    (and (pair? found) found)))
+;;; The hint asks again where the end test's move leads back, in the same
+;;; position, turning such first moves away: a search the end test found
+;;; exhausted there is exhausted then too (it may only lose first moves), so
+;;; the hint skips it. Kept for the last position searched, with the rules
+;;; and the most cards home it was searched under: (key (name . room) ...),
+;;; room being the moves lists the search took, which a skipped deep search
+;;; still spends.
+(define exhausted-kept (list #f))
+
+(define (endgame-key) (cons (list kings-only best-home) (all-cards)))
+
+;; The room the search named took where it was found exhausted without
+;; turning moves away, when the hint now asks in the same position; else #f.
+(define (exhausted-before name key)
+  (and (search-avoid) (equal? (car exhausted-kept) key)
+       (let ((entry (assv name (cdr exhausted-kept)))) (and entry (cdr entry)))))
+
+(define (note-exhausted! name key room)
+  (if (not (search-avoid))
+      (set! exhausted-kept
+            (cons key (cons (cons name room)
+                            (if (equal? (car exhausted-kept) key) (cdr exhausted-kept) '()))))))
+
+;; The first move of a line the search named finds, else #f.
+(define (endgame-line name key measure goal floor cap)
+  (and (not (exhausted-before name key))
+       (let ((found (search-progress (endgame-search) 'measure measure 'goal goal 'floor floor 'cap cap)))
+         (if (eq? found 'exhausted) (note-exhausted! name key 0))
+         (and (pair? found) found))))
 
 ;;; A proof that no card can come home again -------------------------------------
 ;;;
@@ -436,16 +462,17 @@
 (define (searched-endgame-move)
   (let* ((now (* 2 (home-count)))
          (best (* 2 best-home))
-         (found (search-progress (endgame-search) 'goal now)))
+         (found (search-progress (endgame-search) 'goal now))
+         (key (endgame-key)))
     (cond ((eq? found 'exhausted) #f)
           ((and (pair? found) (>= now best)) found)
           ((and (not (pair? found)) (proved-over?)) #f)
-          (else (or (and (> best now) (search-line home-ahead best #f endgame-cap))
+          (else (or (and (> best now) (endgame-line 'best key home-ahead best #f endgame-cap))
                     (fresh-or-false (klondike-hint-move))
                     (let ((rich (endgame-measure)))
-                      (search-line endgame-measure rich rich (quotient endgame-cap 2)))
+                      (endgame-line 'rich key endgame-measure rich rich (quotient endgame-cap 2)))
                     (and (pair? found) found)
-                    (deep-endgame-move now best))))))
+                    (deep-endgame-move now best key))))))
 
 ;;; Where the search runs out of room and nothing else is left to offer, the
 ;;; game would end; a line home may still lie deeper, cards taken back first.
@@ -465,17 +492,22 @@
 ;; is found. Where even this search runs out of room the game ends too:
 ;; going on by moves to positions not seen yet would keep a large dead deal
 ;; in play for hundreds of moves, each paying for this search again.
-(define (deep-endgame-move now best)
+(define (deep-endgame-move now best key)
   (let ((used 0))
     (let stage ((backs '(1 2 3 4 #f)))
       (let* ((room (- endgame-deep-cap used))
-             (line (search-progress-line
-                    (endgame-search)
-                    'moves (lambda () (set! used (+ used 1)) (endgame-moves))
-                    'goal best 'floor (and (car backs) (- now (* 2 (car backs))))
-                    'cap (max room 1) 'near now)))
+             (skipped (and (car backs) (exhausted-before (car backs) key)))
+             (line (if skipped
+                       (begin (set! used (+ used skipped)) 'exhausted)
+                       (search-progress-line
+                        (endgame-search)
+                        'moves (lambda () (set! used (+ used 1)) (endgame-moves))
+                        'goal best 'floor (and (car backs) (- now (* 2 (car backs))))
+                        'cap (max room 1) 'near now))))
+        (if (and (eq? line 'exhausted) (car backs) (not skipped) (not (pair? search-near-line)))
+            (note-exhausted! (car backs) key (- used (- endgame-deep-cap room))))
         (cond ((pair? line) (endgame-follow! line))
-              ((pair? search-near-line) (endgame-follow! search-near-line))
+              ((and (not skipped) (pair? search-near-line)) (endgame-follow! search-near-line))
               ((and (eq? line 'exhausted) (car backs)) (stage (cdr backs)))
               (else #f))))))
 
