@@ -55,14 +55,8 @@
 
 ;; A move between piles is worth making when it turns up a card, empties a
 ;; pile, takes cards off one they were not built on, or lets the card left
-;; on top go home.
-(define (useful-tableau-move? move)
-  (let ((rest (list-tail (get-cards (move-from move)) (move-count move)))
-        (moved (last (move-cards move))))
-    (cond ((null? rest) (not (empty-slot? (move-to move))))
-          ((not (face-up? (car rest))) #t)
-          ((not (tableau-fits? moved (car rest))) #t)
-          (else (and (foundation-for (car rest) foundations) #t)))))
+;; on top go home: every Deal lays face-up cards on others they do not fit.
+(define useful-tableau-move? useful-open-tableau-move?)
 
 (define base-after-move klondike-after-move)
 (define (klondike-after-move)
