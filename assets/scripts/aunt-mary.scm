@@ -69,8 +69,3 @@
 
 (define (apply-options options)
   (set! deal-three (option-value options "Deal three")))
-
-(set-features droppable-feature dealable-feature)
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable deal-offered?)

@@ -155,8 +155,3 @@
 
 (define (apply-options options)
   (set! unlimited-redeals (option-value options "Unlimited redeals")))
-
-(set-features droppable-feature dealable-feature)
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable deal-offered?)

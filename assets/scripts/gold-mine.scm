@@ -61,8 +61,3 @@
 
 (define (apply-options options)
   (set! deal-one (option-value options "Deal one card at a time")))
-
-(set-features droppable-feature dealable-feature)
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable deal-offered?)

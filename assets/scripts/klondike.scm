@@ -4,8 +4,8 @@
 ;;; Other games load this script and change it by redefining the procedures
 ;;; the callbacks call: klondike-layout, tableau-fits?, empty-tableau-accepts?,
 ;;; redeal-allowed?, deal-size and klondike-status, or by setting the rules
-;;; foundations-give-back and run-fits?. After redefining a callback itself
-;;; they bind it again with set-lambda!. Parts more than one of them use
+;;; foundations-give-back and run-fits?; the callbacks are bound by name, so
+;;; one a game defines again is the one called. Parts more than one of them use
 ;;; stand here too: two status lines, the test of a move where face-up cards
 ;;; may lie on cards they were not built on, and a hint for games that take
 ;;; no card back from a foundation.
@@ -786,7 +786,20 @@
                       ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
                       (else (hint-text "Turn the waste back over into the stock.")))))))
 
+;; Each callback runs the procedure its name has when the engine calls it, so
+;; a game that loads this script and defines a callback again is bound to
+;; its own without binding them all again.
 (set-features droppable-feature dealable-feature)
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable deal-offered?)
+(set-lambda (lambda args (apply new-game args))
+            (lambda args (apply button-pressed args))
+            (lambda args (apply button-released args))
+            (lambda args (apply button-clicked args))
+            (lambda args (apply button-double-clicked args))
+            (lambda args (apply game-over args))
+            (lambda args (apply winning-game args))
+            (lambda args (apply hint args))
+            (lambda args (apply get-options args))
+            (lambda args (apply apply-options args))
+            (lambda args (apply timeout args))
+            (lambda args (apply droppable args))
+            (lambda args (apply deal-offered? args)))

@@ -168,8 +168,3 @@
 
 (define (get-options) '())
 (define (apply-options options) #t)
-
-(set-features droppable-feature dealable-feature)
-(set-lambda new-game button-pressed button-released button-clicked
-            button-double-clicked game-over winning-game hint get-options
-            apply-options timeout droppable deal-offered?)
