@@ -56,6 +56,7 @@
 ;;;                run-length
 ;;;   Decks        make-deck make-standard-deck make-double-deck shuffle-deck
 ;;;                DECK deal-face-down! deal-face-up! deal-rest-face-down!
+;;;                deal-rows-face-up!
 ;;;   Table        clear-table add-pile add-pile-row add-pile-column
 ;;;   Slots        get-cards set-cards! card-count empty-slot? top-card
 ;;;                add-card! add-cards! remove-card! remove-cards!
@@ -201,6 +202,13 @@
 (define (deal-face-up! slot n)
   (add-cards! slot (reverse (map make-visible (take-from-deck! n)))))
 (define (deal-rest-face-down! slot) (deal-face-down! slot (length DECK)))
+
+;; Deals rows of cards face up across piles, one card a pile from the first
+;; to the last, row after row, while the deck lasts.
+(define (deal-rows-face-up! piles rows)
+  (for-each (lambda (row)
+              (for-each (lambda (pile) (if (pair? DECK) (deal-face-up! pile 1))) piles))
+            (iota rows)))
 
 ;;; Table ---------------------------------------------------------------------
 

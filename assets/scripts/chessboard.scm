@@ -22,8 +22,7 @@
 ;; Five rows across all ten piles; the first pile of each half gets a sixth.
 (define (chess-deal)
   (set! DECK (shuffle-deck (make-standard-deck)))
-  (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
-            (iota 5))
+  (deal-rows-face-up! tableau 5)
   (deal-face-up! (list-ref tableau 0) 1)
   (deal-face-up! (list-ref tableau 5) 1))
 

@@ -15,8 +15,7 @@
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
   (layout)
-  (for-each (lambda (row) (for-each (lambda (pile) (deal-face-up! pile 1)) tableau))
-            (iota 13))
+  (deal-rows-face-up! tableau 13)
   (after-move)
   (list 6 5))
 
