@@ -289,8 +289,12 @@
 (define (home-count) (total-cards foundations))
 
 ;; The look-ahead: its moves, how they play out, cards home as its measure.
+;; Its positions are told apart as the hint tells the game's (code-slots):
+;; the table it starts from keeps its cells in the player's order, the
+;; positions after it in the look-ahead's, and a line that only puts a card
+;; into a cell and back must come back to where it started.
 (define (freecell-search)
-  (searcher 'slots (append cells foundations tableau) 'moves freecell-moves
+  (searcher 'slots (code-slots) 'moves freecell-moves
             'play freecell-play! 'measure home-count 'cap search-cap))
 
 (define (move-if-legal from cards to)
@@ -448,17 +452,23 @@
         ((home-within-reach?) 'near)
         (else (without-avoiding remembered-search))))
 
-;; Is the table on the kept line, and does the rest of it send a card home?
-;; The end test only looks: the line stays where it was, so that after undo
-;; the hint names the move it named before.
+;; Is the table on the kept line, does the rest of it send a card home, and
+;; would the hint follow it? A next move that leads back is followed only on
+;; a line kept to its end; else the hint turns the line down, and the end
+;; test must not keep the game going on its word. The end test only looks:
+;; the line stays where it was, so that after undo the hint names the move
+;; it named before.
 (define (on-home-line?)
-  (let ((here (all-cards)))
-    (and (equal? kept-rules (look-ahead-rules))
-         (pair? kept-line)
-         (any (lambda (move) (memv (move-to move) foundations))
-              (cond ((equal? here kept-at) kept-line)
-                    ((equal? here kept-next) (cdr kept-line))
-                    (else '())))
+  (let* ((here (all-cards))
+         (rest (cond ((not (equal? kept-rules (look-ahead-rules))) '())
+                     ((equal? here kept-at) kept-line)
+                     ((equal? here kept-next) (cdr kept-line))
+                     (else '()))))
+    (and (pair? rest)
+         (any (lambda (move) (memv (move-to move) foundations)) rest)
+         (or kept-forced
+             (not (avoiding (code-slots)
+                              (lambda () (leads-back? (table-search) (car rest))))))
          #t)))
 
 ;; The last search's position (with the rules) and its result. Any line
@@ -580,7 +590,7 @@
          (not (and (eq? outlook 'unknown) (wandered-off?)))
          (avoiding (code-slots)
                    (lambda ()
-                     (or (kept-move (freecell-search)) (best-line-move) (fresh-hint-move outlook)))))))
+                     (or (kept-move (table-search)) (best-line-move) (fresh-hint-move outlook)))))))
 
 ;; What the look-ahead for the best line aims at: cards home above all, then
 ;; cards built on their piles, free cells and empty piles, and the cards
@@ -676,6 +686,10 @@
   (set! kept-forced forced)
   (set! kept-rules (look-ahead-rules))
   (and (pair? kept-line) (car kept-line)))
+
+;; The look-ahead as the table plays the kept line's moves: whether one of
+;; them leads back is asked of the table's own play.
+(define (table-search) (with-parts (freecell-search) 'play freecell-table-play!))
 
 ;; The kept line's next move when the table is where it left off and the
 ;; rules are those it was found under, or #f.

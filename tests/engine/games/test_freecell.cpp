@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "game_search.h"
 #include "hint_follow.h"
+#include "honest_end.h"
 
 namespace {
 
@@ -308,6 +309,21 @@ TEST(FreeCell, HintsThatCannotBringACardHomeEndTheGame) {
     EXPECT_EQ(game.state, GameState::Lost) << "after " << run.moves << " moves: " << run.last_hint;
     EXPECT_GE(run.moves, 150);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Deal 67 came, after 66 hinted moves, to full cells and a table whose every
+// move led back, while the end test kept the game going on the word of a
+// kept line home whose next move the hint turned down: the hint said no
+// moves were left in a game still in play. That line had come by a look-ahead
+// that took the table, its cells in the player's order, for another
+// position than the same cards after a move into a cell and back. The hints
+// now play the deal to its end without coming back to a position, and a
+// loss leaves no line home.
+TEST(FreeCell, HintsNeverSayNoMovesWhileTheGameGoesOn) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "some ninety hints, each searching its whole cap";
+#endif
+    game_test::expect_honest_end("freecell", 67, 300, 3000);
 }
 
 }  // namespace
