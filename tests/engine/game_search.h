@@ -421,6 +421,11 @@ struct SearchResult {
     bool circular = false;
     // The position itself allows no action at all.
     bool stuck = false;
+    // Asked of a whole search (see search): every position play can reach
+    // was seen, none of them is won, and from each of them play can come
+    // back to the start. Whatever is done can be undone by play, so nothing
+    // that happens lasts, however the progress measure rises on the way.
+    bool nothing_lasts = false;
 };
 
 // Whether the graph of positions (edges[i]: the positions reachable from i in
@@ -443,12 +448,40 @@ inline bool has_cycle(const std::vector<std::vector<int>>& edges) {
     return ordered < edges.size();
 }
 
+// Whether every position of the graph (edges as for has_cycle, each position
+// reached from position 0) can come back to position 0: the graph is one
+// strongly connected piece holding the start.
+inline bool all_come_back(const std::vector<std::vector<int>>& edges) {
+    std::vector<std::vector<int>> into(edges.size());
+    for (size_t from = 0; from < edges.size(); ++from)
+        for (int to : edges[from]) into[static_cast<size_t>(to)].push_back(static_cast<int>(from));
+    std::vector<bool> back(edges.size(), false);
+    std::vector<int> todo{0};
+    back[0] = true;
+    size_t count = 1;
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        for (int from : into[static_cast<size_t>(at)])
+            if (!back[static_cast<size_t>(from)]) {
+                back[static_cast<size_t>(from)] = true;
+                ++count;
+                todo.push_back(from);
+            }
+    }
+    return count == edges.size();
+}
+
 // Breadth first over legal actions from the current position, positions
 // deduplicated, at most `node_cap` positions expanded: can some sequence of
 // actions reach a position where `better` holds? The game comes back exactly
-// as it was (table, script state, histories, state, Deal flag).
+// as it was (table, script state, histories, state, Deal flag). A `whole`
+// search goes on past the first such position (keeping the line to it)
+// through every position play can reach, to tell whether nothing lasts (see
+// SearchResult); it stops early once it has met a position that cannot lead
+// back (one won, or one with no action left) as well as one that does better.
 template <class Better>
-SearchResult search(Game& game, size_t node_cap, Better better) {
+SearchResult search(Game& game, size_t node_cap, Better better, bool whole = false) {
     struct Node {
         Snapshot snap;
         int parent;
@@ -472,7 +505,9 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
         return path;
     };
     bool capped = false;
-    while (!queue.empty() && result.answer != Answer::Yes) {
+    bool found = false;
+    bool lasting = false;  // a whole search met a position that cannot lead back
+    while (!queue.empty() && !(found && (!whole || lasting))) {
         if (result.nodes >= node_cap) {
             capped = true;
             break;
@@ -488,12 +523,14 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
         ++result.nodes;
         std::vector<Step> steps = legal_steps(game);
         if (at == 0) result.stuck = steps.empty();
+        lasting = lasting || (whole && at != 0 && steps.empty());
         for (Step& step : steps) {
-            if (better(step.after.table, step.state)) {
-                result.answer = Answer::Yes;
+            if (!found && better(step.after.table, step.state)) {
+                found = true;
                 result.path = path_to(at, step.action);
-                break;
+                if (!whole) break;
             }
+            lasting = lasting || (whole && step.state == GameState::Won);
             const auto [known, added] = seen.emplace(step.key, static_cast<int>(nodes.size()));
             edges[static_cast<size_t>(at)].push_back(known->second);
             if (!added) continue;
@@ -502,8 +539,9 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
             queue.push_back(static_cast<int>(nodes.size() - 1));
         }
     }
-    if (result.answer != Answer::Yes) result.answer = capped ? Answer::Unknown : Answer::No;
+    result.answer = found ? Answer::Yes : capped ? Answer::Unknown : Answer::No;
     if (result.answer == Answer::No) result.circular = has_cycle(edges);
+    result.nothing_lasts = whole && queue.empty() && !capped && !lasting && all_come_back(edges);
 
     put_back(game, root, dealable);
     game.undo_stack = undo;
@@ -512,12 +550,13 @@ SearchResult search(Game& game, size_t node_cap, Better better) {
     return result;
 }
 
-// Can legal play still raise the progress measure (or win)?
-inline SearchResult search_progress(Game& game, const Progress& progress, size_t node_cap) {
+// Can legal play still raise the progress measure (or win)? A whole search
+// also tells whether nothing lasts.
+inline SearchResult search_progress(Game& game, const Progress& progress, size_t node_cap, bool whole = false) {
     const long now = progress.measure(game.table);
-    return search(game, node_cap, [&](const Table& t, GameState s) {
-        return s == GameState::Won || progress.measure(t) > now;
-    });
+    return search(
+        game, node_cap,
+        [&](const Table& t, GameState s) { return s == GameState::Won || progress.measure(t) > now; }, whole);
 }
 
 // Can legal play still win?

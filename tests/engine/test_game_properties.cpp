@@ -6,7 +6,8 @@
 //  - a game ends Lost only when no legal play can bring another card home (or
 //    otherwise get nearer the goal), and one played to a win ends Won;
 //  - a deal where nothing new can happen any more ends instead of staying in
-//    play, also one where Deal would only bring the same cards round;
+//    play, also one where Deal would only bring the same cards round, or
+//    where whatever play does it can undo again;
 //  - following the hints never comes back to a position, every hinted move is
 //    one the board accepts, "no moves" is said only when nothing useful is
 //    left, and after the end the hint never asks for Deal;
@@ -386,6 +387,25 @@ TEST(SearchGraph, ACycleIsFoundWhereverItLies) {
         EXPECT_EQ(game_test::has_cycle(c.edges), c.cycle) << testing::PrintToString(c.edges);
 }
 
+// Nothing lasts only where every position play reaches can lead back to the
+// start: a loop that leaves the start for good, or a branch that runs out,
+// is something that lasts.
+TEST(SearchGraph, EveryPositionComesBackOnlyWhereTheStartLiesOnOneLoopWithAll) {
+    const struct {
+        std::vector<std::vector<int>> edges;
+        bool back;
+    } cases[] = {
+        {{{}}, true},                      // the start alone
+        {{{1}, {0}}, true},                // back and forth
+        {{{1, 2}, {2}, {0}}, true},        // two ways round
+        {{{1}, {2}, {1}}, false},          // a loop reached after a step, never back to the start
+        {{{1, 2}, {0}, {}}, false},        // one way back, one branch runs out
+        {{{1}, {2, 0}, {3}, {2}}, false},  // back from the first step, not from the loop beyond it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game_test::all_come_back(c.edges), c.back) << testing::PrintToString(c.edges);
+}
+
 class GameProperties : public testing::TestWithParam<std::string> {};
 
 // Every game knows what progress is: its foundations, or an entry of the table.
@@ -433,11 +453,14 @@ struct Verdicts {
 //    while dealing changes something, and end once it no longer does). A
 //    dead deal is one with no legal action, or one where the search sees
 //    every position play can reach and none makes progress (its lines go
-//    round, or run out). A play that stopped with Deal on is first played
-//    on (see play_on); where it comes round to a position it has been in,
-//    the deal is dead when Deal was the only action on the way round and
-//    made no progress, or when the search sees every position play can
-//    reach from there and none makes progress.
+//    round, or run out), or none is won and each can come back to the
+//    position itself (whatever is done can be undone by play, so progress
+//    on the way, such as runs a redeal takes apart, lasts no more than the
+//    cards a Deal brings round). A play that stopped with Deal on is first
+//    played on (see play_on); where it comes round to a position it has
+//    been in, the deal is dead when Deal was the only action on the way
+//    round and made no progress, or when the search from there finds it
+//    dead as above.
 //  - HintsAreHonest: the hints named accepted moves and never led back to a
 //    position; "no moves" is said only when nothing useful is left; after
 //    the end the hint never asks for Deal.
@@ -454,34 +477,48 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Played
     const bool round = on.end == PlayedOn::End::Round;
     const bool in_play = !round && !ended(game) && !(game.dealable && stock_cards(game) > 0);
     std::optional<game_test::SearchResult> found;
-    if (lost || in_play || walk.hint_says_over || (round && !on.only_deal))
-        found = game_test::search_progress(game, progress, node_cap(game));
+    const bool judged_dead = in_play || (round && !on.only_deal);  // by the search alone
+    if (lost || judged_dead || walk.hint_says_over)
+        found = game_test::search_progress(game, progress, node_cap(game), judged_dead);
     auto progress_by = [&] {
         return "yet progress is still possible by: " + game_test::describe(found->path, game.table) + "\n" +
                game_test::show(game.table);
     };
     if (lost) judge("NoFalseLoss", found->answer != Answer::Yes, "ended Lost, " + progress_by());
+    // Progress that play can always undo again, as in a game whose redeal
+    // takes apart what was built, is no progress to the player.
+    auto nothing_lasts = [&] {
+        return "every one of the " + std::to_string(found->nodes) +
+               " positions play can reach (none won) can come back to this one, so nothing that happens lasts, "
+               "not even the progress made by " +
+               game_test::describe(found->path, game.table);
+    };
     if (in_play) {
-        const bool dead = found->stuck || found->answer == Answer::No;
+        const bool dead = found->stuck || found->answer == Answer::No || found->nothing_lasts;
         judge("DeadDealsEnd", !dead,
               std::string("is still in play, but ") +
-                  (found->stuck ? "no legal action is left"
-                                : "no legal play can make progress (all " + std::to_string(found->nodes) +
-                                      " positions it reaches seen; " +
-                                      (found->circular ? "play can go round for ever" : "every line runs out") +
-                                      "); legal: " + game_test::describe(game_test::legal_actions(game), game.table)) +
+                  (found->stuck                  ? "no legal action is left"
+                   : found->answer == Answer::No ? "no legal play can make progress (all " +
+                                                       std::to_string(found->nodes) + " positions it reaches seen; " +
+                                                       (found->circular ? "play can go round for ever"
+                                                                        : "every line runs out") +
+                                                       ")"
+                                                 : nothing_lasts()) +
+                  (found->stuck ? "" : "; legal: " + game_test::describe(game_test::legal_actions(game), game.table)) +
                   "\n" + game_test::show(game.table));
     }
     if (round) {
-        const bool dead = on.only_deal || found->answer == Answer::No;
+        const bool dead = on.only_deal || found->answer == Answer::No || found->nothing_lasts;
         const std::string first = on.round_from == 0 ? "the one where the play stopped"
                                                      : "the one after action " + std::to_string(on.round_from);
         judge("DeadDealsEnd", !dead,
               "is still in play, but play on came round: the position after action " +
                   std::to_string(walk.played_on) + " is " + first + ", and " +
                   (on.only_deal ? std::string("Deal was the only action on the way, none of them making progress")
-                                : "no legal play from there can make progress (all " + std::to_string(found->nodes) +
-                                      " positions it reaches seen)") +
+                   : found->answer == Answer::No
+                       ? "no legal play from there can make progress (all " + std::to_string(found->nodes) +
+                             " positions it reaches seen)"
+                       : nothing_lasts()) +
                   "\n" + game_test::show(game.table));
     }
     if (walk.hint_says_over)
@@ -519,41 +556,55 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Played
     }
 }
 
-// A Treize deal played on by Deal alone ends Lost once its passes bring no
-// hit; with the end test taken out of the script (Deal never switches off)
-// the same deal comes round, and the dead-deal check calls it dead there,
-// where the play alone, stopped with cards in the stock, said nothing.
+// Deals that the real script ends, played on with the script's end test
+// taken out (Deal never switches off): the dead-deal check must call them
+// dead where they come round, and pass the real script's same deal. A
+// Treize deal played on by Deal alone ends Lost once its passes bring no
+// hit; without its end test it comes round with Deal the only action on
+// the way. Valentine's fourteenth deal, where no card ever fits another,
+// comes round too, but on the way a redeal puts a king at the bottom of a
+// pile and raises the score, and the next redeal takes it apart: the
+// search finds progress, yet every position play can reach comes back.
 TEST(PlayOn, ADealWhoseDealNeverStopsIsCalledDeadWhereItComesRound) {
     const struct {
+        const char* game;
+        uint64_t seed;
         const char* patch;  // appended to the script
         PlayedOn::End end;
-        bool dead;
+        bool only_deal;     // (where it comes round)
+        const char* fault;  // the DeadDealsEnd failure expected, "" for none
     } cases[] = {
-        {"", PlayedOn::End::Ended, false},
-        {"(define (stuck?) #f)", PlayedOn::End::Round, true},
+        {"treize", 1, "", PlayedOn::End::Ended, true, ""},
+        {"treize", 1, "(define (stuck?) #f)", PlayedOn::End::Round, true, "Deal was the only action on the way"},
+#ifndef VORNELLE_SANITIZE
+        // The checked build's random plays stop after a few steps, and its
+        // searches see two positions, too few for Valentine's loop of 26.
+        {"valentine", 14, "", PlayedOn::End::NotNeeded, true, ""},
+        {"valentine", 14, "(define (dead-deal?) #f)", PlayedOn::End::Round, false, "nothing that happens lasts"},
+#endif
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.patch);
+        SCOPED_TRACE(std::string(c.game) + " " + c.patch);
         auto loader = [&](std::string_view name) {
             std::optional<std::string> text = rules::source(name);
-            if (text && name.find("treize") != std::string_view::npos) *text += c.patch;
+            if (text && name.find(c.game) != std::string_view::npos) *text += c.patch;
             return text;
         };
-        auto opened = Game::open("treize", 1, loader);
+        auto opened = Game::open(c.game, c.seed, loader);
         ASSERT_TRUE(opened) << opened.error().message;
         Game game = opened.take();
-        const Progress progress = progress_for(game, "treize");
-        Walk walk = walk_random(game, 1, progress);
+        const Progress progress = progress_for(game, c.game);
+        Walk walk = walk_random(game, c.seed, progress);
         const PlayedOn on = play_on(game, walk, progress, kLongestPlayOn);
         EXPECT_EQ(on.end, c.end) << walk.where() << "\n" << game_test::show(game.table);
-        EXPECT_EQ(game.state, c.dead ? GameState::Playing : GameState::Lost);
+        EXPECT_EQ(on.only_deal, c.only_deal);
+        const bool dead = *c.fault != '\0';
+        EXPECT_EQ(game.state, dead ? GameState::Playing : GameState::Lost);
         bool replayed = true;  // no replay from the loss: this test is about the dead deal
-        if (c.dead) {
-            EXPECT_TRUE(on.only_deal);
-            EXPECT_NONFATAL_FAILURE(check_end("treize", game, walk, on, progress, replayed),
-                                    "Deal was the only action on the way");
+        if (dead) {
+            EXPECT_NONFATAL_FAILURE(check_end(c.game, game, walk, on, progress, replayed), c.fault);
         } else {
-            check_end("treize", game, walk, on, progress, replayed);
+            check_end(c.game, game, walk, on, progress, replayed);
         }
     }
 }
