@@ -68,6 +68,7 @@
 ;;;                foundation-needs all-cards-on? auto-play!
 ;;;   Moves        make-move move-from move-count move-to move-cards
 ;;;                apply-move! rest-after find-move top-one any-move?
+;;;   Dropping     drop-cards!
 ;;;   Two clicks   picked picked-slot drop-picked!
 ;;;   Score        SCORE get-score set-score! add-to-score!
 ;;;                FLIP-COUNTER set-statusbar-message
@@ -452,6 +453,15 @@
   (and picked
        (equal? (top-card (car picked)) (cadr picked))
        (car picked)))
+
+;; The usual button-released: when (legal? from cards to) holds, the cards
+;; go onto to and (after-move!) brings the table up to date; #f otherwise,
+;; and the engine puts them back.
+(define (drop-cards! legal? after-move! from cards to)
+  (and (legal? from cards to)
+       (begin (add-cards! to cards)
+              (after-move!)
+              #t)))
 
 ;; A second click after picking a card does what dragging the picked card
 ;; onto the clicked slot would do.

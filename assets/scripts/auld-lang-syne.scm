@@ -71,10 +71,7 @@
   (and (member slot tableau) (= (length cards) 1)))
 
 (define (button-released from cards to)
-  (and (auld-legal? from cards to)
-       (begin (add-cards! to cards)
-              (auld-after-move)
-              #t)))
+  (drop-cards! auld-legal? auld-after-move from cards to))
 
 (define (droppable from cards to) (auld-legal? from cards to))
 

@@ -128,10 +128,7 @@
 (define (button-pressed slot cards) (castle-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (castle-legal? from cards to)
-       (begin (add-cards! to cards)
-              (castle-after-move)
-              #t)))
+  (drop-cards! castle-legal? castle-after-move from cards to))
 
 (define (droppable from cards to) (castle-legal? from cards to))
 

@@ -89,10 +89,7 @@
 (define (button-pressed slot cards) (bristol-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (bristol-legal? from cards to)
-       (begin (add-cards! to cards)
-              (bristol-after-move)
-              #t)))
+  (drop-cards! bristol-legal? bristol-after-move from cards to))
 
 (define (droppable from cards to) (bristol-legal? from cards to))
 

@@ -74,10 +74,7 @@
   (and (= (length cards) 1) (or (= slot waste) (member slot carpet))))
 
 (define (button-released from cards to)
-  (and (carpet-legal? from cards to)
-       (begin (add-cards! to cards)
-              (carpet-after-move)
-              #t)))
+  (drop-cards! carpet-legal? carpet-after-move from cards to))
 
 (define (droppable from cards to) (carpet-legal? from cards to))
 

@@ -83,10 +83,7 @@
 (define (button-pressed slot cards) (diamond-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (diamond-legal? from cards to)
-       (begin (add-cards! to cards)
-              (diamond-after-move)
-              #t)))
+  (drop-cards! diamond-legal? diamond-after-move from cards to))
 
 (define (droppable from cards to) (diamond-legal? from cards to))
 

@@ -111,10 +111,7 @@
        (not (= (get-rank (car cards)) king))))
 
 (define (button-released from cards to)
-  (and (doublets-legal? from cards to)
-       (begin (add-cards! to cards)
-              (doublets-after-move)
-              #t)))
+  (drop-cards! doublets-legal? doublets-after-move from cards to))
 
 (define (droppable from cards to) (and (doublets-legal? from cards to) #t))
 

@@ -117,10 +117,7 @@
 (define (button-pressed slot cards) (eagle-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (eagle-legal? from cards to)
-       (begin (add-cards! to cards)
-              (eagle-after-move)
-              #t)))
+  (drop-cards! eagle-legal? eagle-after-move from cards to))
 
 (define (droppable from cards to) (eagle-legal? from cards to))
 

@@ -49,10 +49,7 @@
   (and (member slot tableau) (= (length cards) 1)))
 
 (define (button-released from cards to)
-  (and (legal? from cards to)
-       (begin (add-cards! to cards)
-              (after-move)
-              #t)))
+  (drop-cards! legal? after-move from cards to))
 
 (define (droppable from cards to) (legal? from cards to))
 

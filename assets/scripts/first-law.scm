@@ -121,10 +121,7 @@
        #t))
 
 (define (button-released from cards to)
-  (and (law-legal? from cards to)
-       (begin (add-cards! to cards)
-              (law-after-move)
-              #t)))
+  (drop-cards! law-legal? law-after-move from cards to))
 
 (define (droppable from cards to) (and (law-legal? from cards to) #t))
 

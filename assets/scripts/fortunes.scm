@@ -88,10 +88,7 @@
   (and (member slot piles) (all-face-up? cards) (may-lift? cards) #t))
 
 (define (button-released from cards to)
-  (and (fortunes-legal? from cards to)
-       (begin (add-cards! to cards)
-              (fortunes-after-move)
-              #t)))
+  (drop-cards! fortunes-legal? fortunes-after-move from cards to))
 
 (define (droppable from cards to) (and (fortunes-legal? from cards to) #t))
 

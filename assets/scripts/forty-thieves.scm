@@ -115,10 +115,7 @@
 (define (button-pressed slot cards) (forty-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (forty-legal? from cards to)
-       (begin (add-cards! to cards)
-              (forty-after-move)
-              #t)))
+  (drop-cards! forty-legal? forty-after-move from cards to))
 
 (define (droppable from cards to) (forty-legal? from cards to))
 

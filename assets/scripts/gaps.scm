@@ -100,10 +100,7 @@
 (define (button-pressed slot cards) (and (member slot grid) (= (length cards) 1)))
 
 (define (button-released from cards to)
-  (and (gaps-legal? from cards to)
-       (begin (add-cards! to cards)
-              (gaps-after-move)
-              #t)))
+  (drop-cards! gaps-legal? gaps-after-move from cards to))
 
 (define (droppable from cards to) (gaps-legal? from cards to))
 

@@ -114,10 +114,7 @@
 (define (button-pressed slot cards) (glenwood-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (glenwood-legal? from cards to)
-       (begin (add-cards! to cards)
-              (glenwood-after-move)
-              #t)))
+  (drop-cards! glenwood-legal? glenwood-after-move from cards to))
 
 (define (droppable from cards to) (glenwood-legal? from cards to))
 

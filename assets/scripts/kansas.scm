@@ -79,10 +79,7 @@
 (define (button-pressed slot cards) (kansas-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (kansas-legal? from cards to)
-       (begin (add-cards! to cards)
-              (kansas-after-move)
-              #t)))
+  (drop-cards! kansas-legal? kansas-after-move from cards to))
 
 (define (droppable from cards to) (kansas-legal? from cards to))
 

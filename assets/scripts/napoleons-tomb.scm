@@ -115,10 +115,7 @@
 (define (button-pressed slot cards) (tomb-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (tomb-legal? from cards to)
-       (begin (add-cards! to cards)
-              (tomb-after-move)
-              #t)))
+  (drop-cards! tomb-legal? tomb-after-move from cards to))
 
 (define (droppable from cards to) (tomb-legal? from cards to))
 

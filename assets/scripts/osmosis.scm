@@ -110,10 +110,7 @@
 (define (button-pressed slot cards) (osmosis-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (osmosis-legal? from cards to)
-       (begin (add-cards! to cards)
-              (osmosis-after-move)
-              #t)))
+  (drop-cards! osmosis-legal? osmosis-after-move from cards to))
 
 (define (droppable from cards to) (osmosis-legal? from cards to))
 

@@ -59,10 +59,7 @@
 (define (button-pressed slot cards) (pileon-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (pileon-legal? from cards to)
-       (begin (add-cards! to cards)
-              (pileon-after-move)
-              #t)))
+  (drop-cards! pileon-legal? pileon-after-move from cards to))
 
 (define (droppable from cards to) (pileon-legal? from cards to))
 (define (button-clicked slot) #f)

@@ -111,10 +111,7 @@
 (define (button-pressed slot cards) (plait-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (plait-legal? from cards to)
-       (begin (add-cards! to cards)
-              (plait-after-move)
-              #t)))
+  (drop-cards! plait-legal? plait-after-move from cards to))
 
 (define (droppable from cards to) (plait-legal? from cards to))
 

@@ -83,10 +83,7 @@
   (and (member slot (sources)) (= (length cards) 1)))
 
 (define (button-released from cards to)
-  (and (royal-east-legal? from cards to)
-       (begin (add-cards! to cards)
-              (royal-east-after-move)
-              #t)))
+  (drop-cards! royal-east-legal? royal-east-after-move from cards to))
 
 (define (droppable from cards to) (royal-east-legal? from cards to))
 

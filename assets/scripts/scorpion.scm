@@ -102,10 +102,7 @@
 (define (button-pressed slot cards) (scorpion-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (scorpion-legal? from cards to)
-       (begin (add-cards! to cards)
-              (scorpion-after-move)
-              #t)))
+  (drop-cards! scorpion-legal? scorpion-after-move from cards to))
 
 (define (droppable from cards to) (scorpion-legal? from cards to))
 

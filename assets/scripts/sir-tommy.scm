@@ -108,10 +108,7 @@
        #t))
 
 (define (button-released from cards to)
-  (and (tommy-legal? from cards to)
-       (begin (add-cards! to cards)
-              (tommy-after-move)
-              #t)))
+  (drop-cards! tommy-legal? tommy-after-move from cards to))
 
 (define (droppable from cards to) (and (tommy-legal? from cards to) #t))
 

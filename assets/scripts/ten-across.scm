@@ -64,10 +64,7 @@
 (define (button-pressed slot cards) (movable? slot cards))
 
 (define (button-released from cards to)
-  (and (legal? from cards to)
-       (begin (add-cards! to cards)
-              (after-move)
-              #t)))
+  (drop-cards! legal? after-move from cards to))
 
 (define (droppable from cards to) (legal? from cards to))
 

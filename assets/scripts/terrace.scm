@@ -107,10 +107,7 @@
 (define (button-pressed slot cards) (terrace-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (terrace-legal? from cards to)
-       (begin (add-cards! to cards)
-              (terrace-after-move)
-              #t)))
+  (drop-cards! terrace-legal? terrace-after-move from cards to))
 
 (define (droppable from cards to) (terrace-legal? from cards to))
 

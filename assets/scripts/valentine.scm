@@ -96,10 +96,7 @@
         (else #f)))
 
 (define (button-released from cards to)
-  (and (valentine-legal? from cards to)
-       (begin (add-cards! to cards)
-              (valentine-after-move)
-              #t)))
+  (drop-cards! valentine-legal? valentine-after-move from cards to))
 
 (define (droppable from cards to) (and (valentine-legal? from cards to) #t))
 

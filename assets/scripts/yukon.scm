@@ -73,10 +73,7 @@
 (define (button-pressed slot cards) (yukon-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (yukon-legal? from cards to)
-       (begin (add-cards! to cards)
-              (yukon-after-move)
-              #t)))
+  (drop-cards! yukon-legal? yukon-after-move from cards to))
 
 (define (droppable from cards to) (yukon-legal? from cards to))
 
