@@ -211,8 +211,14 @@
 ;;; moves between piles; the hint follows it a move at a time, each a step
 ;;; nearer the card, so the hints do not go round.
 
-;; The most moves one look-ahead may try.
-(define search-cap 250)
+;; The most moves one look-ahead may try. Where the stock is done and one
+;; empty pile is all the room there is, the cards may only shift among a few
+;; hundred positions, none bringing a card home: freeing a wanted card would
+;; take two empty piles at once. home-out-of-reach? counts an emptied pile
+;; as room for any number of runs and cannot see that, so only a look-ahead
+;; that sees every one of those positions ends such a deal; 250 moves fell
+;; short of one that needed about 300.
+(define search-cap 400)
 
 (define (home-count) (total-cards foundations))
 

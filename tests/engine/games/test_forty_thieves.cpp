@@ -164,6 +164,48 @@ TEST(FortyThieves, LostWhenTheStockIsOutAndNothingUsefulIsLeft) {
     EXPECT_EQ(game.rules.hint(game.table), "Deal a new card from the stock.");
 }
 
+// Stock done, so only the waste's top card plays. Each card the foundations
+// want lies under cards that need an empty pile to go to, and the deal has
+// one: the queen of hearts and five of spades on the seven of diamonds want
+// two at the same moment. Cards may shift round the piles for ever, yet no
+// line brings a card home: the deal is over. Where the lone five of diamonds
+// is an eight of clubs instead, it goes onto the nine, a second pile is
+// empty, and the seven of diamonds comes home.
+TEST(FortyThieves, OneEmptyPileAtATimeCannotDigOutAWantedCard) {
+    struct Case {
+        const char* last_pile;
+        GameState state;
+    };
+    const Case cases[] = {{"5D", GameState::Lost}, {"8C", GameState::Playing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last_pile);
+        Game game = open("forty-thieves", 3);
+        clear(game);
+        set_piles(game, {{kWaste, "6S 2C 6H 2S 7H 9D 6S 3C AH 8D 9D 7D 4S 7S 6H KD QD 9S 3S 10S QC 6C 10S KC 8D "
+                                  "10H 9H 8C 10H KH 5S QS 6C 5H 8S 7H 8H KC 8S 10D QD JH QS 4C QC JD 10D KS 8H 9S"},
+                         {kFoundation, "AD 2D 3D"},
+                         {kFoundation + 1, "AS 2S 3S"},
+                         {kFoundation + 2, "AH 2H 3H 4H 5H"},
+                         {kFoundation + 3, "AD 2D 3D 4D 5D 6D"},
+                         {kFoundation + 4, "AC 2C 3C 4C 5C"},
+                         {kFoundation + 7, "AC"},
+                         {kTableau, "9H 2H 7S 8C 7C"},
+                         {kTableau + 1, "JS QH JH"},
+                         {kTableau + 3, "5C 9C KS"},
+                         {kTableau + 4, "7D 5S QH"},
+                         {kTableau + 5, "KD AS 3H JS"},
+                         {kTableau + 6, "6D 4S JC 10C"},
+                         {kTableau + 7, "4H JD 4D JC 10C 9C"},
+                         {kTableau + 8, "KH 7C"},
+                         {kTableau + 9, c.last_pile}});
+        game.start_playing();
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state);
+        const bool over = game.rules.hint(game.table) == "No moves are left. Undo some moves or start a new game.";
+        EXPECT_EQ(over, c.state == GameState::Lost);
+    }
+}
+
 TEST(FortyThieves, HintsFollowTheirOrder) {
     Game game = open("forty-thieves", 3);
     clear(game);
