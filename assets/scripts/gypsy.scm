@@ -168,6 +168,7 @@
 ;; set it lower).
 (define search-cap 100)
 (define end-test-cap 150)
+(define onward-cap 600)
 (define deal-search-cap search-cap)
 
 ;; The tableau piles play alike: positions that differ only by their order
@@ -203,14 +204,25 @@
 ;; The end test's search: the first step of a shortest line that puts another
 ;; card home, 'exhausted when none can, 'unknown beyond end-test-cap
 ;; positions; it turns no position away, even when the hint asks first.
-;; Kept for the hint that follows and for undo.
+;; Of the shortest lines it takes one that leaves an empty pile or a card
+;; that can go home at once, where one is in sight: the first line found may
+;; fill the last empty pile to free a card and leave nothing more to do, and
+;; the hints, which never come back, would then be stuck while a line as
+;; short led on. Kept for the hint that follows and for undo.
 (define (home-search)
   (remembered 'gypsy-home-search
               (list (position-code (table-position) (memo-slots)) (card-count stock))
               (lambda ()
                 (without-avoiding
                  (lambda ()
-                   (search-progress (gypsy-search) 'cap end-test-cap))))))
+                   (search-progress (gypsy-search) 'cap end-test-cap 'onward goes-on
+                                   'onward-cap onward-cap))))))
+
+;; Does a line's end leave play going on: an empty pile, or a card that can
+;; go home at once?
+(define (goes-on)
+  (or (find empty-slot? tableau)
+      (find (lambda (move) (member (move-to move) foundations)) (search-moves))))
 
 ;; The move the hint names, or #f: one that does not lead back to a position
 ;; the game has been in, so following the hints cannot go round, but for

@@ -42,8 +42,8 @@
 ;;   goal      a search looks for a measure above it (default: the measure now)
 ;;   floor     and goes only through positions whose measure is at least this
 ;;             (default #f: through any)
-;; and those of single searches, named where they are used (near, estimate,
-;; best-line, best, rich, order, home, search, rule-of-thumb).
+;; and those of single searches, named where they are used (near, onward,
+;; estimate, best-line, best, rich, order, home, search, rule-of-thumb).
 ;; A searcher is a list of (name . value), latest first.
 (define (searcher . parts) (add-parts (list 'searcher) parts))
 
@@ -91,7 +91,14 @@
 ;; line, first move first, instead of its first move. Given a part near, a
 ;; lower goal, it also leaves in search-near-line the line
 ;; search-progress-line would return for that goal (as long as the cap
-;; allows), or #f: one search then answers both.
+;; allows), or #f: one search then answers both. Given a part onward, a
+;; procedure of no arguments asked at a line's end, a shortest line of more
+;; than one move whose end onward turns down is not taken at once: the other
+;; lines as long are looked through, until the search has seen onward-cap
+;; positions in all (default: cap), and the first whose end onward takes is
+;; the answer, else that first line (a game asks, say, that a card can go
+;; home next, so that the hint does not walk into a corner the first line
+;; found leads to while a line as short leads on).
 (define (copy-position position) (with-search-position position current-position))
 
 (define (search-progress . args)
@@ -103,13 +110,14 @@
 (define (search-progress-line . args)
   (let ((s (as-searcher args)))
     (breadth-search (part s 'slots) (part s 'moves) (part s 'play) (part s 'measure)
-                    (goal-part s) (part-or s 'floor #f) (part s 'cap) (part-or s 'near #f))))
+                    (goal-part s) (part-or s 'floor #f) (part s 'cap) (part-or s 'near #f)
+                    (part-or s 'onward #f) (part-or s 'onward-cap #f))))
 
 ;; The loop runs in the host (search-breadth-first), which answers with the
 ;; result and the near line.
-(define (breadth-search slots moves play! measure goal floor cap near-goal)
+(define (breadth-search slots moves play! measure goal floor cap near-goal onward onward-cap)
   (set! search-near-line #f)
-  (let ((found (search-breadth-first slots moves play! measure goal floor cap near-goal)))
+  (let ((found (search-breadth-first slots moves play! measure goal floor cap near-goal onward onward-cap)))
     (set! search-near-line (cdr found))
     (car found)))
 

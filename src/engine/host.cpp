@@ -338,7 +338,7 @@ const HostProcedure kProcedures[] = {
     {"position-age", position_age, 2, 2},
     {"with-search-avoid", with_search_avoid, 2, 2},
     {"search-avoid", search_avoid, 0, 0},
-    {"search-breadth-first", host::search_breadth_first, 8, 8},
+    {"search-breadth-first", host::search_breadth_first, 8, 10},
     {"search-guided", host::search_guided, 9, 10},
 };
 

@@ -120,7 +120,7 @@ private:
 // The loops of the library's searches (search.scm), run here rather than in
 // the script: the queue, the positions' copies, their keys and the set of
 // those seen. The game's moves, play and measure are called back.
-// (search-breadth-first slots moves play! measure goal floor cap near-goal)
+// (search-breadth-first slots moves play! measure goal floor cap near-goal [onward onward-cap])
 scheme::Result search_breadth_first(scheme::Interp& interp, scheme::Args& args);
 // (search-guided slots moves play! measure goal floor estimate cap keep-best [depth-weight])
 scheme::Result search_guided(scheme::Interp& interp, scheme::Args& args);

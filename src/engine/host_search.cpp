@@ -141,6 +141,14 @@ Expected<bool> below(const Value& m, const Value& floor) {
     return greater(floor, m);
 }
 
+// Does the game's onward (#f: none) hold in the lent position?
+Expected<bool> goes_on(Interp& interp, const Value& onward) {
+    if (onward.is_false()) return true;
+    Result answer = interp.apply(onward, Args{});
+    if (!answer) return answer.error();
+    return answer.value().truthy();
+}
+
 #define SEARCH_TRY(var, expr)                    \
     auto var##_expected_ = (expr);               \
     if (!var##_expected_) return var##_expected_.error(); \
@@ -153,10 +161,24 @@ namespace host {
 // Breadth first, the queue in the order positions were found; see
 // search-progress-line in search.scm for what it answers. Returns
 // (answer . near-line), near-line #f when no line reached above near-goal.
+// Given onward (args[8], #f or absent: none), a line of more than one move
+// to the goal whose end onward turns down is held back while the rest of the
+// positions as many moves away are looked at, until the search has seen
+// onward-cap positions in all (args[9], #f or absent: the cap): the first
+// line among them whose end onward takes is the answer, else the one held
+// back. The first line met is only first by the order of the moves; where it
+// leads nowhere further, hints that never come back may be stuck there.
 Result search_breadth_first(Interp& interp, Args& args) {
     Host& host = host_of(interp);
     SEARCH_TRY(parts, parts_of(args, 6));
     Value near_goal = args[7];
+    Value onward = args.size() > 8 ? args[8] : Value::boolean(false);
+    double onward_cap = parts.cap;  // args[9], #f or absent: the cap
+    if (args.size() > 9 && !args[9].is_false()) {
+        SEARCH_TRY(most, cap_of(args[9]));
+        onward_cap = most;
+    }
+    int32_t held = -1;  // the first line to the goal, its end turned down by onward
     Value avoid = host.avoid;
     Value start = position_now(host);
     Seen seen;
@@ -178,6 +200,8 @@ Result search_breadth_first(Interp& interp, Args& args) {
     };
     while (true) {
         if (best >= 0) return answer(lines.line(best));  // a one-move gain: the biggest of them
+        if (held >= 0 && (queue.empty() || lines.length(queue.front().second) >= lines.length(held)))
+            return answer(lines.line(held));
         if (queue.empty()) return answer(Value::symbol("exhausted"));
         auto [position, before] = std::move(queue.front());
         queue.pop_front();
@@ -212,14 +236,22 @@ Result search_breadth_first(Interp& interp, Args& args) {
                 }
             }
             SEARCH_TRY(gains, greater(m, parts.goal));
-            if (gains && before >= 0) return answer(lines.line(line));
+            if (gains && before >= 0) {
+                SEARCH_TRY(on, goes_on(interp, onward));
+                if (on) return answer(lines.line(line));
+                if (held < 0) held = line;
+            }
             SEARCH_TRY(better, greater(m, best_measure));
-            if (better) {
+            if (better && before < 0) {
                 best = line;
                 best_measure = m;
                 continue;
             }
             if (gains) continue;
+            if (held >= 0) {
+                if (count >= onward_cap) return answer(lines.line(held));
+                continue;  // only the held line's own level is looked through
+            }
             if (count >= parts.cap) return answer(best >= 0 ? lines.line(best) : Value::symbol("unknown"));
             SEARCH_TRY(low, below(m, parts.floor));
             if (low) continue;

@@ -2,8 +2,8 @@
 // tiny game whose lines can be worked out by hand: what they answer, by
 // named parts or by position, at the cap, under a floor, near a lower goal,
 // the guided search's best line and its weight on a line's length, the
-// positions a hint keeps away from, and a game procedure that fails inside
-// the search.
+// choice among the shortest lines by where they lead, the positions a hint
+// keeps away from, and a game procedure that fails inside the search.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -219,6 +219,8 @@ TEST_F(SearchTest, AFailureInsideTheSearchGivesTheTableBack) {
          scheme::kStepBudget},
         {"(search-progress-guided tiny 'estimate (lambda () 0) 'depth-weight 'far)", scheme::kStepBudget},
         {"(search-progress-guided tiny 'estimate (lambda () 0) 'depth-weight -1)", scheme::kStepBudget},
+        {"(search-progress tiny 'onward (lambda () (car '())))", scheme::kStepBudget},
+        {"(search-progress tiny 'onward (lambda () #f) 'onward-cap 'many)", scheme::kStepBudget},
         {"(search-progress tiny 'play endless-play!)", 200000},
         {"(search-progress-guided tiny 'play endless-play! 'estimate (lambda () 0))", 200000},
     };
@@ -259,6 +261,35 @@ TEST_F(SearchTest, TheGuidedSearchWeighsTheLinesLength) {
         EXPECT_EQ(run("(length '" + line + ")"), c.moves) << c.call << ": " << line;
         EXPECT_EQ(run("(measure-after '" + line + " home)"), "1") << c.call << ": " << line;
     }
+}
+
+// The 2 over the ace goes onto pile 2 or into the empty pile 3, then the ace
+// home: two lines of two moves, pile 2 first. Where onward turns the first
+// line's end down, the other line as long is taken if onward takes its end,
+// else the first; the look through the rest of that level stops at
+// onward-cap positions. A single move home, and a shortest line whose end
+// onward takes, are the answer as before; no longer line is taken.
+TEST_F(SearchTest, OnwardChoosesAmongTheShortestLinesByTheirEnds) {
+    ASSERT_EQ(run("(deal! '() '(2 1) '() '())"), "#t");
+    ASSERT_EQ(run("(define (pile-2-empty?) (null? (get-cards 2))) 'ok"), "ok");
+    expect_all({
+        {"(search-progress-line tiny 'onward pile-2-empty?)", "((1 3) (1 0))"},
+        {"(search-progress tiny 'onward pile-2-empty?)", "(1 3)"},
+        {"(search-progress-line tiny 'onward (lambda () #t))", "((1 2) (1 0))"},
+        {"(search-progress-line tiny 'onward (lambda () #f))", "((1 2) (1 0))"},
+        {"(search-progress-line tiny 'onward #f)", "((1 2) (1 0))"},
+        {"(search-progress-line tiny 'onward pile-2-empty? 'onward-cap 3)", "((1 2) (1 0))"},
+        {"(search-progress-line tiny 'onward pile-2-empty? 'cap 3 'onward-cap 100)", "((1 3) (1 0))"},
+    });
+    // Only a line of three moves (the 4 into pile 3 first) ends with pile 3
+    // holding the 4 alone.
+    ASSERT_EQ(run("(deal! '() '(2 1) '(4) '())"), "#t");
+    EXPECT_EQ(run("(search-progress-line tiny 'onward (lambda () (equal? (map car (get-cards 3)) '(4))))"),
+              "((1 2) (1 0))");
+    ASSERT_EQ(run("(deal! '() '(1) '(3) '())"), "#t");
+    EXPECT_EQ(run("(search-progress-line tiny 'onward (lambda () #f))"), "((1 0))");
+    ASSERT_EQ(run("(deal! '() '(3 2) '() '())"), "#t");
+    EXPECT_EQ(run("(search-progress tiny 'onward (lambda () #f))"), "exhausted");
 }
 
 }  // namespace

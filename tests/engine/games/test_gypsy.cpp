@@ -241,12 +241,17 @@ TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
 // of spades home; 35: the nine of clubs back, the run from the eight of
 // hearts onto it, the run from the king of spades into the pile it emptied,
 // the three of diamonds and the six of hearts home); the look dug down one
-// line of moves that shift runs about and ran out of room there.
+// line of moves that shift runs about and ran out of room there. 27: two
+// lines of two moves sent a card home (the six of hearts into the empty pile
+// and the seven of spades home, or the seven of diamonds there and the ten
+// of clubs home, the jack of diamonds free to follow); the hint took the
+// first it met, after which no card could go home, and every line home from
+// there went back to a position the game had been in.
 TEST(Gypsy, FollowingTheHintsNoLossWhileALineHomeIsLeft) {
 #ifdef VORNELLE_SANITIZE
     const uint64_t seeds[] = {42};  // the checked build is many times slower: the release run checks the others
 #else
-    const uint64_t seeds[] = {42, 23, 35};
+    const uint64_t seeds[] = {42, 23, 35, 27};
 #endif
     for (uint64_t seed : seeds) game_test::expect_honest_end("gypsy", seed, 400, 3000);
 }
