@@ -93,17 +93,10 @@
   (clear-table)
   (set! DECK (shuffle-deck (make-standard-deck)))
   ((rule 'layout))
-  (deal-rows! (rule 'deal-rows))
+  (deal-rows-face-up! tableau (rule 'deal-rows))
   (for-each (lambda (place) (deal-face-up! (list-ref cells place) 1)) (rule 'dealt-cells))
   (freecell-after-move)
   (rule 'size))
-
-;; Deals rows of cards face up, one card per pile from left to right, while
-;; the deck lasts.
-(define (deal-rows! rows)
-  (for-each (lambda (row)
-              (for-each (lambda (pile) (if (pair? DECK) (deal-face-up! pile 1))) tableau))
-            (iota rows)))
 
 ;;; Moving cards ----------------------------------------------------------------
 
@@ -179,10 +172,7 @@
 (define (button-pressed slot cards) (freecell-movable? slot cards))
 
 (define (button-released from cards to)
-  (and (freecell-legal? from cards to)
-       (begin (add-cards! to cards)
-              (freecell-after-move)
-              #t)))
+  (drop-cards! freecell-legal? freecell-after-move from cards to))
 
 (define (droppable from cards to) (freecell-legal? from cards to))
 
