@@ -105,16 +105,44 @@
 (define (game-won?) (= (card-count discard) 48))
 (define (winning-game) (game-won?))
 
-;; A move into an empty pile is useful when it leaves cards behind.
-(define (useful-empty-move?)
-  (and (pair? (empty-slots piles))
-       (any (lambda (pile) (>= (card-count pile) 2)) piles)))
+;; With the stock out, only discards change the score, and a move into an
+;; empty pile that leaves cards behind uses that pile up while the moved top
+;; stays on show. So a discard can still come exactly when two cards of a
+;; suit can both be brought on show with no more such moves than there are
+;; empty piles; moving cards about without that would only go round.
+
+;; Moves it takes to bring on show the cards at the given depths (0 = top)
+;; of one pile: here a group move uncovers any card, one move per buried card.
+(define (show-cost depths)
+  (length (filter positive? depths)))
+
+;; Every card on the piles as (card pile depth).
+(define (pile-positions)
+  (append-map (lambda (pile)
+                (map (lambda (card depth) (list card pile depth))
+                     (get-cards pile) (iota (card-count pile))))
+              piles))
+
+(define (pair-show-cost a b)
+  (if (= (cadr a) (cadr b))
+      (show-cost (list (caddr a) (caddr b)))
+      (+ (show-cost (list (caddr a))) (show-cost (list (caddr b))))))
+
+(define (discard-in-reach?)
+  (let ((spare (length (empty-slots piles))))
+    (let loop ((rest (pile-positions)))
+      (and (pair? rest)
+           (or (any (lambda (other)
+                      (and (same-suit? (car (car rest)) (car other))
+                           (<= (pair-show-cost (car rest) other) spare)))
+                    (cdr rest))
+               (loop (cdr rest)))))))
 
 (define (game-over)
   (and (not (game-won?))
        (or (fortunes-dealable?)
            (any discardable? piles)
-           (useful-empty-move?))
+           (discard-in-reach?))
        #t))
 
 (define (get-options) '())

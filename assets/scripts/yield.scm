@@ -17,6 +17,10 @@
 (define (group-counts pile)
   (if (< (card-count pile) 2) '() '(1)))
 
+;; Only tops move, so a card shows once every card above it has gone into an
+;; empty pile of its own.
+(define (show-cost depths) (apply max depths))
+
 ;; Would the card under the top of pile make a discard once the top is gone:
 ;; give way itself, or outrank another top of its suit?
 (define (next-card-discards? pile)

@@ -68,15 +68,48 @@ TEST(Yield, WinAndLoss) {
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "48");
 
-    // A pile of two and an empty pile still leave a move; a full table with
-    // nothing to discard does not.
+    // A pile of two and an empty pile still leave a move when it uncovers a
+    // card that can go; once every pile holds one card nothing can.
     Game lost = open("yield", 1);
-    set_piles(lost, {{kStock, ""}, {1, "2C 3D"}, {2, "4S"}, {3, "5S"}, {4, "KH"}, {kDiscard, ""}});
+    set_piles(lost, {{kStock, ""}, {1, "9S 3D"}, {2, "4S"}, {3, "5S"}, {4, "KH"}, {kDiscard, ""}});
     lost.start_playing();
     ASSERT_TRUE(lost.click(2));
     EXPECT_EQ(lost.state, GameState::Playing);
     ASSERT_TRUE(drop(lost, 1, 1, 2));
+    EXPECT_EQ(lost.state, GameState::Playing);
+    ASSERT_TRUE(lost.click(3));
     EXPECT_EQ(lost.state, GameState::Lost);
+}
+
+// With the stock out, moving cards into empty piles only counts when it can
+// bring two cards of a suit on show; otherwise the cards would just go round
+// between the empty piles. Yield shows a buried card only by moving every
+// card above it, one empty pile each; Fortunes moves the whole group at once.
+TEST(Yield, LostWhenNoMoveIntoAnEmptyPileCanBringADiscard) {
+    struct Case {
+        const char* what;
+        const char* game;
+        const char* pile3;
+        const char* pile4;
+        GameState after;
+    };
+    const Case cases[] = {
+        {"the three of spades lies two cards under the ace", "yield", "JC KC 2C 10D 6D 3S AH AS", "KH 9D QH AD",
+         GameState::Lost},
+        {"the three of spades lies right under the ace", "yield", "JC KC 2C 10D 6D AH 3S AS", "KH 9D QH AD",
+         GameState::Playing},
+        {"a group move bares the three of spades at once", "fortunes", "JC KC 2C 10D 6D 3S AH AS", "KH 9D QH AD",
+         GameState::Playing},
+        {"every pair of a suit needs two cards bared", "fortunes", "2H 3H AS", "4H 5H AD", GameState::Lost},
+        {"every pair of a suit needs two cards bared", "yield", "2H 3H AS", "4H 5H AD", GameState::Lost},
+    };
+    for (const Case& c : cases) {
+        Game game = open(c.game, 1);
+        set_piles(game, {{kStock, ""}, {1, "9C"}, {2, "AC"}, {3, c.pile3}, {4, c.pile4}, {kDiscard, ""}});
+        game.start_playing();
+        ASSERT_TRUE(drop(game, 1, 1, kDiscard)) << c.game << ": " << c.what;
+        EXPECT_EQ(game.state, c.after) << c.game << ": " << c.what;
+    }
 }
 
 }  // namespace
