@@ -137,8 +137,8 @@
 ;;; score starts again from the kings it deals: what counts is whether a line
 ;;; in sight builds further than the table stands now. The game is over only
 ;;; where the search has seen every position play can reach and none scores
-;;; higher, or where every move leads back to a position the game has been
-;;; in (the undo history holds them): from there the cards would only go
+;;; higher, or where Deal is the only move and following it comes round
+;;; without a choice or a higher score: from there the cards would only go
 ;;; round. Where the search runs out of room first, play goes on, and the
 ;;; hint takes the player somewhere new. Undo takes the player back to try
 ;;; another line.
@@ -200,21 +200,43 @@
   (remembered 'valentine (position-code (table-position) (search-slots))
               (lambda () (without-avoiding (lambda () (search-progress-line (valentine-search)))))))
 
-;; Does every move, Deal included, lead back to a position the game has
-;; been in?
-(define (cornered?)
-  (avoiding (search-slots)
-            (lambda () (every (lambda (m) (leads-back? (valentine-search) m)) (search-moves)))))
+;; The most Deals the end test follows while Deal is the only move: more
+;; than a long play takes to bring a full deck round a few times.
+(define forced-cap 1400)
+
+(define (only-deal?) (and (null? (placing-moves)) (cards-to-deal?)))
+
+;; While Deal is the only move play has no choice, so the road Deal takes
+;; from here is all play can reach until a card can be placed. When it comes
+;; back to a position it passed, with no score above the table's on the way
+;; and no choice, nothing else can ever happen: the deal is dead, however
+;; many positions the road has (often more than the look-ahead sees, as the
+;; redeals shuffle the deck round slowly). #f too when forced-cap Deals go
+;; by first. That play has passed a position before proves nothing on its
+;; own: there the player may choose another move than the last time.
+(define (deals-go-round?)
+  (let ((now (valentine-score))
+        (passed (make-hash-table)))
+    (with-search-position
+     (current-position)
+     (lambda ()
+       (let follow ((deals 0))
+         (let ((code (position-code (table-position) (search-slots))))
+           (cond ((> (valentine-score) now) #f)
+                 ((hash-ref passed code) #t)
+                 ((or (= deals forced-cap) (not (only-deal?))) #f)
+                 (else (hash-set! passed code #t)
+                       (search-play! (deal-move))
+                       (follow (+ deals 1))))))))))
 
 ;; The game is over: the search saw every position play can reach and none
-;; scores higher, or, with no line up in sight, every move goes back to
-;; where the game has been. A line up in sight keeps the game in play even
-;; there: what it leads to counts, not whether the way passes where the
-;; game has been.
+;; scores higher, or, with no line up in sight, Deal is the only move and
+;; goes round.
 (define (dead-deal?)
   (let ((line (score-line)))
     (or (eq? line 'exhausted)
-        (and (not (pair? line)) (cornered?)))))
+        (and (not (pair? line))
+             (remembered 'valentine-round (position-code (table-position) (search-slots)) deals-go-round?)))))
 
 ;; The moves in the order the hint prefers them where no line up is in
 ;; sight: the waste card onto a pile, a pile onto a king's run, onto
@@ -279,11 +301,12 @@
 ;; round: a kept step that would is dropped for a fresh search, and where no
 ;; line up is in sight the hint takes the preferred move to somewhere new.
 ;; A step into a pocket gives way to another move while one is left. Where
-;; every move leads back, the line up is the hint all the same (without one
-;; the game is over there). #f when the game is over.
+;; every move leads back, the line up is the hint all the same, else the
+;; preferred move: the game is not over while a line may lie beyond sight.
+;; #f when the game is over.
 (define (valentine-hint-move)
   (let ((line (score-line)))
-    (and (not (eq? line 'exhausted))
+    (and (not (dead-deal?))
          (avoiding (search-slots)
                    (lambda ()
                      (let* ((kept (following-line))
@@ -292,7 +315,7 @@
                             (move (first-fresh (if first
                                                    (cons first (moves-by-preference))
                                                    (moves-by-preference)))))
-                       (cond ((not move) (and (pair? line) (car line)))
+                       (cond ((not move) (if (pair? line) (car line) (car (moves-by-preference))))
                              ((and up (equal? move (car up))) (keep-line! up (all-cards) search-play!) move)
                              ((equal? move kept) move)
                              (else (keep-line! '() (all-cards)) move))))))))
@@ -310,10 +333,8 @@
 (define (hint)
   (let ((move (and (not (game-won?)) (valentine-hint-move))))
     (cond ((game-won?) (hint-text "Every pile is complete."))
-          ((eq? (score-line) 'exhausted)
-           (hint-text "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game."))
           ((not move)
-           (hint-text "Every move leads back to a position the game has been in. Undo some moves or start a new game."))
+           (hint-text "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game."))
           ((not (deal-move? move)) (hint-for-move move valentine-slot-name))
           ((empty-slot? waste) (hint-text "Turn a card from the stock."))
           (else (hint-text "Redeal: the piles go under the stock and the waste card starts the first pile.")))))

@@ -19,6 +19,15 @@ const char* const kRedeal = "Redeal: the piles go under the stock and the waste 
 const char* const kOver =
     "No line of play in sight adds to the runs: the game is over. Undo some moves or start a new game.";
 
+// Some line of play from the table raises the score, as a search of 3,000
+// positions finds: far more than the game's own look-ahead sees.
+void expect_score_can_rise(Game& game) {
+    game_test::Progress score{game_test::Progress::Kind::Score, {}, {}};
+    score.bind(game);
+    const game_test::SearchResult up = game_test::search_progress(game, score, 3000);
+    EXPECT_EQ(up.answer, game_test::Answer::Yes) << game_test::show(game.table);
+}
+
 TEST(Valentine, DealsFourCardsAndTurnsOneAtATime) {
     Game game = open("valentine", 6);
     ASSERT_EQ(game.table.slots.size(), 6u);
@@ -192,10 +201,41 @@ TEST(Valentine, PlayGoesOnWhereTheSearchCannotTell) {
     EXPECT_NE(game.rules.hint(game.table), kOver);
     // A line of 46 moves, found among some 2,500 positions, raises the score.
     if (game_test::kTrimmedPlay) return;  // too far for the checked build
-    game_test::Progress score{game_test::Progress::Kind::Score, {}, {}};
-    score.bind(game);
-    const game_test::SearchResult up = game_test::search_progress(game, score, 3000);
-    EXPECT_EQ(up.answer, game_test::Answer::Yes) << game_test::show(game.table);
+    expect_score_can_rise(game);
+}
+
+// Random play of deal 34 came back to this position (Deal the only move)
+// after it had turned the ten of clubs here before, and the game was
+// declared lost because Deal leads back to where the game has been. Yet
+// there the player may choose otherwise: two Deals on, the six of hearts
+// turned fits the seven, and a line of some forty moves raises the score,
+// farther than the look-ahead sees. Passing a position again proves nothing;
+// the game plays on, and the hint offers the turn.
+TEST(Valentine, ComingBackToAPositionIsNoLoss) {
+    const char* const stock =
+        "#3D #9D #JH #6D #6C #JD #5S #8S #QD #10D #AD #3C #6S #7S #QH #7C #5D #KC #7D #5C #9S #QS #10H #4D #3S #4H "
+        "#8H #AC #2D #AS #5H #8C #9H #9C #KS #3H #2C #KD #4C #8D #4S #JC #2H #6H #7H #2S #10S #10C";
+    Game game = open("valentine", 34);
+    clear_table(game);
+    auto lay_out = [&] {
+        set_piles(game, {{kStock, stock}, {kWaste, ""}, {kPile, "AH"}, {kPile + 1, "JS"}, {kPile + 2, "KH"},
+                         {kPile + 3, "QC"}});
+    };
+    lay_out();
+    game.start_playing();
+    // The ten of clubs turned, then a redeal: the game has been where Deal
+    // leads from the layout.
+    game.deal();
+    ASSERT_EQ(game.table.slots[kWaste].cards, cards("10C"));
+    game.deal();
+    ASSERT_EQ(game.table.slots[kPile + 3].cards, cards("7H"));
+    lay_out();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_TRUE(game.dealable);
+    EXPECT_EQ(game.rules.hint(game.table), kTurn);
+    if (game_test::kTrimmedPlay) return;  // too far for the checked build
+    expect_score_can_rise(game);
 }
 
 // Deals 8, 15 and 20 build runs that a redeal takes apart again, and
