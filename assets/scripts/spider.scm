@@ -150,11 +150,12 @@
 (define (game-won?) (all-cards-on? foundations (* 52 (spider-deck-count))))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock can no longer be dealt and the
-;; hint has no move left (see endgame-move).
+;; #f ends the game: it is won, or the stock can no longer be dealt and no
+;; line of moves finishes another run. A card left to turn up is no reason
+;; to play on by itself: the search turns it and sees whether it helps.
 (define (game-over)
   (and (not (game-won?))
-       (or (stock-usable?) (endgame-move))
+       (or (stock-usable?) (home-move) (searched-move))
        #t))
 
 (define (get-options)
@@ -325,27 +326,35 @@
 
 ;; A move that finishes a run or turns up a face-down card gets somewhere for
 ;; good: runs home never go back and face-down cards never come back. Once
-;; the stock is of no more use, such a move settles the end test at once
-;; and is the hint; only without one do the searches below run.
-(define (sure-move)
-  (let ((found (find (lambda (c) (or (member (cand-to c) foundations)
-                                     (and (to-built? c) (completes-run? c))
-                                     (reveals? c)))
-                     (spider-candidates))))
+;; the stock is of no more use, such a move is the hint; only without one do
+;; the searches below run.
+(define (sure-move) (first-candidate (lambda (c) (or (finishes-run? c) (reveals? c)))))
+
+;; Only a finished run settles the end test at once: the card a move turns
+;; up may lead nowhere, and then the deal is dead all the same.
+(define (home-move) (first-candidate finishes-run?))
+
+(define (finishes-run? c)
+  (or (member (cand-to c) foundations)
+      (and (to-built? c) (completes-run? c))))
+
+(define (first-candidate good?)
+  (let ((found (find good? (spider-candidates))))
     (and found (cand-move found))))
 
-;; The move the hint names once the stock is of no more use, or #f when the
-;; deal is dead; the end test asks the same.
+;; The move the hint names once the stock is of no more use; the game is
+;; still in play then (see game-over), so the search finds one where no
+;; sure move is left.
 (define (endgame-move) (or (sure-move) (searched-move)))
 
-;; Without a sure move: the first step of a shortest line to another run
-;; home; #f when no line finishes a run; where the search runs out of room
-;; first, a step that raises the finer measure (a single move that does, or
-;; climb-move's line, which looks less far), and #f when none is in sight
-;; either: then no move the player could be shown gets anywhere, and the
-;; game ends. The end test asks it and the hint after it asks the same of
-;; the same position: the last answer is kept with the position it was for
-;; (told apart by place, as the move names the piles).
+;; The first step of a shortest line to another run home; #f when no line
+;; finishes a run; where the search runs out of room first, a step that raises
+;; the finer measure (a single move that does, or climb-move's line, which
+;; looks less far), and #f when none is in sight either: then no move the
+;; player could be shown gets anywhere, and the game ends. The end test asks
+;; it and the hint after it asks the same of the same position: the last
+;; answer is kept with the position it was for (told apart by place, as the
+;; move names the piles).
 (define (searched-move)
   (remembered 'spider-searched-move (position-code (table-position) (append tableau foundations))
               (lambda ()

@@ -261,20 +261,64 @@ TEST(Spider, EndsOnlyWhenNoLineOfMovesFinishesARun) {
 }
 
 // Once the stock is out, a card still to be turned up keeps the game in play
-// and is what the hint names, though no run can be finished; with it turned
-// and nothing else to do, the game is lost.
-TEST(Spider, ACardLeftToTurnUpKeepsTheGameInPlay) {
+// only where turning it leads on to a finished run: then it is what the hint
+// names. The twin differs in the hidden card alone, and nothing it could do
+// finishes a run: the game is lost at once, with the card still face down.
+TEST(Spider, ACardLeftToTurnUpKeepsTheGameInPlayOnlyWhereItHelps) {
+    struct Case {
+        const char* hidden;
+        GameState state;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"#AH", GameState::Playing, "Move the eight of diamonds onto the nine of clubs."},
+        {"#3C", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+    };
+    auto lay_out = [](const std::string& hidden) {
+        Game game = open("spider", 4);
+        clear(game);
+        set_piles(game, {{9, hidden + " 8D"}, {10, run_of('H', 13, 2)}, {11, "9C"}, {12, "KH"}, {13, "KD"},
+                         {14, "KS"}, {15, "KC"}, {16, "KH"}, {17, "KD"}, {18, "KS"}});
+        game.start_playing();
+        return game;
+    };
+    for (const Case& c : cases) {
+        Game game = lay_out(c.hidden);
+        game.test_end_of_game();
+        EXPECT_EQ(game.state, c.state) << c.hidden;
+        EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.hidden;
+        EXPECT_FALSE(game.table.slots[9].cards.front().face_up) << c.hidden;
+    }
+    // Played: the ace turns up, goes on the two and takes the hearts home;
+    // nothing else can be finished.
+    Game game = lay_out("#AH");
+    ASSERT_TRUE(drop(game, 9, 1, 11));
+    EXPECT_EQ(game.state, GameState::Playing);
+    ASSERT_TRUE(drop(game, 9, 1, 10));
+    EXPECT_EQ(game.table.slots[kFirstHome].cards.size(), 13u);
+    EXPECT_EQ(game.state, GameState::Lost);
+}
+
+// A deal where one pile still hides a card, with the stock gone: the eights
+// and tens can go back and forth between suits, and the five turned up has
+// nowhere to go either, so no line finishes a run and the game is lost.
+TEST(Spider, ShiftingRunsAndTurningAUselessCardDoNotKeepTheGameInPlay) {
     Game game = open("spider", 4);
     clear(game);
-    set_piles(game, {{9, "#3C 8D"}, {10, "9H"}, {11, "KC"}, {12, "KH"}, {13, "KD"},
-                     {14, "KS"}, {15, "KC"}, {16, "KH"}, {17, "KD"}, {18, "KS"}});
+    set_piles(game, {{9, "#5H #7C #3S #5S #9D AH JS AC"},
+                     {10, "#KC #2S #AC #3H #8H KH 6H 5D 10C 9H 8S 7H 6H 3D 2C AD"},
+                     {11, "#7S #9C #QD #AH #6D JC KD QC JD 10D 9D 2H AS 4S JH"},
+                     {12, "#7S #8D #JS #4C #6S QD JH QC 6C 5C"},
+                     {13, "#4S #KH 3C 2S 7C 7D KS"},
+                     {14, "#QS #AD #10D #8D 4H KC KS 8C 7H 6S 9S 8H"},
+                     {15, "#KD #2D #10S #8C QS 6D 5D 4D 3S 6C"},
+                     {16, "#5C 5H"},
+                     {17, "#3D #3C #4H #5S 9H AS 7D QH JC"},
+                     {18, "#10C #2C #4C #10H 10H 9C 4D 3H 2D 2H QH JD 10S 9S 8S"}});
     game.start_playing();
     game.test_end_of_game();
-    EXPECT_EQ(game.state, GameState::Playing);
-    EXPECT_EQ(game.rules.hint(game.table), "Move the eight of diamonds onto the nine of hearts.");
-    ASSERT_TRUE(drop(game, 9, 1, 10));
-    EXPECT_TRUE(game.table.slots[9].cards.back().face_up);
     EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 // From the swap above the hints lead the hearts home, one step at a time.
