@@ -166,16 +166,20 @@
 ;; Where cards can come back from the foundations, the game is over when the
 ;; hint has nothing left to offer: it never leads back to a position the game
 ;; has been in, so the end test counts no move or line the hint would refuse
-;; (else the hint would ask for Deal for ever). Either way, once nothing
+;; (else the hint would ask for Deal for ever). A card that can go home
+;; keeps the game going even where sending it leads back: a card taken back
+;; from a foundation may have to go straight home again, and the position
+;; it left may still have cards to send after it. Either way, once nothing
 ;; more can be dealt the game is over when no line of moves can bring
 ;; another card home: moves that still lead somewhere new without that
 ;; (a pile emptied and filled again, runs shifted to and fro) keep nothing
 ;; going.
 (define (game-over)
   (and (not (game-won?))
-       (if (takes-back?)
-           (avoiding (hint-slots) (lambda () (or (offered-move) (fresh-stock-card?))))
-           (or (foundation-move) (useful-tableau-move) (stock-card-playable?)))
+       (or (foundation-move)
+           (if (takes-back?)
+               (avoiding (hint-slots) (lambda () (or (offered-move) (fresh-stock-card?))))
+               (or (useful-tableau-move) (stock-card-playable?))))
        (home-in-reach?)
        #t))
 
@@ -777,14 +781,19 @@
       (and (not (fresh-stock-card?))
            (or (fresh-line-move) (fresh (foundation-move))))))
 
+;; When nothing new is left to do, not even by dealing, a card that can go
+;; home is sent there, though it leads back (see game-over).
 (define (hint)
   (avoiding (hint-slots)
             (lambda ()
               (let ((move (and (home-in-reach?) (offered-move))))
                 (cond (move (hint-for-move move klondike-slot-name))
-                      ((not (and (home-in-reach?) (fresh-stock-card?))) (hint-text no-moves-text))
-                      ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
-                      (else (hint-text "Turn the waste back over into the stock.")))))))
+                      ((and (home-in-reach?) (fresh-stock-card?))
+                       (hint-text (if (empty-slot? stock)
+                                      "Turn the waste back over into the stock."
+                                      (deal-hint-text))))
+                      ((foundation-move) (hint-for-move (foundation-move) klondike-slot-name))
+                      (else (hint-text no-moves-text)))))))
 
 ;; Each callback runs the procedure its name has when the engine calls it, so
 ;; a game that loads this script and defines a callback again is bound to

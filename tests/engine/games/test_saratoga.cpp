@@ -140,6 +140,55 @@ TEST(Saratoga, TakingACardBackFromAFoundationCanKeepTheGameGoing) {
                                        klondike_family::Line::FaceUp, "Move the six of diamonds onto the seven of clubs.");
 }
 
+// A random play of deal 58 took the two of diamonds back from its
+// foundation onto the three of spades, with nothing of the stock fitting
+// anywhere. Sending the two straight home leads back to where the game has
+// been, yet it is a card home, so the game plays on and the hint sends it;
+// there the three of diamonds follows it. With the three buried instead,
+// the two going home is the last progress left: the game ends there.
+TEST(Saratoga, ACardTakenBackCanAlwaysGoHomeAgain) {
+    struct Case {
+        const char* what;
+        const char* pile_with_aces;  // tableau pile 3
+        const char* pile_with_four;  // tableau pile 7
+        GameState after_home;
+    } cases[] = {
+        {"three of diamonds on top", "6S AS 5H 4S 3D", "QD 9C 6H 4D 10H KD", GameState::Playing},
+        {"three of diamonds buried", "6S AS 5H 4S", "QD 9C 6H 4D 3D 10H KD", GameState::Lost},
+    };
+    for (const Case& c : cases) {
+        Game game = open("saratoga", 58);
+        clear(game);
+        set_piles(game, {{kStock, "#JS #8D #8H #JH #9S #9D #3H #5D #4C #QH #10D #QS #6C #7C #10S #KC #6D #7S #8S"},
+                         {kFoundation + 1, "AH"},
+                         {kFoundation + 2, "AD"},
+                         {kFoundation + 3, "AC 2C"},
+                         {kTableau, "9H"},
+                         {kTableau + 1, "3S 2D"},
+                         {kTableau + 2, c.pile_with_aces},
+                         {kTableau + 3, "7H 10C 2S 7D"},
+                         {kTableau + 4, "KH JD 3C JC 5C"},
+                         {kTableau + 5, "8C QC KS 2H 4H 5S"},
+                         {kTableau + 6, c.pile_with_four}});
+        game.start_playing();
+        game.test_end_of_game();
+        ASSERT_EQ(game.state, GameState::Playing) << c.what;
+        game.double_click(kTableau + 1);
+        ASSERT_EQ(game.table.slots[kFoundation + 2].cards.size(), 2u) << c.what;
+        EXPECT_EQ(game.state, c.after_home) << c.what;
+        if (c.after_home != GameState::Playing) continue;
+
+        // Back onto the three of spades, and home again: the position it
+        // goes back to has been seen, and it is still the way on.
+        ASSERT_TRUE(drop(game, kFoundation + 2, 1, kTableau + 1)) << c.what;
+        EXPECT_EQ(game.state, GameState::Playing) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), "Move the two of diamonds onto the ace of diamonds.") << c.what;
+        game.double_click(kTableau + 1);
+        EXPECT_EQ(game.state, GameState::Playing) << c.what;
+        EXPECT_EQ(game.rules.hint(game.table), "Move the three of diamonds onto the two of diamonds.") << c.what;
+    }
+}
+
 // Following the hints, through the stock and its turning over: every hint
 // names a legal move or the Deal action, and a hint without either comes
 // only when the game has ended.
