@@ -165,7 +165,7 @@
     (cond (move (hint-move (card-name (vector-ref tops (car move)))
                            (card-name (vector-ref tops (cadr move)))))
           ((> (stock-count) 0) (hint-text "Deal the next card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -116,9 +116,9 @@
   (let ((move (or (foundation-move)
                   (if (empty-slot? stock) (endgame-move) (rule-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((and (not (empty-slot? stock)) (game-over))
+          ((and (not (empty-slot? stock)) (not (game-ended?)))
            (hint-text "Deal a new card onto every pile."))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 ;;; The end -------------------------------------------------------------------------
 ;;;

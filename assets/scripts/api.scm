@@ -29,7 +29,11 @@
 ;;;                                     to and return #t, or return #f
 ;;;   (button-clicked slot)             #t when something changed
 ;;;   (button-double-clicked slot)      #t when something changed
-;;;   (game-over)                       #f when the game has ended
+;;;   (game-over)                       #f when the game has ended: a fact of
+;;;                                     the position (cards, faces, the rule
+;;;                                     state play carries), never of how play
+;;;                                     got there; the engine runs it blind to
+;;;                                     the positions the game has been in
 ;;;   (winning-game)                    #t when the ended game is won
 ;;;   (hint)                            (hint-text ...) or (hint-move ...)
 ;;;   (get-options) (apply-options l)   see Options below
@@ -74,7 +78,7 @@
 ;;;                FLIP-COUNTER set-statusbar-message
 ;;;   Saved state  def-save-var save-variables restore-variables
 ;;;   Options      check-option radio-options option-value
-;;;   Hints        rank-name suit-name card-name hint-text hint-move
+;;;   Hints        rank-name suit-name card-name hint-text hint-move no-move-hint game-ended? (host)
 ;;;                hint-for-move card-label pile-name
 ;;;   Lists        count-if position sum
 ;;;
@@ -549,6 +553,16 @@
 ;; The hint forms the engine reads: a sentence, or "Move what onto where."
 (define (hint-text text) (list 0 text))
 (define (hint-move what where) (list 1 what where))
+
+;; The hint where the game's own hint has no move to offer. That the game is
+;; over is said only where its end test says so (game-ended?, the host's,
+;; runs it as the engine does after a move); a hint that has nothing fresh
+;; to offer in a game still in play says that instead.
+(define no-moves-left-text "No moves are left. Undo some moves or start a new game.")
+(define nothing-in-sight-text
+  "Nothing useful is in sight, but the game can still go on: try a move of your own.")
+(define (no-move-hint)
+  (hint-text (if (game-ended?) no-moves-left-text nothing-in-sight-text)))
 
 ;; A hint for a move: names the lowest moving card and the target's top card,
 ;; or (slot-name target) when the target is empty. With two decks, a card

@@ -126,7 +126,7 @@
              (hint-move (card-name card)
                         (if (empty-slot? home) "an empty foundation" (card-name (top-card home))))))
           ((not (empty-slot? stock)) (hint-text "Deal a new card onto each pile."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

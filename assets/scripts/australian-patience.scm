@@ -141,12 +141,12 @@
                              frees-buried?)
                   (waste-to-tableau-move)
                   (find-move tableau tableau-counts tableau klondike-legal? frees-buried?))))
-    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((game-ended?) (no-move-hint))
           (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock))
            (hint-text "Deal a new card from the stock. Cards left on the waste may get buried."))
           ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 ;;; Options -------------------------------------------------------------------------
 

@@ -168,7 +168,7 @@
   (let ((move (bakers-hint-move)))
     (if move
         (hint-for-move move slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 

@@ -182,7 +182,7 @@
   (let ((move (castle-hint-move)))
     (if move
         (hint-for-move move castle-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 ;;; Where the game has been ----------------------------------------------------
 

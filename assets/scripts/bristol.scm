@@ -242,7 +242,7 @@
   (let ((move (bristol-hint-move)))
     (cond (move (hint-for-move move bristol-slot-name))
           ((bristol-dealable?) (hint-text "Deal a card onto each reserve pile."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

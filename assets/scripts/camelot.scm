@@ -286,21 +286,21 @@
 (define (hint)
   (let ((card (top-card next-spot)))
     (cond
-     ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+     ((game-ended?) (no-move-hint))
      (card
       (let ((target (place-target card)))
         (if target
             (hint-move (card-name card) (kind-name (kind-of target)))
-            (hint-text "No moves are left. Undo some moves or start a new game."))))
+            (no-move-hint))))
      (else
       (let ((d (or (find (lambda (d) (any still-needed-cell? d)) (discards))
                    (and (pair? (discards)) (car (discards))))))
         (cond (d (discard-hint d))
               ((camelot-dealable?) (hint-text "Turn up the next card."))
-              (else (hint-text "No moves are left. Undo some moves or start a new game."))))))))
+              (else (no-move-hint))))))))
 
 ;; Deal is off once the game is over.
-(define (camelot-deal-offered?) (and (camelot-dealable?) (game-over)))
+(define (camelot-deal-offered?) (and (camelot-dealable?) (not (game-ended?))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

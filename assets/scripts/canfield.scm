@@ -126,7 +126,7 @@
 
 ;; Deal: turn cards from the stock onto the waste, or turn the waste back over.
 (define (canfield-deal-cards)
-  (cond ((not (game-over)) #f)
+  (cond ((game-ended?) #f)
         ((not (empty-slot? stock))
          (turn-cards! stock waste (deal-size))
          (canfield-after-move)
@@ -146,7 +146,7 @@
 
 ;; Once the game has ended, dealing on would change nothing that matters.
 (define (canfield-dealable?)
-  (and (canfield-can-deal?) (game-over)))
+  (and (canfield-can-deal?) (not (game-ended?))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -343,7 +343,7 @@
 ;; game has ended, say so.
 (define (hint-without-move)
   (cond ((not (canfield-dealable?))
-         (hint-text "No moves are left. Undo some moves or start a new game."))
+         (no-move-hint))
         ((not (empty-slot? stock))
          (hint-text (if (= (deal-size) 1)
                         "Deal a new card from the stock."
@@ -361,7 +361,7 @@
 
 ;; Once nothing more can be dealt, the hint follows the look-ahead's line.
 (define (hint)
-  (let ((move (and (game-over)
+  (let ((move (and (not (game-ended?))
                    (if (canfield-can-deal?)
                        (canfield-rule-of-thumb)
                        (or (foundation-move from-reserve?)

@@ -66,7 +66,7 @@
 (define (do-deal-next-cards) (carpet-deal))
 
 ;; Deal is off once the game has ended, cards in the stock or not.
-(define (carpet-dealable?) (and (not (empty-slot? stock)) (game-over)))
+(define (carpet-dealable?) (and (not (empty-slot? stock)) (not (game-ended?))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -171,13 +171,13 @@
 ;; home; other cards would block it. Once the game is over no move helps,
 ;; though a card may still fit a hole.
 (define (hint)
-  (let ((move (and (game-over)
+  (let ((move (and (not (game-ended?))
                    (or (foundation-move)
                        (hole-move digs-for-wanted?)
                        (hole-move soon-playable?)))))
     (cond (move (hint-for-move move carpet-slot-name))
           ((carpet-dealable?) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

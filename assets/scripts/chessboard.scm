@@ -206,7 +206,7 @@
                           (else (rule-of-thumb-move)))))))
     (if move
         (hint-for-move move chess-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 

@@ -62,7 +62,7 @@
 (define (cruel-dealable?) (and (redeals-left?) (redeal-changes?)))
 
 ;; The Deal button: off too once the game has ended.
-(define (deal-offered?) (and (cruel-dealable?) (game-over)))
+(define (deal-offered?) (and (cruel-dealable?) (not (game-ended?))))
 
 (define (redeal!)
   (and (cruel-dealable?)
@@ -236,7 +236,7 @@
           ((and (pair? found) (redeal-move? found)) (hint-text "Redeal the piles."))
           ((pair? found) (hint-for-move found (lambda (slot) "an empty foundation")))
           ((eq? found 'exhausted)
-           (hint-text "No moves are left. Undo some moves or start a new game."))
+           (no-move-hint))
           ;; Past the search's reach: the old rules of thumb.
           ((find-move tableau top-one tableau legal? uncovers-home-card?)
            (hint-for-move (find-move tableau top-one tableau legal? uncovers-home-card?)
@@ -246,7 +246,7 @@
                           (lambda (slot) "an empty foundation")))
           ((cruel-dealable?) (hint-text "Redeal the piles."))
           ((any-move) (hint-for-move (any-move) (lambda (slot) "an empty foundation")))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

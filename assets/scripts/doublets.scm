@@ -154,7 +154,7 @@
           ((fits-from? waste) (home-hint waste))
           ((not (empty-slot? stock)) (hint-text "Turn a card from the stock onto the waste."))
           ((doublets-dealable?) (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -149,7 +149,7 @@
 
 ;; The dealable callback: once the game has ended, Deal is off too, even
 ;; with cards left in the stock.
-(define (deal-offered?) (and (eagle-dealable?) (game-over)))
+(define (deal-offered?) (and (eagle-dealable?) (not (game-ended?))))
 
 (define (get-options) (list (check-option "Build on the wings" build-wings)))
 (define (apply-options options) (set! build-wings (option-value options "Build on the wings")))
@@ -203,7 +203,6 @@
 (define (eagle-slot-name slot)
   (if (member slot foundations) "an empty foundation" "an empty wing"))
 
-(define no-moves-text "No moves are left. Undo some moves or start a new game.")
 
 (define (hint)
   (let* ((waste-card (top-card waste))
@@ -212,12 +211,12 @@
                    (digging-move)
                    (and waste-card (wanted-soon? waste-card)
                         (find-move (list waste) top-one wings eagle-legal? any-move?)))))
-    (cond ((not (game-over)) (hint-text no-moves-text))
+    (cond ((game-ended?) (no-move-hint))
           (move (hint-for-move move eagle-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((eagle-dealable?) (hint-text "Turn the waste back over into the stock."))
           ((wing-move) (hint-for-move (wing-move) eagle-slot-name))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -94,7 +94,7 @@
   (let ((move (if (empty-slot? stock) (hint-endgame-move) (klondike-hint-move))))
     (cond (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 ;;; The end -------------------------------------------------------------------------
 ;;;

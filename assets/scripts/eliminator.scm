@@ -107,7 +107,7 @@
                   (find-move tableau top-one foundations legal? (lambda (m) #t)))))
     (if move
         (hint-for-move move (lambda (slot) "an empty foundation"))
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -198,7 +198,7 @@
       (empty-pile-hint)
       (and (fortunes-dealable?) (hint-text "Deal a card onto each pile."))
       (last-resort-hint)
-      (hint-text "No moves are left. Undo some moves or start a new game.")))
+      (no-move-hint)))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -476,7 +476,7 @@
   (and (not (forty-dealable?)) (eq? (home-line-search) 'exhausted)))
 
 (define (deal-hint)
-  (cond ((deal-over?) (no-moves-hint))
+  (cond ((deal-over?) (no-move-hint))
         ((not (empty-slot? stock))
          (hint-text (if (= (deal-size) 1)
                         "Deal a new card from the stock."
@@ -484,9 +484,8 @@
         ((forty-dealable?) (hint-text "Turn the waste back over into the stock."))
         ((line-home) (hint-for-move (line-home) forty-slot-name))
         ((last-resort-move) (hint-for-move (last-resort-move) forty-slot-name))
-        (else (no-moves-hint))))
+        (else (no-move-hint))))
 
-(define (no-moves-hint) (hint-text "No moves are left. Undo some moves or start a new game."))
 
 (define (hint)
   (let ((move (and (not (deal-over?))

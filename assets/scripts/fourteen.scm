@@ -42,7 +42,7 @@
 ;; also passes over a pair that buries a partner under the other card.
 (define (hint)
   (let ((pair (best-pair (tableau-cards) uncovered)))
-    (if pair (pair-hint pair) (hint-text no-moves-text))))
+    (if pair (pair-hint pair) (no-move-hint))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -202,7 +202,7 @@
   (let ((move ((rule 'hint-move))))
     (if move
         (hint-for-move move freecell-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 (define (timeout) #f)
 

@@ -194,10 +194,10 @@
          (gap (or (find run-end-gap? gaps)
                   (find (lambda (g) (eq? (left-card g) 'edge)) gaps)
                   (and (pair? gaps) (car gaps)))))
-    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((game-ended?) (no-move-hint))
           (gap (hint-move (card-name (filler gap)) (gap-name gap)))
           ((redeal-allowed?) (hint-text "Redeal the cards that are not in order."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -102,7 +102,7 @@
 (define (do-deal-next-cards) (glenwood-deal))
 
 ;; Once the game has ended, Deal is off too.
-(define (glenwood-deal-offered?) (and (glenwood-dealable?) (game-over)))
+(define (glenwood-deal-offered?) (and (glenwood-dealable?) (not (game-ended?))))
 
 (define (glenwood-dealable?)
   (and (not (choosing?))
@@ -285,15 +285,15 @@
       (let ((fan (best-base)))
         (if fan
             (hint-for-move (make-move fan 1 (car foundations)) glenwood-slot-name)
-            (hint-text "No moves are left. Undo some moves or start a new game.")))
+            (no-move-hint)))
       (let ((move (or (foundation-move)
                       (if (glenwood-dealable?) (rule-of-thumb-move) (endgame-move)))))
         (cond (move (hint-for-move move glenwood-slot-name))
-              ((not (game-over))
-               (hint-text "No moves are left. Undo some moves or start a new game."))
+              ((game-ended?)
+               (no-move-hint))
               ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
               ((glenwood-dealable?) (hint-text "Turn the waste back over into the stock."))
-              (else (hint-text "No moves are left. Undo some moves or start a new game."))))))
+              (else (no-move-hint))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -220,7 +220,7 @@
     (cond ((golf-won?) (hint-text "Every card is played: the game is over."))
           (slot (hint-for-move (make-move slot 1 waste) golf-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

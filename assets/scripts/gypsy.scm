@@ -154,7 +154,7 @@
   (let ((move (gypsy-hint-move)))
     (cond (move (hint-for-move move gypsy-slot-name))
           ((gypsy-can-deal?) (hint-text (deal-hint)))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 ;;; Searching ahead -----------------------------------------------------------
 ;;; The shared searches of search.scm, given the moves, the measures and the

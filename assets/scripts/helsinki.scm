@@ -217,7 +217,7 @@
 
 (define (hint)
   (or (pairs-hint)
-      (hint-text "No moves are left. Undo some moves or start a new game.")))
+      (no-move-hint)))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -34,7 +34,7 @@
          (pairs (sort (pairs-in (tableau-cards)) (lambda (a b) (> (size a) (size b))))))
     (if (pair? pairs)
         (pair-hint (car pairs))
-        (hint-text no-moves-text))))
+        (no-move-hint))))
 
 (define (get-options)
   (list (check-option "All cards face up" all-face-up)))

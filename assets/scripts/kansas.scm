@@ -275,7 +275,7 @@
   (let ((move (kansas-hint-move)))
     (cond (move (hint-for-move move kansas-slot-name))
           ((kansas-dealable?) (hint-text "Deal a card onto every column."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -140,7 +140,7 @@
          (move (or home (hint-move-to-play))))
     (if move
         (hint-for-move move slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;

@@ -128,7 +128,7 @@
 (define (do-deal-next-cards) (audience-deal))
 
 ;; Deal is off once the game has ended, cards in the stock or not.
-(define (audience-dealable?) (and (not (empty-slot? stock)) (game-over)))
+(define (audience-dealable?) (and (not (empty-slot? stock)) (not (game-ended?))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -208,7 +208,7 @@
           (jack-pair (pair-hint jack-pair))
           (royal-pair (pair-hint royal-pair))
           ((audience-dealable?) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -184,7 +184,7 @@
        #t))
 
 ;; The dealable callback: Deal is off too once the game has ended.
-(define (deal-offered?) (and (klondike-dealable?) (game-over)))
+(define (deal-offered?) (and (klondike-dealable?) (not (game-ended?))))
 
 (define (get-options)
   (append (radio-options (check-option "Deal one" (not deal-three))
@@ -686,17 +686,16 @@
       "Deal the next three cards from the stock."
       "Deal a new card from the stock."))
 
-(define no-moves-text "No moves are left. Undo some moves or start a new game.")
 
 ;; The hint of a game that takes no card back from a foundation, and so
 ;; needs no look-ahead to keep its hints from going round: move, or else
 ;; what is left to do.
 (define (single-move-hint move)
   (cond (move (hint-for-move move klondike-slot-name))
-        ((not (game-over)) (hint-text no-moves-text))
+        ((game-ended?) (no-move-hint))
         ((not (empty-slot? stock)) (hint-text (deal-hint-text)))
         ((klondike-dealable?) (hint-text "Turn the waste back over into the stock."))
-        (else (hint-text no-moves-text))))
+        (else (no-move-hint))))
 
 ;; The move leaves a face-up card on top that the moved cards were not built
 ;; on: a buried card comes free.
@@ -793,7 +792,7 @@
                                       "Turn the waste back over into the stock."
                                       (deal-hint-text))))
                       ((foundation-move) (hint-for-move (foundation-move) klondike-slot-name))
-                      (else (hint-text no-moves-text)))))))
+                      (else (no-move-hint)))))))
 
 ;; Each callback runs the procedure its name has when the engine calls it, so
 ;; a game that loads this script and defines a callback again is bound to

@@ -176,8 +176,8 @@
                   (best (or (find releases-play? blocked) (and (pair? blocked) (car blocked)))))
              (if best
                  (card-hint best)
-                 (hint-text "No moves are left. Undo some moves or start a new game."))))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+                 (no-move-hint))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

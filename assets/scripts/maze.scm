@@ -438,7 +438,7 @@
     (cond ((pair? found) (hint-move (card-name (moved-card found)) (gap-name found)))
           ((cornered?)
            (hint-text "Every move leads back to a position the game has been in. Undo some moves or start a new game."))
-          ((eq? found 'exhausted) (hint-text "No moves are left. Undo some moves or start a new game."))
+          ((eq? found 'exhausted) (no-move-hint))
           (else (hint-text "No move in sight adds a link. Undo some moves or start a new game.")))))
 
 (set-features droppable-feature)

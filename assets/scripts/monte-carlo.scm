@@ -263,7 +263,6 @@
 (define (single-hint slot)
   (hint-text (string-append "Remove " (card-name (top-card slot)) ".")))
 
-(define no-moves-text "No moves are left. Undo some moves or start a new game.")
 (define deal-hint "Deal to close up the gaps and fill them from the stock.")
 
 (define (hint)
@@ -272,7 +271,7 @@
     (cond ((pair? singles) (single-hint (car singles)))
           (pair (pair-hint pair))
           ((and (feature-dealable?) (pairs-dealable?)) (hint-text deal-hint))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

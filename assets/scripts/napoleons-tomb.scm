@@ -179,7 +179,7 @@
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((tomb-dealable?) (hint-text "Turn the waste back over into the stock."))
           ((and (deal-alive?) (cell-move)) (hint-for-move (cell-move) tomb-slot-name))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

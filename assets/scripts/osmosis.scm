@@ -103,7 +103,7 @@
 ;; Once the game is over dealing is too, even with cards left in the stock.
 (define (osmosis-dealable?)
   (and (not (and (empty-slot? stock) (empty-slot? waste)))
-       (game-over)))
+       (not (game-ended?))))
 
 ;;; Callbacks -------------------------------------------------------------------
 
@@ -185,7 +185,7 @@
                   (foundation-move (list waste) any-move?))))
     (cond (move (hint-for-move move osmosis-slot-name))
           ((not (osmosis-dealable?))
-           (hint-text "No moves are left. Undo some moves or start a new game."))
+           (no-move-hint))
           ((not (empty-slot? stock))
            (hint-text (string-append (if deal-one
                                          "Deal a new card from the stock"
@@ -194,7 +194,7 @@
           ((not (empty-slot? waste))
            (hint-text (string-append "Turn the waste back over into the stock"
                                      (osmosis-deal-note) ".")))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -194,7 +194,7 @@
   (let ((move (pileon-hint-move)))
     (if move
         (hint-for-move move pileon-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

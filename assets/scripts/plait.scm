@@ -100,7 +100,7 @@
 (define (do-deal-next-cards) (plait-deal))
 
 ;; Once the game has ended, Deal is off too.
-(define (plait-deal-offered?) (and (plait-dealable?) (game-over)))
+(define (plait-deal-offered?) (and (plait-dealable?) (not (game-ended?))))
 
 (define (plait-dealable?)
   (or (not (empty-slot? stock))
@@ -187,8 +187,8 @@
                    (and waste-card (wanted-soon? waste-card)
                         (find-move (list waste) top-one (append sides corners)
                                    plait-legal? any-move?)))))
-    (cond ((not (game-over))
-           (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((game-ended?)
+           (no-move-hint))
           (move (hint-for-move move plait-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((plait-dealable?) (hint-text "Turn the waste back over into the stock."))
@@ -196,7 +196,7 @@
            (hint-for-move (find-move (list waste) top-one (append sides corners)
                                      plait-legal? any-move?)
                           plait-slot-name))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -26,7 +26,7 @@
   (let ((pair (best-pair (tableau-cards) left-in-place)))
     (cond (pair (pair-hint pair))
           ((pairs-dealable?) (hint-text deal-hint))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -328,7 +328,7 @@
                           (cross-move waste-card-wanted?))))))
     (cond (move (hint-for-move move royal-east-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

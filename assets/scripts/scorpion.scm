@@ -258,7 +258,7 @@
   (let ((move (scorpion-hint-move)))
     (cond (move (hint-for-move move scorpion-slot-name))
           ((scorpion-dealable?) (hint-text "Deal the three stock cards onto the first three piles."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -181,7 +181,7 @@
            (hint-text (if (empty-slot? stock)
                           "Gather the piles into the stock for the redeal."
                           "Turn a card from the stock.")))
-      (hint-text "No moves are left. Undo some moves or start a new game.")))
+      (no-move-hint)))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -450,17 +450,16 @@
 (define (spider-hint-move)
   (if (stock-usable?) (preferred-move) (endgame-move)))
 
-(define (no-moves-text) "No moves are left. Undo some moves or start a new game.")
 
 (define (hint)
-  (if (not (game-over))
-      (hint-text (no-moves-text))
+  (if (game-ended?)
+      (no-move-hint)
       (let ((move (spider-hint-move)))
         (cond (move (hint-for-move move spider-slot-name))
               ((spider-deal-allowed?) (hint-text "Deal a new row of cards from the stock."))
               ((stock-usable?)
                (hint-text "Fill the empty tableau piles, then deal from the stock."))
-              (else (hint-text (no-moves-text)))))))
+              (else (no-move-hint))))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

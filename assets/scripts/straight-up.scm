@@ -57,7 +57,7 @@
 
 ;; Once nothing more can be dealt, the hint follows the look-ahead's line.
 (define (hint)
-  (let ((move (and (game-over)
+  (let ((move (and (not (game-ended?))
                    (if (canfield-can-deal?)
                        (straight-up-rule-of-thumb)
                        (or (foundation-move from-reserve?)

@@ -144,7 +144,7 @@
   (let ((move (hint-move-to-play)))
     (if move
         (hint-for-move move slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;

@@ -195,7 +195,7 @@
       (let ((pile (best-candidate)))
         (if pile
             (hint-for-move (make-move pile 1 (car foundations)) terrace-slot-name)
-            (hint-text "No moves are left. Undo some moves or start a new game.")))
+            (no-move-hint)))
       (let ((move (or (foundation-move (list terrace))
                       (foundation-move)
                       (find-move tableau top-one tableau terrace-legal?
@@ -205,7 +205,7 @@
         (cond (move (hint-for-move move terrace-slot-name))
               ((terrace-dealable?) (hint-text "Deal a new card from the stock."))
               ((some-useful-move) (hint-for-move (some-useful-move) terrace-slot-name))
-              (else (hint-text "No moves are left. Undo some moves or start a new game."))))))
+              (else (no-move-hint))))))
 
 ;;; The endgame ------------------------------------------------------------------
 

@@ -26,7 +26,7 @@
         (pairs (pairs-in (tableau-cards))))
     (cond ((pair? singles) (single-hint (car singles)))
           ((pair? pairs) (pair-hint (car pairs)))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -88,9 +88,9 @@
                   (line-move)
                   (and (empty-slot? stock) (home-line-move)))))
     (cond (move (hint-for-move move klondike-slot-name))
-          ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+          ((game-ended?) (no-move-hint))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 ;;; Options -------------------------------------------------------------------------
 

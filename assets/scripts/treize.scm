@@ -149,7 +149,7 @@
         ((stuck?) (hint-text "No hit can come any more. Start a new game."))
         ((not (empty-slot? stock)) (hint-text "Deal the next card and call the next rank."))
         ((not (empty-slot? waste)) (hint-text "Turn the waste over to start the next pass."))
-        (else (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (else (no-move-hint))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -359,7 +359,7 @@
   (let ((move (union-hint-move)))
     (cond (move (hint-for-move move union-slot-name))
           ((union-dealable?) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

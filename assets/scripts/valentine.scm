@@ -324,7 +324,7 @@
   (and (not (game-won?)) (not (dead-deal?))))
 
 ;; Deal is off once the game has ended.
-(define (deal-offered?) (and (cards-to-deal?) (game-over)))
+(define (deal-offered?) (and (cards-to-deal?) (not (game-ended?))))
 
 ;;; Hint ----------------------------------------------------------------------
 

@@ -173,7 +173,7 @@
        #t))
 
 ;; The dealable callback: once the game has ended, won or lost, Deal is off.
-(define (deal-offered?) (and (wall-dealable?) (game-over)))
+(define (deal-offered?) (and (wall-dealable?) (not (game-ended?))))
 
 (define (get-options)
   (radio-options (check-option "No redeals" (eqv? redeal-limit 0))
@@ -212,14 +212,13 @@
                       (find (lambda (r) (not (memv waste r))) all)
                       (and (pair? all) (car all)))))
     (cond ((winning-game) (hint-text "The wall is down: the game is over."))
-          ((not (game-over)) (hint-text no-moves-text))
+          ((game-ended?) (no-move-hint))
           (removal (removal-hint removal))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
           ((and (not (empty-slot? waste)) (redeal-allowed?))
            (hint-text "Turn the waste back over into the stock."))
-          (else (hint-text no-moves-text)))))
+          (else (no-move-hint)))))
 
-(define no-moves-text "No moves are left. Undo some moves or start a new game.")
 
 (set-features droppable-feature dealable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

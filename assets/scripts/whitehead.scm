@@ -161,10 +161,10 @@
                   (waste-to-tableau-move)
                   (useful-tableau-move)
                   (and (empty-slot? stock) (home-line-move)))))
-    (cond ((not (game-over)) (hint-text "No moves are left. Undo some moves or start a new game."))
+    (cond ((game-ended?) (no-move-hint))
           (move (hint-for-move move klondike-slot-name))
           ((not (empty-slot? stock)) (hint-text "Deal a new card from the stock."))
-          (else (hint-text "No moves are left. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (define (get-options) '())
 (define (apply-options options) #t)

@@ -303,7 +303,7 @@
                   (searched-move))))
     (if move
         (hint-for-move move yukon-slot-name)
-        (hint-text "No moves are left. Undo some moves or start a new game."))))
+        (no-move-hint))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

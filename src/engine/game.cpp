@@ -29,9 +29,11 @@ std::optional<std::string> Game::deal_with_seed(uint64_t new_seed) {
     return std::nullopt;
 }
 
-// Without the dealable feature the Deal action is never offered.
+// Without the dealable feature the Deal action is never offered, nor once
+// the game has ended: a deal that is won or lost is over, whatever cards its
+// stock still holds.
 void Game::update_dealable() {
-    if (!(rules.host().features & kFeatureDealable)) {
+    if (!(rules.host().features & kFeatureDealable) || state == GameState::Lost || state == GameState::Won) {
         dealable = false;
         return;
     }
@@ -138,6 +140,13 @@ void Game::test_end_of_game() {
         clock_start.reset();
     }
     state = result;
+    dealable = false;
+}
+
+std::string Game::hint() {
+    if (state == GameState::Won) return std::string(rules::kWonHint);
+    if (state == GameState::Lost) return std::string(rules::kLostHint);
+    return rules.hint(table);
 }
 
 Snapshot Game::restore(Snapshot snapshot_to_restore) {
@@ -152,7 +161,10 @@ void Game::undo() {
         state = GameState::Playing;
         clock_start = Clock::now();
     }
-    if (undo_stack.empty()) return;
+    if (undo_stack.empty()) {
+        update_dealable();
+        return;
+    }
     Snapshot s = std::move(undo_stack.back());
     undo_stack.pop_back();
     redo_stack.push_back(restore(std::move(s)));

@@ -55,6 +55,9 @@ struct Game : GameParts {
     void start_playing();
     // The script's Deal action, recorded as one move.
     void deal();
+    // The hint's text: the script's while the game is in play; once it has
+    // ended, that it has, so that no hint names a move after the end.
+    std::string hint();
     // A click or double-click on a slot; click reports whether a move was made.
     bool click(size_t slot);
     void double_click(size_t slot);

@@ -288,8 +288,10 @@ Result position_age(Interp& interp, Args& args) {
     auto now = position::key_of_table(host.table, args[1]);
     if (!now) return now.error();
     if (now.value() == key.value()) return Value::integer(0);
-    static const std::vector<Snapshot> kNone;
-    const std::vector<Snapshot>& history = host.history ? *host.history : kNone;
+    // Outside the hint no history is lent: the keys kept for it stay as
+    // they are, for the next call that has one.
+    if (!host.history) return Value::boolean(false);
+    const std::vector<Snapshot>& history = *host.history;
     HistoryKeys& keys = host.history_keys[args[1].repr()];
     if (keys.checked != host.loans) {
         if (auto failed = position::sync_keys(keys, history, args[1])) return *failed;
@@ -298,6 +300,29 @@ Result position_age(Interp& interp, Args& args) {
     auto at = keys.places.find(key.value());
     if (at == keys.places.end()) return Value::boolean(false);
     return Value::integer(static_cast<int64_t>(history.size() - at->second.back()));
+}
+
+// (game-ended?): #t when the game's end test says the game is over in the
+// position on the table (or the one lent to a search). The end test runs as
+// the engine runs it after a move, blind to the positions the game has been
+// in and with no positions avoided, so a hint that asks it agrees with the
+// verdict the game shows.
+Result game_ended(Interp& interp, Args&) {
+    Host& host = host_of(interp);
+    const Value end_test = host.lambdas[size_t(Callback::GameOver)];
+    if (!end_test.is_procedure()) return Error{"game-ended?: the game has no end test"};
+    struct Restore {
+        Host& host;
+        const std::vector<Snapshot>* history;
+        Value avoid;
+        ~Restore() {
+            host.history = history;
+            host.avoid = std::move(avoid);
+        }
+    } restore{host, std::exchange(host.history, nullptr), std::exchange(host.avoid, Value::boolean(false))};
+    Result over = interp.apply(end_test, Args{});
+    if (!over) return over;
+    return Value::boolean(over.value().is_false());
 }
 
 struct HostProcedure {
@@ -338,6 +363,7 @@ const HostProcedure kProcedures[] = {
     {"position-age", position_age, 2, 2},
     {"with-search-avoid", with_search_avoid, 2, 2},
     {"search-avoid", search_avoid, 0, 0},
+    {"game-ended?", game_ended, 0, 0},
     {"search-breadth-first", host::search_breadth_first, 8, 10},
     {"search-guided", host::search_guided, 9, 10},
 };

@@ -118,9 +118,10 @@ Expected<SchemeRules> SchemeRules::load(std::string_view id, scheme::Loader load
     return rules;
 }
 
-std::optional<Value> SchemeRules::apply(Table& table, const Value& proc, Args args, std::string_view what) {
+std::optional<Value> SchemeRules::apply(Table& table, const Value& proc, Args args, std::string_view what,
+                                       const std::vector<Snapshot>* lent_history) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table, history);
+        TableLoan loan(host(), table, lent_history);
         return interp->apply(proc, std::move(args));
     }();
     if (!r) {
@@ -133,7 +134,11 @@ std::optional<Value> SchemeRules::apply(Table& table, const Value& proc, Args ar
 std::optional<Value> SchemeRules::call(Table& table, Callback callback, Args args) {
     Value proc = host().lambdas[size_t(callback)];
     if (!proc.is_procedure()) return std::nullopt;
-    return apply(table, proc, std::move(args), host::callback_name(callback));
+    // Only the hint sees the positions the game has been in, to keep its
+    // advice from going round; every other callback, the end test above all,
+    // judges the position alone, however play got there.
+    const std::vector<Snapshot>* lent = callback == Callback::Hint ? history : nullptr;
+    return apply(table, proc, std::move(args), host::callback_name(callback), lent);
 }
 
 std::optional<Value> SchemeRules::call_named(Table& table, std::string_view proc_name, Args args) {
@@ -146,12 +151,12 @@ std::optional<Value> SchemeRules::call_named(Table& table, std::string_view proc
         rules::report(scheme::error("{}: error in {}: {} is not defined", name, proc_name, proc_name).message);
         return std::nullopt;
     }
-    return apply(table, *proc, std::move(args), proc_name);
+    return apply(table, *proc, std::move(args), proc_name, history);
 }
 
 void SchemeRules::run(Table& table, const Value& delayed) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table, history);
+        TableLoan loan(host(), table, nullptr);
         return interp->apply(delayed, Args{});
     }();
     if (!r) rules::report(scheme::error("{}: error in delayed call: {}", name, r.message()).message);
@@ -159,7 +164,7 @@ void SchemeRules::run(Table& table, const Value& delayed) {
 
 Value SchemeRules::save_state(Table& table) {
     scheme::Result r = [&] {
-        TableLoan loan(host(), table, history);
+        TableLoan loan(host(), table, nullptr);
         return interp->eval_str(rules::kSaveExpression);
     }();
     return r ? r.take() : Value::nil();

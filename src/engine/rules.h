@@ -46,6 +46,9 @@ inline constexpr std::string_view kSaveExpression =
 // The fixed texts of SchemeRules::hint.
 inline constexpr std::string_view kNoHint = "This game is unable to provide a hint.";
 inline constexpr std::string_view kNoHintSupport = "This game does not have hint support yet.";
+// The hint once a game has ended (Game::hint).
+inline constexpr std::string_view kWonHint = "The game is won. Start a new game.";
+inline constexpr std::string_view kLostHint = "No moves are left. Undo some moves or start a new game.";
 
 }  // namespace rules
 
@@ -53,8 +56,9 @@ struct SchemeRules {
     std::unique_ptr<scheme::Interp> interp;  // holds the Host as its host object
     std::string name;                        // the game id
     std::string title;                       // its display title
-    // The game's undo history, lent to the scripts with the table (the game
-    // owns it and keeps this pointed at it); null for rules without a game.
+    // The game's undo history (the game owns it and keeps this pointed at
+    // it); null for rules without a game. It is lent to the hint and to named
+    // procedures, never to the end test or the other callbacks.
     const std::vector<Snapshot>* history = nullptr;
 
     // Loads the library scripts and then the game's script through `loader` into a new
@@ -92,5 +96,5 @@ struct SchemeRules {
 
 private:
     std::optional<scheme::Value> apply(Table& table, const scheme::Value& proc, scheme::Args args,
-                                       std::string_view what);
+                                       std::string_view what, const std::vector<Snapshot>* lent_history);
 };

@@ -43,7 +43,7 @@ void hint(Ui& ui) {
     Game& game = ui.app.game;
     if (game.state == GameState::NotStarted) game.start_playing();
     if (game.state != GameState::Playing) return;
-    std::string text = game.rules.hint(game.table);
+    std::string text = game.hint();
     ui.sync();
     ui.show_dialog(DialogKind::Hint, QString::fromStdString(text), {{"ok", "OK"}});
 }

@@ -571,6 +571,7 @@ struct HintAction {
         Deal,     // the Deal action, or a click on the stock
         Card,     // some action that takes `what` off its pile
         Over,     // the hint says nothing can be done
+        Nothing,  // the hint sees nothing useful to do, in a game still in play
         Unknown,  // a text the table below does not know
     };
     // What a Move names as its target: a top card, an empty pile, or a pile
@@ -615,6 +616,10 @@ inline bool contains(std::string_view text, std::string_view part) {
 // or remove, and those that say the game is over.
 inline HintAction read_hint(std::string_view text) {
     HintAction h;
+    if (starts_with(text, "Nothing useful is in sight")) {
+        h.kind = HintAction::Kind::Nothing;
+        return h;
+    }
     static const char* const over[] = {"No moves",           "No useful moves", "game is over",
                                        "cannot be won",      "No pair is left", "No two top cards",
                                        "grid is full",       "Start a new game", "Undo some moves"};
@@ -790,6 +795,7 @@ inline std::vector<Action> hint_actions(Game& game, const HintAction& h) {
         }
         case HintAction::Kind::Card: takes_card_off(); break;
         case HintAction::Kind::Over:
+        case HintAction::Kind::Nothing:
         case HintAction::Kind::Unknown: break;
     }
     return out;

@@ -215,6 +215,9 @@ Walk walk_hints(Game& game, uint64_t seed) {
             walk.stopped_unknown = true;
             break;
         }
+        // The hint has nothing fresh to offer; the game plays on, and the
+        // dead-deal check below judges whether it should.
+        if (h.kind == HintAction::Kind::Nothing) break;
         const std::vector<Action> actions = game_test::hint_actions(game, h);
         if (actions.empty()) {
             walk.faults.push_back("step " + std::to_string(step) + ": the hint \"" + walk.last_hint +
@@ -530,12 +533,12 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Played
         judge("DeadDealsEnd", false,
               "the hint says \"" + walk.last_hint + "\", yet the game is still in play\n" + game_test::show(game.table));
     if (ended(game)) {
-        const std::string hint = game.rules.hint(game.table);
+        const std::string hint = game.hint();
         judge("HintsAreHonest", game_test::read_hint(hint).kind != HintAction::Kind::Deal,
                                  "after the end the hint says \"" + hint + "\"");
     }
     if (lost && stock_cards(game) > 0) {
-        const std::string hint = game.rules.hint(game.table);
+        const std::string hint = game.hint();
         judge("EndAndDealAgree", !game.dealable, "ended Lost with Deal on\n" + game_test::show(game.table));
         judge("EndAndDealAgree", game_test::read_hint(hint).kind == HintAction::Kind::Over,
                                   "ended Lost with " + std::to_string(stock_cards(game)) +
