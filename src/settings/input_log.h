@@ -23,8 +23,8 @@ struct InputLog {
 
     // Opens the log for appending (creating its folder and file), writes the
     // header and the scale factor, and says where it logs on standard
-    // error. Only a regular file is opened. Fails silently: the program
-    // then runs without a log.
+    // error. Only a regular file is opened. A log that cannot be opened
+    // fails silently: the program then runs without one.
     void open(double scale_factor);
     void open_at(const std::filesystem::path& path, double scale_factor);
 
