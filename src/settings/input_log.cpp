@@ -2,7 +2,10 @@
 
 #include "settings.h"
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,19 +84,49 @@ void InputLog::open_at(const fs::path& log_path, double scale_factor) {
     fs::create_directories(log_path.parent_path(), ignored);
     std::FILE* opened = open_regular_for_append(log_path);
     if (opened == nullptr) return;
+    // Past a file-size limit (ulimit -f) the system ends the writing
+    // process with SIGXFSZ; ignored, the write fails with EFBIG instead,
+    // and the log stops while the program goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     file.reset(opened);
+    path = log_path;
+    pointer_at.clear();
     write(input_log::header());
+    if (!file) return;
     std::fprintf(stderr, "logging input to %s\n", log_path.c_str());
     write(input_log::scale_factor(scale_factor));
 }
 
+void InputLog::log_press(bool touch, int button, float x, float y) {
+    if (!file) return;
+    pointer_at = position(x, y);
+    write(input_log::press(touch, button, x, y));
+}
+
+void InputLog::log_release(float x, float y) {
+    if (!file) return;
+    pointer_at = position(x, y);
+    write(input_log::release(x, y));
+}
+
+void InputLog::log_motion(float x, float y) {
+    if (!file) return;
+    std::string at = position(x, y);
+    if (at == pointer_at) return;
+    pointer_at = std::move(at);
+    write(input_log::motion(x, y));
+}
+
 void InputLog::write(std::string_view message) {
     std::string line = input_log::format_line(std::chrono::steady_clock::now() - start, message);
-    // Flushed per line so the log is complete even when the program dies;
-    // a failed write is dropped and the next line tries again.
-    if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
-        std::fflush(file.get()) != 0)
-        std::clearerr(file.get());
+    // Flushed per line so the log is complete even when the program dies.
+    if (std::fwrite(line.data(), 1, line.size(), file.get()) == line.size() && std::fflush(file.get()) == 0)
+        return;
+    // A write that failed once (a full disk, a file-size limit) would fail
+    // for every later event too: said once, and the log is given up.
+    int error = errno;
+    std::fprintf(stderr, "stopped logging input to %s: %s\n", path.c_str(), std::strerror(error));
+    file.reset();
 }
 
 namespace input_log {

@@ -18,22 +18,35 @@ struct InputLog {
     };
 
     std::unique_ptr<std::FILE, FileCloser> file;  // empty unless logging is on
+    std::filesystem::path path;                   // where `file` was opened
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     // Opens the log for appending (creating its folder and file), writes the
     // header and the scale factor, and says where it logs on standard
-    // error. Only a regular file is opened. Fails silently: the program
-    // then runs without a log.
+    // error. Only a regular file is opened. A log that cannot be opened
+    // fails silently: the program then runs without one.
     void open(double scale_factor);
     void open_at(const std::filesystem::path& path, double scale_factor);
 
-    // Appends one line; `message` is called only when the log is open.
+    // Appends one line; `message` is called only when the log is open. A
+    // line that cannot be written (a full disk, a file-size limit) closes
+    // the log with one line on standard error; the program goes on.
     template <class MessageProducer>
     void log(MessageProducer&& message) {
         if (file) write(message());
     }
 
+    // The pointer lines. A move to the position the last pointer line gave
+    // is left out: the window reports a resting pointer again after every
+    // repaint (once a second while the clock runs), and those lines would
+    // say nothing.
+    void log_press(bool touch, int button, float x, float y);
+    void log_release(float x, float y);
+    void log_motion(float x, float y);
+
 private:
+    std::string pointer_at;  // the position of the last pointer line, as written
+
     void write(std::string_view message);
 };
 

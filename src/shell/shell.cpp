@@ -90,13 +90,13 @@ void Ui::install_handlers(AppWindow& w) {
 }
 
 void Ui::press_handler(float x, float y, int button, bool touch) {
-    input_log.log([&] { return input_log::press(touch, button, x, y); });
+    input_log.log_press(touch, button, x, y);
     board_event(x, y, Press{button, touch});
     if (touch && button == 1) long_press_timer.start();
 }
 
 void Ui::release_handler(float x, float y) {
-    input_log.log([&] { return input_log::release(x, y); });
+    input_log.log_release(x, y);
     long_press_timer.stop();
     board_event(x, y, std::nullopt);
 }

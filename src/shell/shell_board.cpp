@@ -203,7 +203,11 @@ bool Ui::board_key(std::string_view name, bool shift, bool control) {
 }
 
 void Ui::motion_handler(float x, float y) {
-    input_log.log([&] { return input_log::motion(x, y); });
+    // After every frame that changed something (the clock's text, once a
+    // second) Qt Quick reports a resting pointer again where it is. The
+    // board keeps that report, so the pointer shape follows a table that
+    // changed under the pointer; the log leaves it out.
+    input_log.log_motion(x, y);
     if (app.dialog) return;
     float factor = scale();
     BoardView before = view_of(app.board);

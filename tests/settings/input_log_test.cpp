@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <fstream>
 #include <mutex>
 #include <regex>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -216,6 +220,108 @@ TEST_F(InputLogFile, OnlyARegularFileIsOpened) {
         }
         if (planted >= 0) ::close(planted);
         EXPECT_FALSE(fs::is_regular_file(file()));
+    }
+}
+
+// The messages of the log's lines, time stamps cut off.
+std::vector<std::string> messages_in(const std::string& text) {
+    std::vector<std::string> messages;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        messages.push_back(text.substr(pos + 11, end - pos - 11));
+        pos = end + 1;
+    }
+    return messages;
+}
+
+// A pointer resting over the board is reported again after every repaint;
+// a move to where the last pointer line put it is left out, and every move
+// that changes the logged position is kept.
+TEST_F(InputLogFile, MovesThatGoNowhereAreLeftOut) {
+    InputLog log;
+    ::testing::internal::CaptureStderr();
+    log.open(1.0);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(log.file);
+    log.log_motion(300, 400);
+    log.log_motion(300, 400);        // at rest
+    log.log_motion(300.4f, 399.6f);  // within the same logged position
+    log.log_motion(301, 400);
+    log.log_motion(300, 400);  // back where it was two lines before
+    log.log_press(false, 1, 310, 400);
+    log.log_motion(310, 400);  // where the press was
+    log.log_motion(312, 401);
+    log.log_release(320, 400);
+    log.log_motion(320, 400);  // where the release was
+    log.log([] { return std::string(input_log::cancel); });
+    log.log_motion(320, 400);  // a cancel leaves the pointer where it was
+    log.log_press(true, 1, 5, 5);
+    log.log_release(5, 5);
+    log.log_motion(320, 400);  // the touch moved it
+    log.file.reset();
+    std::vector<std::string> messages = messages_in(read(file()));
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + 2, messages.end()),
+              (std::vector<std::string>{"move    to 300,400", "move    to 301,400", "move    to 300,400",
+                                        "press   mouse  button 1 at 310,400", "move    to 312,401",
+                                        "release at 320,400", "cancel", "press   finger button 1 at 5,5",
+                                        "release at 5,5", "move    to 320,400"}));
+}
+
+// Under a file-size limit (ulimit -f) a log that reaches it must not end the
+// program: the write fails, one line on standard error says the log stopped,
+// and the program goes on. Each case runs in a child with the limit set.
+TEST_F(InputLogFile, AFileSizeLimitStopsTheLogNotTheProgram) {
+    constexpr off_t limit = 4096;
+    const std::string opened = "logging input to " + file().string() + "\n";
+    const std::string stopped = "stopped logging input to " + file().string() + ": File too large\n";
+    struct Case {
+        const char* name;
+        off_t size_before;           // of the log, at start
+        std::string said;            // on standard error
+        off_t size_after;
+    };
+    const Case cases[] = {
+        {"log over the limit", 2 * limit, stopped, 2 * limit},
+        {"log at the limit", limit, stopped, limit},
+        {"header cut short", limit - 20, stopped, limit},
+        {"limit reached while running", limit - 100, opened + stopped, limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        fs::create_directories(config);
+        std::ofstream(file()) << std::string(std::size_t(c.size_before), 'x');
+
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(pipe_ends[1], STDERR_FILENO);
+            ::close(pipe_ends[0]);
+            rlimit small{rlim_t(limit), rlim_t(limit)};
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
+            InputLog log;
+            log.open(1.0);
+            for (int i = 0; i < 20; ++i) log.log([] { return input_log::action("new-game"); });
+            std::fputs("carried on\n", stderr);
+            ::_exit(log.file ? 3 : 0);
+        }
+        ::close(pipe_ends[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+        ::close(pipe_ends[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status)) {
+            ADD_FAILURE() << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(said, c.said + "carried on\n");
+        EXPECT_EQ(fs::file_size(file()), std::uintmax_t(c.size_after));
     }
 }
 

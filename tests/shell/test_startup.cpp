@@ -2,6 +2,7 @@
 // when the program ends.
 #include "shell_fixture.h"
 
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -129,6 +130,35 @@ TEST_F(StartUp, InputLogRecordsEventsWithTheirTexts) {
     EXPECT_EQ(events, (std::vector<std::string>{"press   mouse  button 1 at 10,20", "move    to 12,20",
                                                 "release at 12,20", "cancel", "key left +shift +ctrl",
                                                 "action toggle-toolbar", "dialog response ok"}));
+}
+
+// With the clock running, the status bar is painted anew every second and
+// the scene then reports a resting pointer again where it is. The log keeps
+// real motion only.
+TEST_F(StartUp, InputLogLeavesOutAPointerAtRest) {
+    start({"--log-input"}, "sound=false\n");
+    show();
+    play_a_move();  // the clock runs
+    QQuickWindow* quick = window().quick_window();
+    auto* area = quick->findChild<QQuickItem*>(QStringLiteral("boardArea"));
+    ASSERT_TRUE(area);
+    const QPointF origin = area->mapToScene(QPointF(0, 0));
+    auto hover = [&](int x, int y) {
+        const QPointF at = origin + QPointF(x, y);
+        QMouseEvent event(QEvent::MouseMove, at, quick->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(quick, &event);
+    };
+    hover(300, 400);
+    hover(301, 400);
+    hover(300, 400);
+    QTest::qWait(2600);  // two or three new clock texts
+    hover(300, 400);
+    std::string log = log_text();
+    std::vector<std::string> moves;
+    for (std::size_t pos = log.find("  move "); pos != std::string::npos; pos = log.find("  move ", pos + 1))
+        moves.push_back(log.substr(pos + 2, log.find('\n', pos) - pos - 2));
+    EXPECT_EQ(moves, (std::vector<std::string>{"move    to 300,400", "move    to 301,400", "move    to 300,400"}))
+        << log;
 }
 
 TEST_F(StartUp, FinishCountsAStartedGameOnly) {
