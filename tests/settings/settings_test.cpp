@@ -1,12 +1,10 @@
+#include "file_size_limit.h"
 #include "settings.h"
 #include "temp_home.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <string>
 
@@ -180,7 +178,7 @@ TEST_F(SettingsFile, LoadThenSaveRewritesWhole) {
 }
 
 TEST_F(SettingsFile, SaveReplacesLongerContent) {
-    write(file(), std::string(10000, 'x') + "=y\n");
+    write(file(), "game=" + std::string(10000, 'x') + "\n");
     Settings settings;
     settings.set_string("game", "klondike");
     settings.save();
@@ -335,24 +333,6 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeKeepsTheMapAndSaysSoOnce) {
     EXPECT_TRUE(said.starts_with("settings: could not save " + file().string() + " (")) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
-
-// While it lives, files can grow to `bytes` at most: a write that crosses
-// the limit stops short, then fails, just as it does on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        saved_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, saved_signal);
-    }
-    rlimit saved{};
-    void (*saved_signal)(int) = nullptr;
-};
 
 TEST_F(SettingsFile, AShortWriteKeepsTheOldFileWhole) {
     const std::string original = "game=spider\nklondike.statistics=12,40,95,600\n";
