@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -258,6 +263,33 @@ TEST_F(Records, AGameCountedWhileTheDiskIsFullIsSavedOnceThereIsRoom) {
     records::record_statistic(a, "klondike", lost);
     records::record_statistic(b, "klondike", lost);
     EXPECT_EQ(records::statistic(Settings::load(), "klondike"), (Statistic{0, 8, 0, 0}));
+}
+
+// Saves of two instances at the same moment: the second waits until the
+// first has written, so neither starts from the file the other is about to
+// replace.
+TEST_F(Records, TwoInstancesSavingAtOnceLoseNoGame) {
+    write(config / "settings.ini", "klondike.statistics=0,5,0,0\n");
+    Settings a = Settings::load(), b = Settings::load();
+    constexpr int games = 100;
+    auto play = [](Settings* instance) {
+        for (int i = 0; i < games; ++i) records::record_statistic(*instance, "klondike", {true, false, 1s});
+    };
+    std::thread first(play, &a), second(play, &b);
+    first.join();
+    second.join();
+    EXPECT_EQ(records::statistic(Settings::load(), "klondike").played, 5u + 2 * games);
+}
+
+TEST_F(Records, ALockThatIsNeverLetGoDoesNotStopTheSave) {
+    write(config / "settings.ini", "klondike.statistics=0,5,0,0\n");
+    Settings settings = Settings::load();
+    int held = ::open(config.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    records::record_statistic(settings, "klondike", {true, false, 1s});
+    ::close(held);
+    EXPECT_EQ(stored(), "klondike.statistics=0,6,0,0\n");
 }
 
 TEST_F(Records, SettingsChangedByTwoInstancesAreAllKept) {

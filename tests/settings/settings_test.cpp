@@ -233,6 +233,39 @@ TEST_F(SettingsFile, FileThatCannotBeMovedAsideIsNeverSavedOver) {
                         "exist); nothing is saved until it is moved or removed\n");
 }
 
+// The file was fine at the start and became unreadable before a save (an
+// editor, a broken copy): it is kept, never written over.
+TEST_F(SettingsFile, AFileThatTurnedUnreadableBeforeASaveIsKept) {
+    const std::string turned = "klondike.statistics=12,40,95,600\ngame=\xFF\n";
+    struct Case {
+        const char* what;
+        bool names_free;
+    };
+    for (const Case c : {Case{"moved aside", true}, Case{"no name left to move it to", false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        write(file(), "game=spider\n");
+        Settings settings = Settings::load();
+        write(file(), turned);
+        if (!c.names_free)
+            for (int n = 1; n <= settings::kept_copy_limit; ++n) write(settings::kept_copy_name(file(), n), "kept");
+        settings.set_string("sound", "false");
+        ::testing::internal::CaptureStderr();
+        settings.save();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.names_free) {
+            EXPECT_EQ(read(aside()), turned);
+            EXPECT_EQ(read(file()), "game=spider\nsound=false\n");
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(read(file()), turned);
+            EXPECT_EQ(said, "settings: could not save " + file().string() +
+                                " (it cannot be read and cannot be moved aside: settings.ini.bad to "
+                                "settings.ini.bad.100 all exist); the file on disk is unchanged\n");
+        }
+    }
+}
+
 TEST_F(SettingsFile, AnEarlierKeptCopyIsNeverReplaced) {
     // Three starts, each finding a settings file it cannot read: each lands
     // under a name of its own and the first one, with the statistics, stays.
