@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -233,6 +234,16 @@ QuitOnSignals::~QuitOnSignals() {
 void QuitOnSignals::signalled() {
     char bytes[64];
     while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+    quit_once_running();
+}
+
+void QuitOnSignals::quit_once_running() {
+    // Events handled before the event loop runs (start-up) would see the
+    // quit dropped, and the program would never end: wait for the loop.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, notifier_.get(), [this] { quit_once_running(); });
+        return;
     }
     quit_();
 }

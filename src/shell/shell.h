@@ -148,6 +148,7 @@ public:
 
 private:
     void signalled();
+    void quit_once_running();
 
     std::function<void()> quit_;
     int pipe_[2] = {-1, -1};

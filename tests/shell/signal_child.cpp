@@ -5,7 +5,9 @@
 //   hint   the "hint" command: the game is under way and the hint dialog,
 //          which turns commands such as "close" away, stays open
 //   new    the "new-game" command: the game is counted, a new one dealt
-// "ready" comes first, once the event loop runs. Everything else is
+// "ready" comes first, once the event loop runs. With the argument
+// "--signal-during-start-up" it sends itself SIGTERM and handles events
+// before the loop runs, as start-up may. Everything else is
 // run()'s: the signals are caught the same way, the loop ends the same way
 // and the game in progress is counted the same way.
 #include "shell.h"
@@ -14,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     }
     shell::QuitOnSignals quit_on_signals([&program] { program.ui->quit(); });
     shell::start(program, {argv[0]});
+    if (argc > 1 && std::string(argv[1]) == "--signal-during-start-up") {
+        ::raise(SIGTERM);
+        QCoreApplication::processEvents();
+    }
 
     std::string pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

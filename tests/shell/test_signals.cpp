@@ -48,7 +48,7 @@ struct ChildProgram {
             if (fd >= 0) ::close(fd);
     }
 
-    bool launch() {
+    bool launch(const char* argument = nullptr) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return false;
         if (::pipe2(out, O_CLOEXEC) != 0) return false;
@@ -56,7 +56,7 @@ struct ChildProgram {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        char* argv[] = {const_cast<char*>(SIGNAL_CHILD), nullptr};
+        char* argv[] = {const_cast<char*>(SIGNAL_CHILD), const_cast<char*>(argument), nullptr};
         int failed = posix_spawn(&pid, SIGNAL_CHILD, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
@@ -168,6 +168,14 @@ TEST_F(QuitSignals, EndTheProgramAsQuitDoesCountingTheGameUnderWay) {
         end_by(program, c.signal);
         EXPECT_EQ(statistics(), c.expected);
     }
+}
+
+TEST_F(QuitSignals, ASignalDuringStartUpEndsTheProgramOnceTheLoopRuns) {
+    ChildProgram program;
+    ASSERT_TRUE(program.launch("--signal-during-start-up"));
+    ASSERT_TRUE(program.wait_for_end(end_limit)) << "the signal was lost: the program still runs";
+    EXPECT_TRUE(WIFEXITED(*program.status) && WEXITSTATUS(*program.status) == 0) << describe(*program.status);
+    EXPECT_EQ(read(config / "settings.ini"), "game=klondike\nrecent-games=klondike\n");
 }
 
 // The fault as a player met it: 5 games played, then two programs running at
