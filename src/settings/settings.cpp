@@ -331,7 +331,10 @@ void Settings::save() {
 }
 
 void Settings::save_to(const fs::path& file) {
-    if (keep_file) return;
+    if (keep_file) {
+        unsaved.clear();  // never written in this run: the map alone counts
+        return;
+    }
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     FolderLock lock(file.parent_path());

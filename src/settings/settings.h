@@ -7,7 +7,8 @@
 // therefore starts from the file as it is at that moment and applies this
 // instance's unsaved changes to it: a key only another instance changed keeps
 // that change, and a change that adds to a value (a game counted in the
-// statistics) adds to whatever the file holds then.
+// statistics) adds to whatever the file holds then. A lock on the folder
+// keeps two saves from reading the same file at once.
 
 #include <cstdint>
 #include <filesystem>
