@@ -143,7 +143,12 @@ Statistic count_game(Statistic statistic, const LeftGame& game) {
 
 void record_statistic(Settings& settings, std::string_view id, const LeftGame& game) {
     if (!game.started) return;
-    set_statistic(settings, id, count_game(statistic(settings, id), game));
+    // Counted into whatever the file holds when it is saved, so the games
+    // another running instance counted meanwhile stay counted.
+    settings.apply(statistics_key(id), [game](const std::string* stored) {
+        return format_statistic(count_game(parse_statistic(stored ? std::string_view(*stored) : ""), game));
+    });
+    settings.save();
 }
 
 std::uint64_t clock_seed() {

@@ -77,7 +77,9 @@ std::uint32_t win_seconds(std::chrono::nanoseconds play_time);
 // The statistic after one more game was left in the given way.
 Statistic count_game(Statistic statistic, const LeftGame& game);
 // Counts a game that is being left in the statistics of `id` and saves; a
-// game that was never started changes nothing.
+// game that was never started changes nothing. The game is counted on top
+// of the statistics in the file at the time of the save, so games counted by
+// another running instance are kept. set_statistic, a reset, replaces them.
 void record_statistic(Settings& settings, std::string_view id, const LeftGame& game);
 
 // The seed of every fresh deal: nanoseconds since the Unix epoch.

@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -155,6 +159,58 @@ std::optional<std::string> write_whole(const fs::path& file, std::string_view te
     return std::nullopt;
 }
 
+// What a look at the settings file found.
+enum class Found { missing, read, unusable };
+
+// Reads and parses the file into `settings` when it is there and readable.
+Found read_settings(const fs::path& file, Settings& settings) {
+    std::error_code error;
+    fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return Found::missing;
+    // Only a regular file is opened: opening a FIFO would wait for a writer.
+    std::string text;
+    if (status.type() != fs::file_type::regular || !read_file(file, text) || !settings::is_readable(text))
+        return Found::unusable;
+    settings = settings::parse(text);
+    return Found::read;
+}
+
+// Holds the settings folder's lock while a save reads, merges and writes
+// the file, so two instances saving at the same moment cannot both start
+// from the same file and lose one's change. A lock that another program
+// never lets go must not freeze this one: after about a second the save
+// goes ahead without it.
+struct FolderLock {
+    int fd = -1;
+
+    explicit FolderLock(const fs::path& folder) {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        for (int tries = 0; tries < 200; ++tries) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(fd);
+        fd = -1;
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+};
+
+// The values to write: `found` with every unsaved change applied in order.
+void apply_unsaved(Settings& found, const Settings& ours) {
+    for (const auto& [key, changes] : ours.unsaved) {
+        const std::string* stored = found.find(key);
+        std::optional<std::string> value = stored ? std::optional<std::string>(*stored) : std::nullopt;
+        for (const Settings::Change& change : changes) value = change(value ? &*value : nullptr);
+        if (value) found.values.insert_or_assign(key, std::move(*value));
+    }
+}
+
 }  // namespace
 
 namespace settings {
@@ -254,13 +310,9 @@ Settings Settings::load() {
 }
 
 Settings Settings::load_from(const fs::path& file) {
-    std::error_code error;
-    fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) return {};
-    // Only a regular file is opened: opening a FIFO would wait for a writer.
-    std::string text;
-    if (status.type() == fs::file_type::regular && read_file(file, text) && settings::is_readable(text))
-        return settings::parse(text);
+    Settings loaded;
+    Found found = read_settings(file, loaded);
+    if (found != Found::unusable) return loaded;
     // The file is there but useless to us. It may still be the player's only
     // copy of their statistics, so it moves aside instead of being replaced.
     Settings empty;
@@ -271,25 +323,65 @@ Settings Settings::load_from(const fs::path& file) {
     return empty;
 }
 
-void Settings::save() const {
-    if (auto file = settings::config_path()) save_to(*file);
+void Settings::save() {
+    if (auto file = settings::config_path())
+        save_to(*file);
+    else
+        unsaved.clear();  // nothing is ever written: the map alone counts
 }
 
-void Settings::save_to(const fs::path& file) const {
-    if (keep_file) return;
+void Settings::save_to(const fs::path& file) {
+    if (keep_file) {
+        unsaved.clear();  // never written in this run: the map alone counts
+        return;
+    }
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    const std::string text = settings::serialise(*this);
+    FolderLock lock(file.parent_path());
+    // Another instance may have saved since this one last read the file:
+    // its values stay, and this instance's changes go on top of them.
+    Settings next;
+    std::optional<std::string> failure;
+    switch (read_settings(file, next)) {
+    case Found::read:
+        apply_unsaved(next, *this);
+        break;
+    case Found::missing:
+        next.values = values;
+        break;
+    case Found::unusable:
+        // As at loading: moved aside, never written over.
+        if (std::optional<std::string> reason = keep_aside(file))
+            failure = "it cannot be read and cannot be moved aside: " + *reason;
+        else
+            next.values = values;
+        break;
+    }
+    const std::string text = settings::serialise(next);
     // A file the next start would set aside unread is no save at all: the
     // old file stays, and with it what the player had.
-    std::optional<std::string> failure =
-        settings::is_readable(text) ? write_whole(file, text) : unreadable_reason(text);
+    if (!failure) failure = settings::is_readable(text) ? write_whole(file, text) : unreadable_reason(text);
     if (failure && !save_failed) say_save_failed(file, *failure);
     save_failed = failure.has_value();
+    if (failure) return;
+    values = std::move(next.values);
+    unsaved.clear();
+}
+
+void Settings::apply(std::string_view key, Change change) {
+    auto it = values.find(key);
+    std::string value = change(it == values.end() ? nullptr : &it->second);
+    values.insert_or_assign(std::string(key), std::move(value));
+    auto pending = unsaved.find(key);
+    if (pending == unsaved.end()) pending = unsaved.emplace(std::string(key), std::vector<Change>{}).first;
+    pending->second.push_back(std::move(change));
 }
 
 void Settings::set_string(std::string_view key, std::string_view value) {
-    values.insert_or_assign(std::string(key), std::string(value));
+    // A new value replaces whatever was there, so earlier unsaved changes to
+    // the key no longer matter.
+    if (auto pending = unsaved.find(key); pending != unsaved.end()) pending->second.clear();
+    apply(key, [text = std::string(value)](const std::string*) { return text; });
 }
 
 void Settings::set_bool(std::string_view key, bool flag) {

@@ -2,6 +2,13 @@
 // The settings file: every choice the player makes that outlives a run, kept
 // as "key=value" lines in $XDG_CONFIG_HOME/vornelle-solitaire/settings.ini
 // (~/.config by default). The whole map is written back after every change.
+//
+// Several instances of the program may run at once on one file. A save
+// therefore starts from the file as it is at that moment and applies this
+// instance's unsaved changes to it: a key only another instance changed keeps
+// that change, and a change that adds to a value (a game counted in the
+// statistics) adds to whatever the file holds then. A lock on the folder
+// keeps two saves from reading the same file at once.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +17,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Settings {
+    // One change to a value: from the value it finds (null when the key is
+    // absent) to the value to store.
+    using Change = std::function<std::string(const std::string* stored)>;
+
     // Keys in byte order (std::string compares its bytes as unsigned char).
     std::map<std::string, std::string, std::less<>> values;
     // The file on disk could be neither read nor moved aside: saving over it
@@ -20,7 +32,11 @@ struct Settings {
     // The last save failed and standard error has said so: a run of failed
     // saves (a full disk, a read-only folder) is reported once, not at
     // every change.
-    mutable bool save_failed = false;
+    bool save_failed = false;
+    // The changes made since the last save that reached the file, in order,
+    // by key. A save applies them to the file's values; they go once one
+    // succeeds, and keep until then.
+    std::map<std::string, std::vector<Change>, std::less<>> unsaved;
 
     // Reads the settings file; a missing file or no location gives an empty
     // map. A file that exists but cannot be read or fails
@@ -31,13 +47,19 @@ struct Settings {
     static Settings load();
     static Settings load_from(const std::filesystem::path& file);
 
-    // Writes the whole map through a temporary file and a rename, so the
-    // file is either the old one or the new one. A failure keeps the old
-    // file, leaves the map as it is and is said once on standard error; so
-    // does a map whose text settings::is_readable would turn down.
-    void save() const;
-    void save_to(const std::filesystem::path& file) const;
+    // Reads the file again, applies the unsaved changes to its values and
+    // writes the result through a temporary file and a rename, so the file
+    // is either the old one or the new one; the map then holds what was
+    // written. Where the file is missing, or unreadable and moved aside as
+    // at loading, the whole map is written. A failure keeps the old file,
+    // leaves the map as it is and is said once on standard error; so does
+    // text that settings::is_readable would turn down.
+    void save();
+    void save_to(const std::filesystem::path& file);
 
+    // Applies `change` to the value in the map now and to the file's value
+    // at the next save.
+    void apply(std::string_view key, Change change);
     void set_string(std::string_view key, std::string_view value);
     void set_bool(std::string_view key, bool flag);
 

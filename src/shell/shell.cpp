@@ -4,11 +4,18 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -20,6 +27,23 @@ constexpr auto clock_interval = 500ms;
 
 std::string utf8(const QString& text) {
     return text.toStdString();
+}
+
+constexpr std::array<int, 2> quit_signals = {SIGTERM, SIGHUP};
+
+// The pipe's writing end while a QuitOnSignals lives, else -1.
+volatile std::sig_atomic_t quit_pipe = -1;
+std::array<struct sigaction, quit_signals.size()> former_actions;
+
+// Only async-signal-safe work: one write, errno kept for the code it
+// interrupted. A full pipe already holds a wake-up, so a failed write loses
+// nothing.
+extern "C" void on_quit_signal(int) {
+    int saved_errno = errno;
+    const char byte = 1;
+    ssize_t ignored = ::write(quit_pipe, &byte, 1);
+    (void)ignored;
+    errno = saved_errno;
 }
 
 }  // namespace
@@ -182,6 +206,48 @@ void Ui::shortcuts_close() {
 
 namespace shell {
 
+QuitOnSignals::QuitOnSignals(std::function<void()> quit) : quit_(std::move(quit)) {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "could not watch for SIGTERM and SIGHUP: %s\n", std::strerror(errno));
+        pipe_[0] = pipe_[1] = -1;
+        return;
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { signalled(); });
+    quit_pipe = pipe_[1];
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < quit_signals.size(); ++i) sigaction(quit_signals[i], &action, &former_actions[i]);
+}
+
+QuitOnSignals::~QuitOnSignals() {
+    if (!notifier_) return;
+    for (std::size_t i = 0; i < quit_signals.size(); ++i) sigaction(quit_signals[i], &former_actions[i], nullptr);
+    quit_pipe = -1;
+    notifier_.reset();
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+}
+
+void QuitOnSignals::signalled() {
+    char bytes[64];
+    while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+    quit_once_running();
+}
+
+void QuitOnSignals::quit_once_running() {
+    // Events handled before the event loop runs (start-up) would see the
+    // quit dropped, and the program would never end: wait for the loop.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, notifier_.get(), [this] { quit_once_running(); });
+        return;
+    }
+    quit_();
+}
+
 Program::~Program() {
     clock.reset();
     ui.reset();
@@ -264,12 +330,24 @@ int run(int argc, char** argv, StartupTimes* times) {
         return 1;
     }
     if (times) times->mark("QML engine and window");
+    // Caught from here on: a signal during start-up ends the program once
+    // the event loop runs, with the game counted like any other Quit.
+    QuitOnSignals quit_on_signals([&program] {
+        if (program.ui)
+            program.ui->quit();
+        else if (program.window)
+            program.window->quit();
+    });
     start(program, arguments);
     if (times) {
         watch_first_frames(program);
         program.window->show();
         times->mark("show");
     }
+    return run_started(program);
+}
+
+int run_started(Program& program) {
     int code = program.window->run();
     if (code != 0) {
         std::fprintf(stderr, "Error: the event loop ended with status %d\n", code);

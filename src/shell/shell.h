@@ -16,6 +16,7 @@
 #include "sound.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
@@ -98,6 +99,9 @@ public:
 
     // Commands, new deals and game switching (shell_commands.cpp).
     void action(std::string_view id);
+    // Ends the event loop; after it the game in progress is counted (the
+    // "close" command, and SIGTERM or SIGHUP through QuitOnSignals).
+    void quit();
     void new_game(bool restart);
     void switch_game(std::string_view id);
 
@@ -129,6 +133,28 @@ private:
 
 namespace shell {
 
+// While it lives, SIGTERM and SIGHUP (a logout, a shutdown, a closed
+// terminal) call `quit` from the event loop instead of ending the process at
+// once, so they end the program as Quit does: the game in progress is
+// counted and saved. The handler only writes a byte to a pipe that the event
+// loop watches. Further signals while the program ends change nothing. One
+// at a time; the signals' former handling comes back when it goes.
+class QuitOnSignals {
+public:
+    explicit QuitOnSignals(std::function<void()> quit);
+    ~QuitOnSignals();
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+private:
+    void signalled();
+    void quit_once_running();
+
+    std::function<void()> quit_;
+    int pipe_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 // The running program as main builds it: the window, the controller and the
 // clock. Destroying it stops the clock and drops the controller, then the
 // window (which releases its handlers).
@@ -147,6 +173,9 @@ struct Program {
 void start(Program& program, const std::vector<std::string>& arguments);
 // After a normal end of the event loop: counts a started game.
 void finish(Program& program);
+// Runs the event loop of a started program until Quit, the window's close
+// or a caught signal, then finish. Returns the process's exit status.
+int run_started(Program& program);
 
 // The whole program: the application object, the window, start, the event
 // loop and finish. Returns the process's exit status. With `times` each step

@@ -69,16 +69,12 @@ void shortcuts(Ui& ui) {
     if (AppWindow* w = ui.window()) w->set_shortcuts_visible(true);
 }
 
-void close(Ui& ui) {
-    if (AppWindow* w = ui.window()) w->quit();
-}
-
 constexpr std::array<std::pair<std::string_view, Command>, 18> commands{{
     {"new-game", [](Ui& ui) { ui.new_game(false); }},
     {"restart", [](Ui& ui) { ui.new_game(true); }},
     {"select-game", [](Ui& ui) { ui.open_chooser(); }},
     {"statistics", [](Ui& ui) { ui.show_statistics(); }},
-    {"close", close},
+    {"close", [](Ui& ui) { ui.quit(); }},
     {"undo", undo},
     {"redo", redo},
     {"deal", deal},
@@ -155,6 +151,10 @@ void Ui::action(std::string_view id) {
     } else if (id.starts_with("option:")) {
         choose_option(*this, id.substr(7));
     }
+}
+
+void Ui::quit() {
+    if (AppWindow* w = window()) w->quit();
 }
 
 void Ui::new_game(bool restart) {

@@ -1,14 +1,25 @@
+#include "file_size_limit.h"
 #include "records.h"
 #include "temp_home.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// Failures show the stored form.
+void PrintTo(const Statistic& statistic, std::ostream* out) {
+    *out << records::format_statistic(statistic);
+}
 
 namespace {
 
@@ -192,6 +203,108 @@ TEST_F(Records, RecordStatisticSavesOnlyStartedGames) {
     settings.set_string("klondike.statistics", " 3 , +10, 0x5 ,-1");
     records::record_statistic(settings, "klondike", {true, true, 59'500ms});
     EXPECT_EQ(stored(), "klondike.statistics=4,11,60,60\n");
+}
+
+// Two running instances of the program on one settings file, each loaded at
+// its start. Every game either of them ends is counted, whichever saves
+// last; a reset counts from the moment it is made.
+TEST_F(Records, TwoInstancesCountEveryGameEitherEnds) {
+    const LeftGame lost{true, false, 10s};
+    auto won = [](std::chrono::seconds time) { return LeftGame{true, true, time}; };
+    struct Step {
+        char instance;                // 'a' or 'b'
+        std::optional<LeftGame> game;  // nothing: the player resets the statistics
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Statistic expected;
+    };
+    const Case cases[] = {
+        {"A ends 3, then B ends 1", {{'a', lost}, {'a', lost}, {'a', lost}, {'b', lost}}, {2, 9, 80, 300}},
+        {"B ends 1, then A ends 3", {{'b', lost}, {'a', lost}, {'a', lost}, {'a', lost}}, {2, 9, 80, 300}},
+        {"taking turns, with wins: best and worst times from both",
+         {{'a', won(60s)}, {'b', won(400s)}, {'a', lost}, {'b', won(90s)}},
+         {5, 9, 60, 400}},
+        {"A resets, then B ends 1", {{'b', lost}, {'a', std::nullopt}, {'b', won(500s)}}, {1, 1, 500, 500}},
+        {"B ends 1, then A resets", {{'b', lost}, {'a', std::nullopt}}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(config / "settings.ini", "game=klondike\nklondike.statistics=2,5,80,300\n");
+        Settings a = Settings::load(), b = Settings::load();
+        for (const Step& step : c.steps) {
+            Settings& instance = step.instance == 'a' ? a : b;
+            if (step.game)
+                records::record_statistic(instance, "klondike", *step.game);
+            else
+                records::set_statistic(instance, "klondike", {});
+            // The instance that saved shows what the file now holds.
+            EXPECT_EQ(records::statistic(instance, "klondike"), records::statistic(Settings::load(), "klondike"));
+        }
+        EXPECT_EQ(records::statistic(Settings::load(), "klondike"), c.expected);
+    }
+}
+
+TEST_F(Records, AGameCountedWhileTheDiskIsFullIsSavedOnceThereIsRoom) {
+    // Larger than the room left, so B's save cannot be written.
+    const std::string original = "klondike.statistics=0,5,0,0\nnotes=" + std::string(8000, 'x') + "\n";
+    write(config / "settings.ini", original);
+    Settings a = Settings::load(), b = Settings::load();
+    const LeftGame lost{true, false, 10s};
+    ::testing::internal::CaptureStderr();
+    {
+        FileSizeLimit full(4096);
+        records::record_statistic(b, "klondike", lost);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not save"), std::string::npos) << said;
+    EXPECT_EQ(stored(), original);
+    records::record_statistic(a, "klondike", lost);
+    records::record_statistic(b, "klondike", lost);
+    EXPECT_EQ(records::statistic(Settings::load(), "klondike"), (Statistic{0, 8, 0, 0}));
+}
+
+// Saves of two instances at the same moment: the second waits until the
+// first has written, so neither starts from the file the other is about to
+// replace.
+TEST_F(Records, TwoInstancesSavingAtOnceLoseNoGame) {
+    write(config / "settings.ini", "klondike.statistics=0,5,0,0\n");
+    Settings a = Settings::load(), b = Settings::load();
+    constexpr int games = 100;
+    auto play = [](Settings* instance) {
+        for (int i = 0; i < games; ++i) records::record_statistic(*instance, "klondike", {true, false, 1s});
+    };
+    std::thread first(play, &a), second(play, &b);
+    first.join();
+    second.join();
+    EXPECT_EQ(records::statistic(Settings::load(), "klondike").played, 5u + 2 * games);
+}
+
+TEST_F(Records, ALockThatIsNeverLetGoDoesNotStopTheSave) {
+    write(config / "settings.ini", "klondike.statistics=0,5,0,0\n");
+    Settings settings = Settings::load();
+    int held = ::open(config.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    records::record_statistic(settings, "klondike", {true, false, 1s});
+    ::close(held);
+    EXPECT_EQ(stored(), "klondike.statistics=0,6,0,0\n");
+}
+
+TEST_F(Records, SettingsChangedByTwoInstancesAreAllKept) {
+    write(config / "settings.ini", "game=klondike\nsound=true\n");
+    Settings a = Settings::load(), b = Settings::load();
+    Ids recent_a, recent_b;
+    a.set_bool("sound", false);
+    a.save();
+    records::save_options(b, "spider", {true, false});
+    records::remember_game(b, recent_b, "spider");
+    records::remember_game(a, recent_a, "freecell");
+    // Each key holds what was saved last into it; keys that only one
+    // instance changed keep that change.
+    EXPECT_EQ(stored(), "game=freecell\nrecent-games=freecell\nsound=false\nspider.options=1,0\n");
+    EXPECT_EQ(settings::serialise(a), stored());
 }
 
 TEST(ClockSeed, NanosecondsSinceEpoch) {

@@ -1,12 +1,10 @@
+#include "file_size_limit.h"
 #include "settings.h"
 #include "temp_home.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <string>
 
@@ -180,7 +178,7 @@ TEST_F(SettingsFile, LoadThenSaveRewritesWhole) {
 }
 
 TEST_F(SettingsFile, SaveReplacesLongerContent) {
-    write(file(), std::string(10000, 'x') + "=y\n");
+    write(file(), "game=" + std::string(10000, 'x') + "\n");
     Settings settings;
     settings.set_string("game", "klondike");
     settings.save();
@@ -233,6 +231,39 @@ TEST_F(SettingsFile, FileThatCannotBeMovedAsideIsNeverSavedOver) {
     EXPECT_EQ(said, "settings: " + file().string() +
                         " cannot be read and cannot be moved aside (settings.ini.bad to settings.ini.bad.100 all "
                         "exist); nothing is saved until it is moved or removed\n");
+}
+
+// The file was fine at the start and became unreadable before a save (an
+// editor, a broken copy): it is kept, never written over.
+TEST_F(SettingsFile, AFileThatTurnedUnreadableBeforeASaveIsKept) {
+    const std::string turned = "klondike.statistics=12,40,95,600\ngame=\xFF\n";
+    struct Case {
+        const char* what;
+        bool names_free;
+    };
+    for (const Case c : {Case{"moved aside", true}, Case{"no name left to move it to", false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        write(file(), "game=spider\n");
+        Settings settings = Settings::load();
+        write(file(), turned);
+        if (!c.names_free)
+            for (int n = 1; n <= settings::kept_copy_limit; ++n) write(settings::kept_copy_name(file(), n), "kept");
+        settings.set_string("sound", "false");
+        ::testing::internal::CaptureStderr();
+        settings.save();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.names_free) {
+            EXPECT_EQ(read(aside()), turned);
+            EXPECT_EQ(read(file()), "game=spider\nsound=false\n");
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(read(file()), turned);
+            EXPECT_EQ(said, "settings: could not save " + file().string() +
+                                " (it cannot be read and cannot be moved aside: settings.ini.bad to "
+                                "settings.ini.bad.100 all exist); the file on disk is unchanged\n");
+        }
+    }
 }
 
 TEST_F(SettingsFile, AnEarlierKeptCopyIsNeverReplaced) {
@@ -335,24 +366,6 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeKeepsTheMapAndSaysSoOnce) {
     EXPECT_TRUE(said.starts_with("settings: could not save " + file().string() + " (")) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
-
-// While it lives, files can grow to `bytes` at most: a write that crosses
-// the limit stops short, then fails, just as it does on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        saved_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, saved_signal);
-    }
-    rlimit saved{};
-    void (*saved_signal)(int) = nullptr;
-};
 
 TEST_F(SettingsFile, AShortWriteKeepsTheOldFileWhole) {
     const std::string original = "game=spider\nklondike.statistics=12,40,95,600\n";
