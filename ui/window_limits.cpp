@@ -63,6 +63,28 @@ bool is_opengl(QSGRendererInterface::GraphicsApi api) {
     return api == QSGRendererInterface::OpenGL;
 }
 
+// Whether the software scene graph is chosen already: by the program, or
+// from outside where Qt Quick looks for it (a "--device=" argument, then
+// QMLSCENE_DEVICE, then QT_QUICK_BACKEND). QQuickWindow::graphicsApi()
+// answers OpenGL all the same, and trying out an OpenGL context that will
+// never draw costs a launch 100-400 ms (loading and starting the driver)
+// before the window shows.
+bool software_chosen() {
+    auto software = [](const QString& backend) {
+        return backend == QLatin1String("software") || backend == QLatin1String("softwarecontext");
+    };
+    if (software(QQuickWindow::sceneGraphBackend())) return true;
+    QString requested;
+    for (const QString& argument : QGuiApplication::arguments())
+        if (argument.startsWith(QLatin1String("--device="))) {
+            requested = argument.mid(9);
+            break;
+        }
+    if (requested.isEmpty()) requested = qEnvironmentVariable("QMLSCENE_DEVICE");
+    if (requested.isEmpty()) requested = qEnvironmentVariable("QT_QUICK_BACKEND");
+    return software(requested);
+}
+
 #ifdef VORNELLE_HAVE_XCB
 // Sees every X event before Qt does. Qt sizes its drawing to the window's
 // reported size, and a frame drawn at a size the driver cannot hold crashes
@@ -214,7 +236,7 @@ void guard_native_size(QWindow* window, QSize largest, QColor table) {
 
 std::optional<std::string> choose_scene_graph(Graphics& graphics) {
     graphics = Graphics{};
-    if (is_opengl(QQuickWindow::graphicsApi())) {
+    if (is_opengl(QQuickWindow::graphicsApi()) && !software_chosen()) {
         if (int side = opengl_largest_side(); side > 0) {
             graphics = Graphics{true, side};
             return std::nullopt;
