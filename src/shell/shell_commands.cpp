@@ -41,6 +41,9 @@ void deal(Ui& ui) {
 
 void hint(Ui& ui) {
     Game& game = ui.app.game;
+    // Dragged cards are off the table until they drop: the hint would
+    // describe a table without them. They go back before it is asked.
+    if (ui.app.board.drag || ui.app.board.press_state != 0) ui.end_gesture();
     if (game.state == GameState::NotStarted) game.start_playing();
     if (game.state != GameState::Playing) return;
     std::string text = game.hint();

@@ -466,6 +466,45 @@ TEST_F(BoardInput, ADialogOpenedDuringADragEndsTheDrag) {
     }
 }
 
+// A hint asked in the middle of a drag describes the table as it lies, the
+// dragged cards in their place: they go back first. Lifted off, they left
+// another hint (Klondike deal 1: the four of diamonds onto the five of
+// spades; deal 5: dealing a card, where a tableau move is the hint).
+TEST_F(BoardInput, AHintAskedDuringADragPutsTheCardsBackFirst) {
+    struct Case {
+        std::uint64_t seed;
+        std::size_t column;  // the tableau pile whose top card is dragged
+    } cases[] = {{1, 6}, {5, 6}};
+    QQuickWindow* quick = window().quick_window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deal " + std::to_string(c.seed));
+        ASSERT_FALSE(app().game.deal_with_seed(c.seed));
+        ui().refresh_board(true);
+        app().board.last_press.primary = false;  // the case before may have pressed the same card
+        const Table before = app().game.table;
+        const std::string expected = app().game.rules.hint(app().game.table);
+        const QPoint from = in_window(top_of(c.column));
+        QTest::mousePress(quick, Qt::LeftButton, {}, from);
+        QTest::mouseMove(quick, from + QPoint(0, 20));
+        QTest::mouseMove(quick, from + QPoint(0, 40));
+        ShellTest::settle();
+        ASSERT_TRUE(app().board.drag);
+        ASSERT_NE(app().game.table, before);  // lifted off
+
+        QTest::keyClick(quick, Qt::Key_H, Qt::ControlModifier);
+        ASSERT_EQ(app().dialog, DialogKind::Hint);
+        EXPECT_EQ(window().message_text().toStdString(), expected);
+        EXPECT_FALSE(app().board.drag);
+        EXPECT_FALSE(window().drag_layer_visible());
+        EXPECT_EQ(app().game.table, before);
+        QTest::mouseRelease(quick, Qt::LeftButton, {}, from + QPoint(0, 40));
+        QTest::keyClick(quick, Qt::Key_Return);
+        ASSERT_FALSE(app().dialog);
+        EXPECT_EQ(app().game.table, before);
+        EXPECT_FALSE(window().can_undo());
+    }
+}
+
 // The keyboard cursor on a card that is dragged and comes back is on that
 // card again, not on the face-down card that lay under it meanwhile.
 TEST_F(BoardInput, TheCursorIsBackOnACardThatSlidBack) {
