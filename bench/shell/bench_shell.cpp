@@ -1,14 +1,18 @@
 // A drag step (pointer motion to the moved drag layer, and to the rendered
 // frame) and a full repaint of the table, on a 1920 x 1080 board area; and
-// the wait for a sharp board after the window is maximised.
+// the wait for a sharp board after the window is maximised; a change of
+// card design.
 #include "shell.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +20,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <time.h>
 
@@ -271,6 +277,105 @@ void BM_MaximiseUntilSharp(benchmark::State& state) {
     r.ui().action("game:freecell");
 }
 BENCHMARK(BM_MaximiseUntilSharp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Picking another card design from the Card Style submenu as a player does
+// (the menus close, then the command runs), alternately two designs of other
+// shapes on Klondike's 1920 x 1080 board, each time until every picture of
+// the new design is rendered and the board shows it. "menu_closed_ms": from
+// the pick to the frame that no longer shows the menu; "new_cards_ms": to
+// the frame that shows the board in the new design; "frozen_ms": the
+// longest the window's thread stayed away from its event loop meanwhile (a
+// 1 ms timer's longest gap less its millisecond: what the player sees as a
+// frozen window; the machine's load adds to it); "window_thread_ms": the
+// CPU time the window's thread spent. Medians, but "most_frozen_ms" is the
+// longest freeze of all. The iteration time is the freeze.
+void BM_ChangeDesign(benchmark::State& state) {
+    Running& r = running();
+    r.ui().action("game:klondike");
+    Running::settle();
+    QQuickWindow* quick = r.program.window->quick_window();
+    AppWindow& window = *r.program.window;
+    App& app = r.ui().app;
+    const std::string first_design = app.theme.name;
+    const char* designs[2] = {"poker-wide.svgz", "bridge-narrow.svgz"};
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::optional<Clock::time_point> menu_closed, new_cards;
+    std::string wanted;
+    QMetaObject::Connection watch = QObject::connect(
+        quick, &QQuickWindow::frameSwapped, quick,
+        [&] {
+            const Clock::time_point now = Clock::now();
+            if (!menu_closed && window.open_menu_index() < 0) menu_closed = now;
+            if (!new_cards && app.theme.name == wanted &&
+                window.board_image_on_screen() == window.board_image().cacheKey())
+                new_cards = now;
+        },
+        Qt::DirectConnection);
+    std::vector<double> to_menu_closed, to_new_cards, frozen, cpu;
+    double most_frozen = 0;
+    size_t turn = 0;
+    for (auto _ : state) {
+        wanted = designs[turn++ % 2];
+        window.set_open_menu_index(1);  // View
+        window.set_submenu_id("card-style");
+        window.set_submenu_visible(true);
+        Running::settle();
+        QTest::qWait(20);  // the open menu is on screen
+        menu_closed.reset();
+        new_cards.reset();
+
+        Clock::time_point last_tick = Clock::now();
+        double longest = 0;
+        QEventLoop loop;
+        QTimer tick, limit;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.callOnTimeout([&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, ms(now - last_tick) - 1.0);
+            last_tick = now;
+            if (new_cards && app.card_images && app.card_images->complete()) loop.quit();
+        });
+        limit.setSingleShot(true);
+        limit.callOnTimeout(&loop, &QEventLoop::quit);
+        const double cpu_before = thread_seconds();
+        const Clock::time_point picked = Clock::now();
+        last_tick = picked;
+        tick.start(1);
+        limit.start(5000);
+        window.close_menus();
+        window.action(QString::fromStdString("theme:" + wanted));
+        loop.exec();
+        tick.stop();
+        if (!new_cards || !menu_closed || !app.card_images->complete()) {
+            state.SkipWithError("the new design never showed whole");
+            break;
+        }
+        cpu.push_back((thread_seconds() - cpu_before) * 1e3);
+        frozen.push_back(longest);
+        most_frozen = std::max(most_frozen, longest);
+        to_menu_closed.push_back(ms(*menu_closed - picked));
+        to_new_cards.push_back(ms(*new_cards - picked));
+        state.SetIterationTime(longest / 1000.0);
+        Running::settle();
+    }
+    QObject::disconnect(watch);
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["menu_closed_ms"] = median(to_menu_closed);
+    state.counters["new_cards_ms"] = median(to_new_cards);
+    state.counters["frozen_ms"] = median(frozen);
+    state.counters["most_frozen_ms"] = most_frozen;
+    state.counters["window_thread_ms"] = median(cpu);
+    window.action(QString::fromStdString("theme:" + first_design));
+    wait_until([&] { return app.theme.name == first_design && app.card_images && app.card_images->complete(); });
+    r.ui().action("game:freecell");
+    Running::settle();
+}
+BENCHMARK(BM_ChangeDesign)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

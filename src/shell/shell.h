@@ -22,11 +22,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
+
+// A card design loaded, with its pictures for the board size of the time,
+// on another thread.
+struct LoadedDesign {
+    std::string name;
+    std::optional<CardTheme> theme;  // none when it did not load
+    CardImages images;               // of width 0 when none were rendered
+};
 
 class Ui : public std::enable_shared_from_this<Ui> {
 public:
@@ -104,6 +113,12 @@ public:
     void quit();
     void new_game(bool restart);
     void switch_game(std::string_view id);
+    // Loads a card design and renders its pictures for the board on a thread
+    // of its own: the window goes on drawing meanwhile (the menu closes, the
+    // old design stays on the table), and design_loaded takes the result on
+    // this thread. A later pick replaces one still on its way.
+    void load_design(std::string_view name);
+    void design_loaded(std::uint64_t job, LoadedDesign& design);
 
     // Window synchronisation (shell_sync.cpp).
     void sync();
@@ -129,6 +144,10 @@ public:
 private:
     QPointer<AppWindow> window_;
     std::thread::id window_thread_;
+    std::uint64_t design_jobs = 0;  // the last design load started
+    // Last, so that it is gone (asked to stop, and waited for) before the
+    // rest of the controller.
+    std::jthread design_thread;
 };
 
 namespace shell {

@@ -3,8 +3,15 @@
 // switching, which several commands end in.
 #include "shell.h"
 
+#include <QCoreApplication>
+#include <QSvgRenderer>
+#include <QThread>
+
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -94,14 +101,38 @@ constexpr std::array<std::pair<std::string_view, Command>, 18> commands{{
 }};
 
 void choose_theme(Ui& ui, std::string_view name) {
-    if (std::optional<CardTheme> theme = CardTheme::load(name)) {
-        ui.app.theme = std::move(*theme);
-        ui.app.card_images.reset();
-        ui.app.settings.set_string("card-theme", name);
-        ui.app.settings.save();
+    std::span<const std::string_view> files = theme::theme_files();
+    if (std::find(files.begin(), files.end(), name) != files.end()) {
+        ui.load_design(name);
+        return;
     }
+    // Unknown names keep the design; the board is painted again all the same.
     ui.refresh_board(true);
     ui.sync();
+}
+
+// On the design's own thread: the design and every picture for cards on a
+// board of width x height device pixels laid out as `extents` (none for an
+// empty size), unless a later pick asks it to stop first.
+std::optional<LoadedDesign> load_and_render(const std::stop_token& stop, std::string name, const Table& extents,
+                                            std::int32_t width, std::int32_t height) {
+    LoadedDesign design;
+    design.theme = CardTheme::load(name);
+    design.name = std::move(name);
+    if (!design.theme) return design;
+    // The documents belong to the window's thread from now on; this thread ends.
+    QThread* window_thread = QCoreApplication::instance()->thread();
+    design.theme->cards->moveToThread(window_thread);
+    design.theme->slot->moveToThread(window_thread);
+    if (stop.stop_requested()) return std::nullopt;
+    if (width > 0 && height > 0) {
+        // The card size the board gives this design's shape; a scratch board
+        // leaves the one on screen as it is.
+        auto [card_w, card_h] = Board{}.setup_geometry(extents, width, height, *design.theme);
+        design.images = design.theme->render(card_w, card_h);
+    }
+    if (stop.stop_requested()) return std::nullopt;
+    return design;
 }
 
 void choose_option(Ui& ui, std::string_view text) {
@@ -158,6 +189,50 @@ void Ui::action(std::string_view id) {
 
 void Ui::quit() {
     if (AppWindow* w = window()) w->quit();
+}
+
+void Ui::load_design(std::string_view name) {
+    const std::uint64_t job = ++design_jobs;
+    Table extents;  // all the layout needs of the table
+    std::int32_t width = 0, height = 0;
+    if (!app.game.table.slots.empty()) {
+        extents.width = app.game.table.width;
+        extents.height = app.game.table.height;
+        if (AppWindow* w = window()) {
+            const float factor = w->scale_factor();
+            width = shell::round_to_device(w->board_width(), factor);
+            height = shell::round_to_device(w->board_height(), factor);
+        }
+    }
+    // Replacing the thread asks the one before to stop and waits for it: it
+    // stops before rendering, or after, its result dropped.
+    design_thread = std::jthread([self = weak_from_this(), job, name = std::string(name), extents, width,
+                                  height](std::stop_token stop) {
+        std::optional<LoadedDesign> loaded = load_and_render(stop, name, extents, width, height);
+        if (!loaded) return;
+        auto design = std::make_shared<LoadedDesign>(std::move(*loaded));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job, design] {
+                if (std::shared_ptr<Ui> ui = self.lock()) ui->design_loaded(job, *design);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Ui::design_loaded(std::uint64_t job, LoadedDesign& design) {
+    if (job != design_jobs) return;  // a later pick is on its way
+    if (design.theme) {
+        app.theme = std::move(*design.theme);
+        app.card_images.reset();
+        // Pictures for another size than the board's now (the window or the
+        // game changed meanwhile) are rendered again by the refresh.
+        if (design.images.width != 0) app.card_images = std::move(design.images);
+        app.settings.set_string("card-theme", design.name);
+        app.settings.save();
+    }
+    refresh_board(true);
+    sync();
 }
 
 void Ui::new_game(bool restart) {

@@ -139,21 +139,51 @@ TEST_F(Commands, FullscreenIsShownButNotStored) {
     EXPECT_EQ(settings_text(), stored);
 }
 
+// A design is loaded and rendered away from the window's thread: the pick
+// returns with the old design still on the table (the window goes on
+// drawing, the menu closed), and once the new one is ready the board shows
+// it with every picture, each the very picture a render here gives.
 TEST_F(Commands, CardDesigns) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().card_images && app().card_images->complete(); }, 5000));
+    const std::string first = app().theme.name;
+    const qint64 shown = window().board_image().cacheKey();
+    window().action("theme:poker-wide.svgz");  // wider cards than the first design's
+    EXPECT_EQ(app().theme.name, first);
+    EXPECT_EQ(window().board_image().cacheKey(), shown);
+    EXPECT_TRUE(app().card_images->complete());
+    EXPECT_EQ(settings_text().find("card-theme="), std::string::npos);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().theme.name == "poker-wide.svgz"; }, 5000));
+    EXPECT_NE(window().board_image().cacheKey(), shown);
+    EXPECT_NE(settings_text().find("card-theme=poker-wide.svgz\n"), std::string::npos);
+    for (const Row& row : window().card_style_items()) EXPECT_EQ(row.checked, row.id == "theme:poker-wide.svgz");
+    const CardImages& images = *app().card_images;
+    ASSERT_TRUE(images.complete());
+    EXPECT_EQ(std::int32_t(images.width), app().board.card_w);
+    EXPECT_EQ(std::int32_t(images.height), app().board.card_h);
+    const CardImages here = app().theme.render(images.width, images.height);
+    for (int i = 0; i < picture_count; ++i) EXPECT_EQ(images.cards[i], here.cards[i]) << "picture " << i;
+
+    // Picks in quick succession: the last one stays.
     window().action("theme:sepia.svgz");
-    EXPECT_EQ(app().theme.name, "sepia.svgz");
-    EXPECT_NE(settings_text().find("card-theme=sepia.svgz\n"), std::string::npos);
-    ASSERT_TRUE(app().card_images);  // rendered again at once
-    for (const Row& row : window().card_style_items()) EXPECT_EQ(row.checked, row.id == "theme:sepia.svgz");
+    window().action("theme:ivory.svgz");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().theme.name == "ivory.svgz"; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(app().theme.name, "ivory.svgz");
+    EXPECT_NE(settings_text().find("card-theme=ivory.svgz\n"), std::string::npos);
 
     // Unknown names keep the design but still repaint.
-    for (const char* id : {"theme:nope.svgz", "theme:", "theme:Sepia.svgz"}) {
+    for (const char* id : {"theme:nope.svgz", "theme:", "theme:Ivory.svgz"}) {
         QSignalSpy painted(&window(), &AppWindow::board_image_changed);
         window().action(id);
-        EXPECT_EQ(app().theme.name, "sepia.svgz") << id;
+        EXPECT_EQ(app().theme.name, "ivory.svgz") << id;
         EXPECT_EQ(painted.count(), 1) << id;
     }
-    EXPECT_NE(settings_text().find("card-theme=sepia.svgz\n"), std::string::npos);
+    EXPECT_NE(settings_text().find("card-theme=ivory.svgz\n"), std::string::npos);
+
+    // Closing while a design is on its way waits for it and drops it.
+    window().action("theme:sepia.svgz");
+    program.reset();
 }
 
 TEST_F(Commands, GameIds) {
