@@ -2,6 +2,9 @@
 // the first frame that shows the dealt board, split into the start-up steps.
 // Each launch is a fresh process (this program run again in its start-up
 // mode) with an empty HOME, as a new player starts it; figures are medians.
+// It runs on the platform the benchmark runs on (off-screen by default),
+// so the X11 platform's costs are not in it: BM_LaunchToFirstFrame
+// (bench_launch.cpp) starts the program itself on Xvfb.
 //
 // The peak memory is the one the started program reads of itself (VmHWM, kept
 // from its exec on) just before it exits. What the kernel hands the waiting
