@@ -482,7 +482,7 @@ TEST_F(BoardInput, AHintAskedDuringADragPutsTheCardsBackFirst) {
         ui().refresh_board(true);
         app().board.last_press.primary = false;  // the case before may have pressed the same card
         const Table before = app().game.table;
-        const std::string expected = app().game.rules.hint(app().game.table);
+        const std::string expected = app().game.hint();
         const QPoint from = in_window(top_of(c.column));
         QTest::mousePress(quick, Qt::LeftButton, {}, from);
         QTest::mouseMove(quick, from + QPoint(0, 20));
