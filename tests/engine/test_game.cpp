@@ -211,6 +211,67 @@ TEST_F(GameTest, TheWinningMoveEndsTheGameAndUndoReopensIt) {
     EXPECT_EQ(game->play_time(), Game::Clock::duration::zero());
 }
 
+// The verdict is a fact of the position: the end test never sees the
+// positions the game has been in (an end test that ends the game where it
+// has been before would end a game a player only took a card back in), while
+// the hint does, and game-ended? answers as the engine's own end test does.
+TEST_F(GameTest, OnlyTheHintSeesWhereTheGameHasBeen) {
+    set("(define dealt #f)"
+        "(define (remember-deal!) (set! dealt (current-position)))"
+        "(define (been-dealt?) (and (position-age dealt '(0 1)) #t))"
+        "(define (game-over) (and (not (been-dealt?)) (not force-over) (not (empty-slot? 0))))"
+        "(define (hint) (hint-text (if (been-dealt?) \"been\" \"never\")))"
+        "(set-lambda! 'game-over game-over)"
+        "(set-lambda! 'hint hint)");
+    game->rules.call_named(game->table, "remember-deal!");
+    auto ended = [&] { return game->rules.call_named(game->table, "game-ended?")->repr(); };
+    game->start_playing();
+    ASSERT_TRUE(game->click(0));
+    ASSERT_TRUE(game->click(0));
+    // The deal is two moves back: only the hint knows it.
+    EXPECT_EQ(game->state, GameState::Playing);
+    EXPECT_EQ(game->hint(), "been");
+    EXPECT_EQ(ended(), "#f");
+    set("(set! force-over #t)");
+    EXPECT_EQ(ended(), "#t");
+    set("(set! force-over #f)");
+
+    // A hint with no move left says the game is over only where it is.
+    set("(define (hint) (no-move-hint))"
+        "(set-lambda! 'hint hint)");
+    EXPECT_EQ(game->hint(), "Nothing useful is in sight, but the game can still go on: try a move of your own.");
+    set("(set! force-over #t)");
+    EXPECT_EQ(game->rules.hint(game->table), "No moves are left. Undo some moves or start a new game.");
+}
+
+// Once the game has ended it offers no Deal, whatever its stock holds, and its
+// hint says it is over instead of asking the script; undo reopens both.
+TEST_F(GameTest, AnEndedGameOffersNoDealAndItsHintSaysSo) {
+    set("(define (hint) (hint-text \"Deal a card.\"))"
+        "(set-lambda! 'hint hint)");
+    game->start_playing();
+    ASSERT_TRUE(game->click(0));
+    ASSERT_TRUE(game->dealable);
+    set("(set! force-over #t)");
+    ASSERT_TRUE(game->click(0));
+    ASSERT_EQ(game->state, GameState::Won);
+    EXPECT_FALSE(game->table.slots[0].cards.empty());
+    EXPECT_FALSE(game->dealable);
+    EXPECT_EQ(game->hint(), "The game is won. Start a new game.");
+    set("(set! won-answer #f)");
+    game->undo();
+    set("(set! force-over #f)");
+    game->undo();
+    EXPECT_EQ(game->state, GameState::Playing);
+    EXPECT_TRUE(game->dealable);
+    EXPECT_EQ(game->hint(), "Deal a card.");
+    set("(set! force-over #t)");
+    game->test_end_of_game();
+    ASSERT_EQ(game->state, GameState::Lost);
+    EXPECT_FALSE(game->dealable);
+    EXPECT_EQ(game->hint(), "No moves are left. Undo some moves or start a new game.");
+}
+
 TEST_F(GameTest, DealIsOneUndoableMove) {
     game->deal();
     EXPECT_EQ(game->state, GameState::Playing);
