@@ -91,6 +91,18 @@ bool software_chosen() {
 // it; taking the size back after Qt has seen it would leave that frame free
 // to be drawn in between.
 //
+// Taking it back is not enough on its own: the software OpenGL driver reads
+// the window's size from the server when it sets up a frame's buffer, and
+// a resize landing between any check of ours and that read gave it a
+// buffer of 32767 x 32767, which its drawing threads overran. So while no
+// window manager stands between (the window's parent is the root), the
+// window asks the server for resize redirection: another client's resize
+// then leaves the size as it is and comes here as a request, which is
+// carried out within the largest size. The driver can never see a size
+// beyond it. A window manager that frames the window mediates resizes
+// itself and honours the maximum size; its own resizes are left direct.
+// Where another client holds the redirection, the checks below remain.
+//
 // The OpenGL driver asks the server for the window's size itself when the
 // render thread draws a frame, while the event that reports a resize may
 // still wait for a busy GUI thread. So once a frame's commands are recorded
@@ -112,6 +124,8 @@ struct SizeGuard : QAbstractNativeEventFilter {
     xcb_window_t window = 0;
     QSize largest;
     QColor table;
+    xcb_window_t root = 0;     // the window's root, once the window is watched
+    xcb_window_t watched = 0;  // the window whose parent is known
     // Frames laid out for another size in a row, on the render thread. Qt
     // follows the window's size within a frame or two; should it never
     // catch up, the frames are shown as they are rather than the table
@@ -122,7 +136,15 @@ struct SizeGuard : QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) return false;
+        const uint8_t kind = event->response_type & 0x7F;
+        if (kind == XCB_RESIZE_REQUEST) return resize_asked(reinterpret_cast<xcb_resize_request_event_t*>(event));
+        if (kind == XCB_REPARENT_NOTIFY) {
+            auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            std::lock_guard lock(mutex);
+            if (reparent->window == window) redirect_resizes(reparent->parent == root);
+            return false;
+        }
+        if (kind != XCB_CONFIGURE_NOTIFY) return false;
         auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
         std::lock_guard lock(mutex);
         if (configure->window != window || !too_large(configure->width, configure->height, largest)) return false;
@@ -130,6 +152,47 @@ struct SizeGuard : QAbstractNativeEventFilter {
         configure->height = uint16_t(std::min<int>(configure->height, largest.height()));
         size_back(connection, window, configure->width, configure->height);
         return false;
+    }
+
+    // Another client's resize, redirected here: carried out within the
+    // largest size. Qt need not see the request.
+    bool resize_asked(const xcb_resize_request_event_t* request) {
+        std::lock_guard lock(mutex);
+        if (request->window != window) return false;
+        const bool limited = !largest.isEmpty();
+        size_back(connection, window, limited ? std::min<int>(request->width, largest.width()) : request->width,
+                  limited ? std::min<int>(request->height, largest.height()) : request->height);
+        return true;
+    }
+
+    // Called with the mutex held, on the GUI thread: for a window not seen
+    // before, finds its root and parent and redirects resizes while the
+    // parent is the root.
+    void watch(xcb_window_t w) {
+        if (w == watched) return;
+        watched = w;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr);
+        if (!tree) return;
+        root = tree->root;
+        const bool top = tree->parent == tree->root;
+        free(tree);
+        redirect_resizes(top);
+    }
+
+    // Adds resize redirection to (or takes it from) the events Qt chose for
+    // the window. Only one client may hold it; where another does, the
+    // server refuses and the checks before each frame remain.
+    void redirect_resizes(bool on) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        if (!attributes) return;
+        uint32_t mask = attributes->your_event_mask;
+        free(attributes);
+        const uint32_t wanted =
+            on ? mask | XCB_EVENT_MASK_RESIZE_REDIRECT : mask & ~uint32_t(XCB_EVENT_MASK_RESIZE_REDIRECT);
+        if (wanted == mask) return;
+        free(xcb_request_check(connection,
+                               xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &wanted)));
     }
 
     // On the render thread, once the frame's commands are recorded.
@@ -227,6 +290,7 @@ void guard_native_size(QWindow* window, QSize largest, QColor table) {
     guard->window = static_cast<xcb_window_t>(window->winId());
     guard->largest = largest;
     guard->table = table;
+    guard->watch(guard->window);
 #else
     (void)window;
     (void)largest;

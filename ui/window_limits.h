@@ -34,9 +34,11 @@ QSize largest_size(const Graphics& graphics, QSize minimum);
 
 // On X11, keeps another client (with no window manager in between) from
 // making `window` larger than `largest` device pixels even for one frame:
-// the server's report of the new size is cut down before Qt sees it, the
-// window is sized back at once, and an OpenGL frame about to be drawn sizes
-// it back first. An OpenGL frame laid out for another size than the window
+// while no window manager frames the window, the server hands another
+// client's resize to the program, which carries it out within `largest`;
+// otherwise the server's report of the new size is cut down before Qt sees
+// it, the window is sized back at once, and an OpenGL frame about to be
+// drawn sizes it back first. An OpenGL frame laid out for another size than the window
 // has when it is drawn shows plain `table` colour instead. Elsewhere, or
 // for an empty size, nothing.
 void guard_native_size(QWindow* window, QSize largest, QColor table);

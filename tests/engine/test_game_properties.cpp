@@ -38,25 +38,24 @@ using game_test::HintAction;
 using game_test::Progress;
 
 // The deals each game plays to their end, by its hints and by random legal
-// actions, in blocks of consecutive seeds (one test each, so that the long
-// games spread over the test shards); all four properties are checked on the
-// same plays, so each deal costs its hints and end tests once.
+// actions, one test per deal (so that the long games spread over the test
+// shards, and no test plays for minutes where a game's end tests search far);
+// all four properties are checked on the same plays, so each deal costs its
+// hints and end tests once.
 #ifdef VORNELLE_SANITIZE
 // The checked build is some thirty times slower, and a hint or end test that
 // searches ahead costs seconds there: deal 1 each way, the first few steps,
 // tiny searches. It looks for memory and undefined-behaviour faults on the
 // paths the properties take; the normal build checks the properties on
 // twenty deals each way.
-constexpr int kSeedBlocks = 1;
-constexpr uint64_t kSeedsPerBlock = 1;
+constexpr int kSeeds = 1;
 constexpr int kHintSteps = 2;
 constexpr int kRandomSteps = 3;
 constexpr int kFinishSteps = 2;
 constexpr size_t kMinNodeCap = 2;
 constexpr size_t kWinNodeCap = 1;
 #else
-constexpr int kSeedBlocks = 4;  // seeds 1-20
-constexpr uint64_t kSeedsPerBlock = 5;
+constexpr int kSeeds = 20;  // seeds 1-20
 constexpr int kHintSteps = 300;
 constexpr int kRandomSteps = 40;
 // Then the random play is played out (see walk_random), in at most this many
@@ -545,7 +544,7 @@ void check_end(const std::string& id, Game& game, const Walk& walk, const Played
                                       " cards in the stock and the hint \"" + hint + "\"");
     }
     if (!lost || replayed) return;
-    // Once per game: take back a few moves and look for a win from there.
+    // Once per deal: take back a few moves and look for a win from there.
     replayed = true;
     for (int back = 1; back <= 3 && !game.undo_stack.empty(); ++back) {
         game.undo();
@@ -612,25 +611,23 @@ TEST(PlayOn, ADealWhoseDealNeverStopsIsCalledDeadWhereItComesRound) {
     }
 }
 
-// A game and a block of seeds.
+// A game and a seed.
 class GamePlays : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
-// Plays the deals of one block of seeds to their ends, by hints and at
-// random, and checks the four properties there (see check_end).
+// Plays one deal to its end twice, by hints and at random, and checks the
+// four properties there (see check_end).
 TEST_P(GamePlays, PropertiesHoldWherePlayStops) {
     const std::string id = std::get<0>(GetParam());
-    const uint64_t first = 1 + static_cast<uint64_t>(std::get<1>(GetParam())) * kSeedsPerBlock;
+    const uint64_t seed = static_cast<uint64_t>(std::get<1>(GetParam()));
     std::set<std::string> unknown;
     bool replayed = false;
     for (int how = 0; how < 2; ++how) {
-        for (uint64_t seed = first; seed < first + kSeedsPerBlock; ++seed) {
-            Game game = game_test::open(id, seed);
-            const Progress progress = progress_for(game, id);
-            Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
-            if (walk.stopped_unknown) unknown.insert(walk.last_hint);
-            const PlayedOn on = play_on(game, walk, progress);
-            check_end(id, game, walk, on, progress, replayed);
-        }
+        Game game = game_test::open(id, seed);
+        const Progress progress = progress_for(game, id);
+        Walk walk = how == 0 ? walk_hints(game, seed) : walk_random(game, seed, progress);
+        if (walk.stopped_unknown) unknown.insert(walk.last_hint);
+        const PlayedOn on = play_on(game, walk, progress);
+        check_end(id, game, walk, on, progress, replayed);
     }
     for (const std::string& text : unknown) RecordProperty("unrecognised_hint", text);
     if (!unknown.empty()) std::cerr << id << ": hint texts not followed: " << testing::PrintToString(unknown) << "\n";
@@ -722,12 +719,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, GameProperties, testing::ValuesIn(rules::game_
 std::string plays_name(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
     std::string name;
     for (char c : std::get<0>(info.param)) name += (c == '-') ? '_' : c;
-    const uint64_t first = 1 + static_cast<uint64_t>(std::get<1>(info.param)) * kSeedsPerBlock;
-    return name + "_seeds_" + std::to_string(first) + "_" + std::to_string(first + kSeedsPerBlock - 1);
+    return name + "_seed_" + std::to_string(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GamePlays,
-                         testing::Combine(testing::ValuesIn(rules::game_files()), testing::Range(0, kSeedBlocks)),
+                         testing::Combine(testing::ValuesIn(rules::game_files()), testing::Range(1, kSeeds + 1)),
                          plays_name);
 
 }  // namespace

@@ -46,9 +46,11 @@ struct Session {
     }
 
     // Waits until the window shows the dealt board; false when it did not
-    // within the time, or the program ended first.
+    // within the time, or the program ended first. On a busy machine the
+    // first frame took up to 20 s: the bound only catches a program that
+    // never shows the board.
     bool wait_for_board(Window& w) {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < deadline && game.running()) {
             if (find_window(connection.get(), w) && look_at(connection.get(), w).dealt()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -95,19 +97,26 @@ TEST(DisplayLimits, AHugeResizeFromAnotherClientIsTakenBack) {
     Window w;
     ASSERT_TRUE(s.wait_for_board(w)) << s.outcome();
 
-    // No window manager stands between: the server grows the window at once.
-    // A frame drawn while the server holds the huge size crashed the OpenGL
-    // driver; the resizes come faster than the program redraws, as a client
-    // that keeps insisting would send them, so frames meet the huge size.
+    // No window manager stands between. The OpenGL driver reads the size
+    // from the server as it sets up a frame, and a huge size read there
+    // crashed it: a size check before the frame left a gap for a resize to
+    // land in. A client that keeps insisting sends huge sizes between
+    // ordinary ones, each starting a frame, at intervals from none to
+    // longer than a frame takes, so that some land in that gap; on the
+    // unguarded window the program was killed in most runs.
     xcb_connection_t* c = s.connection.get();
-    const uint32_t huge[] = {32767, 32767};
-    for (int round = 0; round < 20 && s.game.running(); ++round) {
-        xcb_configure_window(c, w.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, huge);
+    const uint32_t sizes[][2] = {{32767, 32767}, {900, 600}, {32767, 32767}, {1000, 700}};
+    const int pauses_ms[] = {0, 3, 10, 25, 60, 150};
+    for (int round = 0; round < 120 && s.game.running(); ++round) {
+        xcb_configure_window(c, w.id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, sizes[round % 4]);
         xcb_flush(c);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauses_ms[round % 6] + round % 5));
     }
+    ASSERT_TRUE(s.game.running()) << s.outcome();
 
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    // The program lays the board out afresh for each size it carried out,
+    // which on a busy machine takes a while.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     bool back = false;
     while (!back && Clock::now() < deadline && s.game.running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

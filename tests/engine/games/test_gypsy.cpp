@@ -246,15 +246,24 @@ TEST(Gypsy, TheHintSendsACardTakenBackHomeAgain) {
 // and the seven of spades home, or the seven of diamonds there and the ten
 // of clubs home, the jack of diamonds free to follow); the hint took the
 // first it met, after which no card could go home, and every line home from
-// there went back to a position the game had been in.
-TEST(Gypsy, FollowingTheHintsNoLossWhileALineHomeIsLeft) {
-#ifdef VORNELLE_SANITIZE
-    const uint64_t seeds[] = {42};  // the checked build is many times slower: the release run checks the others
-#else
-    const uint64_t seeds[] = {42, 23, 35, 27};
-#endif
-    for (uint64_t seed : seeds) game_test::expect_honest_end("gypsy", seed, 400, 3000);
+// there went back to a position the game had been in. One test per deal:
+// each plays a whole deal by its hints, minutes for the four together.
+class GypsyDeal : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(GypsyDeal, FollowingTheHintsNoLossWhileALineHomeIsLeft) {
+    game_test::expect_honest_end("gypsy", GetParam(), 400, 3000);
 }
+
+#ifdef VORNELLE_SANITIZE
+const uint64_t honest_end_deals[] = {42};  // the checked build is many times slower: the normal build checks the others
+#else
+const uint64_t honest_end_deals[] = {42, 23, 35, 27};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Gypsy, GypsyDeal, testing::ValuesIn(honest_end_deals),
+                         [](const testing::TestParamInfo<uint64_t>& info) {
+                             return "deal_" + std::to_string(info.param);
+                         });
 
 // The searches' move list reads the piles from a table of top cards by rank
 // and colour and leaves out only the moves that lead where another does: along
