@@ -3,6 +3,7 @@
 #include "board_items.h"
 
 #include "keys.h"
+#include "kept_frame.h"
 #include "native_background.h"
 #include "vornelle_ui_assets.h"
 
@@ -250,6 +251,7 @@ QColor AppWindow::table_colour() const {
 void AppWindow::show() {
     const QColor board = table_colour();
     if (board.isValid()) native_background::set(window_, board.rgb());
+    kept_frame::keep(window_);
     keep_size_limited();
     window_->show();
 }

@@ -1,0 +1,226 @@
+#include "kept_frame.h"
+
+#include <QQuickWindow>
+
+#ifdef VORNELLE_HAVE_XCB_RENDER
+#include <QGuiApplication>
+#include <QRect>
+#include <QSize>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/render.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <optional>
+#endif
+
+namespace kept_frame {
+
+#ifdef VORNELLE_HAVE_XCB_RENDER
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_render_pictformat_t format_of_visual(xcb_connection_t* c, xcb_visualid_t visual) {
+    Reply<xcb_render_query_pict_formats_reply_t> formats(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr), &std::free);
+    if (!formats) return 0;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
+                if (v.data->visual == visual) return v.data->format;
+    return 0;
+}
+
+xcb_render_fixed_t fixed(double value) {
+    return xcb_render_fixed_t(std::lround(value * 65536.0));
+}
+
+// Keeps the last frame shown in a pixmap on the server, and stretches it
+// over the window when the window's size changes under it.
+//
+// A frame is kept on Qt's own connection, right after Qt has sent it, so
+// the server copies it once it is drawn. The server's reports of a new size
+// or of a part of the window laid bare come to a thread of its own on a
+// second connection: Qt's GUI thread may be busy for a tenth of a second
+// painting the board for the new size, and the window would stay bare until
+// it looked. Every decision is taken under the lock.
+struct Keeper {
+    std::mutex mutex;
+    xcb_connection_t* qt = nullptr;     // Qt's connection
+    xcb_connection_t* watch = nullptr;  // this keeper's own
+    xcb_window_t window = 0;
+    uint8_t depth = 0;
+    xcb_render_pictformat_t format = 0;
+    xcb_render_picture_t target = 0;        // the window, on Qt's connection
+    xcb_render_picture_t watch_target = 0;  // the window, on the watching one
+    xcb_gcontext_t gc = 0;
+    xcb_pixmap_t pixmap = 0;  // the kept frame, of kept_size
+    xcb_render_picture_t kept = 0;
+    QQuickWindow* quick = nullptr;
+    QSize kept_size;    // empty until a frame is kept
+    QSize frame_size;   // the size the frame being drawn is laid out for
+    QSize window_size;  // the window's size as last seen
+
+    bool start(xcb_connection_t* connection, xcb_window_t id) {
+        const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);
+        if (!render || !render->present) return false;
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr),
+            &std::free);
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+        if (!attributes || !geometry) return false;
+        format = format_of_visual(connection, attributes->visual);
+        if (!format) return false;
+        watch = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(watch)) {
+            xcb_disconnect(watch);
+            return false;
+        }
+        qt = connection;
+        window = id;
+        depth = geometry->depth;
+        window_size = QSize(geometry->width, geometry->height);
+        target = xcb_generate_id(qt);
+        xcb_render_create_picture(qt, target, window, format, 0, nullptr);
+        gc = xcb_generate_id(qt);
+        const uint32_t no_exposures = 0;
+        xcb_create_gc(qt, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+        xcb_flush(qt);
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
+        xcb_change_window_attributes(watch, window, XCB_CW_EVENT_MASK, &events);
+        watch_target = xcb_generate_id(watch);
+        xcb_render_create_picture(watch, watch_target, window, format, 0, nullptr);
+        xcb_flush(watch);
+        std::thread([this] { watch_window(); }).detach();
+        return true;
+    }
+
+    // The server's reports of a new size and of a part of the window laid
+    // bare (a window manager that grows its frame after the window): the
+    // server has just cleared the window, or that part, to its background,
+    // and the kept frame goes over it. Only the server's own reports come
+    // after the change: the window manager's copy of a new size may come
+    // before it.
+    void watch_window() {
+        while (xcb_generic_event_t* event = xcb_wait_for_event(watch)) {
+            std::lock_guard lock(mutex);
+            if (event->response_type == XCB_CONFIGURE_NOTIFY) {
+                auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                const QSize size(configure->width, configure->height);
+                if (size != window_size) {  // not a move only, which leaves the picture
+                    window_size = size;
+                    stretch(watch, watch_target, QRect(QPoint(0, 0), size));
+                }
+            } else if (event->response_type == XCB_EXPOSE) {
+                auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+                stretch(watch, watch_target, QRect(expose->x, expose->y, expose->width, expose->height));
+            }
+            std::free(event);
+        }
+    }
+
+    // Before a frame's layout is taken for drawing (the GUI thread waits).
+    void frame_laid_out(QSize size) {
+        std::lock_guard lock(mutex);
+        frame_size = size;
+    }
+
+    // Once a frame is on its way to the screen: one drawn for the window's
+    // present size is kept; one drawn for another size (the size changed
+    // while it was drawn) is covered with the kept frame at once, and
+    // another frame asked for.
+    void frame_shown() {
+        std::lock_guard lock(mutex);
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(qt, xcb_get_geometry(qt, window), nullptr),
+                                                 &std::free);
+        if (!geometry) return;
+        const QSize size(geometry->width, geometry->height);
+        window_size = size;
+        if (size == frame_size) {
+            keep_frame(size);
+            return;
+        }
+        stretch(qt, target, QRect(QPoint(0, 0), size));
+        QMetaObject::invokeMethod(quick, [w = quick] { w->update(); }, Qt::QueuedConnection);
+    }
+
+    void keep_frame(QSize size) {
+        if (size.isEmpty()) return;
+        if (kept_size != size) {
+            if (pixmap) {
+                xcb_render_free_picture(qt, kept);
+                xcb_free_pixmap(qt, pixmap);
+            }
+            pixmap = xcb_generate_id(qt);
+            xcb_create_pixmap(qt, depth, pixmap, window, uint16_t(size.width()), uint16_t(size.height()));
+            kept = xcb_generate_id(qt);
+            // Edge pixels carry on past the frame's edges: a frame stretched
+            // to a larger size reaches the window's edges, none of it clipped.
+            const uint32_t pad = XCB_RENDER_REPEAT_PAD;
+            xcb_render_create_picture(qt, kept, pixmap, format, XCB_RENDER_CP_REPEAT, &pad);
+            const char filter[] = "good";
+            xcb_render_set_picture_filter(qt, kept, sizeof filter - 1, filter, 0, nullptr);
+            kept_size = size;
+        }
+        xcb_copy_area(qt, window, pixmap, gc, 0, 0, 0, 0, uint16_t(size.width()), uint16_t(size.height()));
+        xcb_flush(qt);
+    }
+
+    // The kept frame stretched over the window, within `area`, sent on
+    // connection `c` to the window's picture `to` there.
+    void stretch(xcb_connection_t* c, xcb_render_picture_t to, QRect area) {
+        area &= QRect(QPoint(0, 0), window_size);
+        if (kept_size.isEmpty() || area.isEmpty()) return;
+        // The transform takes the window's points to the kept frame's.
+        const xcb_render_transform_t scale{fixed(double(kept_size.width()) / window_size.width()), 0, 0, 0,
+                                           fixed(double(kept_size.height()) / window_size.height()), 0, 0, 0,
+                                           fixed(1)};
+        xcb_render_set_picture_transform(c, kept, scale);
+        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, kept, XCB_NONE, to, int16_t(area.x()), int16_t(area.y()), 0,
+                             0, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
+                             uint16_t(area.height()));
+        xcb_flush(c);
+    }
+};
+
+}  // namespace
+#endif
+
+void keep(QQuickWindow* window) {
+#ifdef VORNELLE_HAVE_XCB_RENDER
+    static bool started = false;
+    if (started || !window) return;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    window->create();
+    // One keeper for the program's one main window, for the program's life.
+    auto* keeper = new Keeper;
+    keeper->quick = window;
+    if (!keeper->start(x11->connection(), static_cast<xcb_window_t>(window->winId()))) {
+        delete keeper;
+        return;
+    }
+    started = true;
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [keeper, window] {
+            const qreal ratio = window->effectiveDevicePixelRatio();
+            keeper->frame_laid_out(
+                QSize(int(std::lround(window->width() * ratio)), int(std::lround(window->height() * ratio))));
+        },
+        Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [keeper] { keeper->frame_shown(); },
+                     Qt::DirectConnection);
+#else
+    (void)window;
+#endif
+}
+
+}  // namespace kept_frame

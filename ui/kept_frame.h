@@ -1,0 +1,23 @@
+#pragma once
+// What the main window shows between a change of its size by the window
+// system (a maximise, a restore, full screen on or off) and the first frame
+// drawn for the new size. An X server without a compositing manager clears
+// the window to its background (the table's colour) the moment it is
+// resized, and the frame of the new size can take a tenth of a second and
+// more (the board is painted anew for it): the bars and the cards would
+// vanish for that long. So each frame put on screen is kept on the server,
+// and as soon as the new size is seen (the server's report of it, or a
+// frame that turns out to have been drawn for the old size) the kept frame
+// is stretched over the whole window, by the server, until the new frame
+// replaces it. Other platforms keep the old picture themselves: nothing
+// happens there.
+
+class QQuickWindow;
+
+namespace kept_frame {
+
+// Starts keeping `window`'s frames. Call once its platform window exists;
+// later calls do nothing.
+void keep(QQuickWindow* window);
+
+}  // namespace kept_frame
