@@ -4,6 +4,8 @@
 
 #ifdef VORNELLE_HAVE_XCB_RENDER
 #include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
 #include <QRect>
 #include <QSize>
 #include <QtGui/qguiapplication_platform.h>
@@ -66,6 +68,12 @@ struct Keeper {
     QSize kept_size;    // empty until a frame is kept
     QSize frame_size;   // the size the frame being drawn is laid out for
     QSize window_size;  // the window's size as last seen
+    // Cards being dragged, in the frame being drawn and in the kept frame
+    // (empty when none), and where the window lay on the screen when that
+    // frame was kept: the stretched frame would take them away from the
+    // pointer, which stays put on the screen, so they are put back there.
+    QRect frame_drag, kept_drag;
+    QPoint kept_origin;
 
     bool start(xcb_connection_t* connection, xcb_window_t id) {
         const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);
@@ -127,9 +135,10 @@ struct Keeper {
     }
 
     // Before a frame's layout is taken for drawing (the GUI thread waits).
-    void frame_laid_out(QSize size) {
+    void frame_laid_out(QSize size, QRect drag) {
         std::lock_guard lock(mutex);
         frame_size = size;
+        frame_drag = drag;
     }
 
     // Once a frame is on its way to the screen: one drawn for the window's
@@ -145,6 +154,8 @@ struct Keeper {
         window_size = size;
         if (size == frame_size) {
             keep_frame(size);
+            kept_drag = frame_drag;
+            if (!kept_drag.isEmpty()) kept_origin = origin(qt).value_or(kept_origin);
             return;
         }
         stretch(qt, target, QRect(QPoint(0, 0), size));
@@ -173,8 +184,18 @@ struct Keeper {
         xcb_flush(qt);
     }
 
+    // Where the window lies on the screen.
+    std::optional<QPoint> origin(xcb_connection_t* c) const {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        Reply<xcb_translate_coordinates_reply_t> reply(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr), &std::free);
+        if (!reply) return std::nullopt;
+        return QPoint(reply->dst_x, reply->dst_y);
+    }
+
     // The kept frame stretched over the window, within `area`, sent on
-    // connection `c` to the window's picture `to` there.
+    // connection `c` to the window's picture `to` there; cards being
+    // dragged go back to their place on the screen, at their size.
     void stretch(xcb_connection_t* c, xcb_render_picture_t to, QRect area) {
         area &= QRect(QPoint(0, 0), window_size);
         if (kept_size.isEmpty() || area.isEmpty()) return;
@@ -182,11 +203,25 @@ struct Keeper {
         const xcb_render_transform_t scale{fixed(double(kept_size.width()) / window_size.width()), 0, 0, 0,
                                            fixed(double(kept_size.height()) / window_size.height()), 0, 0, 0,
                                            fixed(1)};
+        // Asked first, so that both pictures go out together and no look
+        // at the screen comes between them.
+        const std::optional<QPoint> now = kept_drag.isEmpty() ? std::nullopt : origin(c);
         xcb_render_set_picture_transform(c, kept, scale);
-        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, kept, XCB_NONE, to, int16_t(area.x()), int16_t(area.y()), 0,
+        composite(c, to, area, area.topLeft());
+        if (now) {
+            const xcb_render_transform_t same{fixed(1), 0, 0, 0, fixed(1), 0, 0, 0, fixed(1)};
+            xcb_render_set_picture_transform(c, kept, same);
+            const QPoint moved = kept_origin - *now;
+            const QRect cards = kept_drag.translated(moved) & area;
+            if (!cards.isEmpty()) composite(c, to, cards, cards.topLeft() - moved);
+        }
+        xcb_flush(c);
+    }
+
+    void composite(xcb_connection_t* c, xcb_render_picture_t to, QRect area, QPoint from) {
+        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, kept, XCB_NONE, to, int16_t(from.x()), int16_t(from.y()), 0,
                              0, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
                              uint16_t(area.height()));
-        xcb_flush(c);
     }
 };
 
@@ -208,12 +243,19 @@ void keep(QQuickWindow* window) {
         return;
     }
     started = true;
+    // The picture of the cards being dragged, if the window has one.
+    QPointer<QQuickItem> drag = window->findChild<QQuickItem*>(QStringLiteral("dragLayer"));
     QObject::connect(
         window, &QQuickWindow::beforeSynchronizing, window,
-        [keeper, window] {
+        [keeper, window, drag] {
             const qreal ratio = window->effectiveDevicePixelRatio();
+            QRect cards;
+            if (drag && drag->isVisible() && drag->width() > 0 && drag->height() > 0) {
+                const QRectF scene = drag->mapRectToScene(QRectF(0, 0, drag->width(), drag->height()));
+                cards = QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
+            }
             keeper->frame_laid_out(
-                QSize(int(std::lround(window->width() * ratio)), int(std::lround(window->height() * ratio))));
+                QSize(int(std::lround(window->width() * ratio)), int(std::lround(window->height() * ratio))), cards);
         },
         Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [keeper] { keeper->frame_shown(); },
