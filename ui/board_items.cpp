@@ -212,7 +212,10 @@ void BoardPointerArea::geometryChange(const QRectF& now, const QRectF& before) {
     // The window may still be moving on the screen (into or out of full
     // screen): the position is worked out once the event loop comes round.
     report_pending_ = true;
-    QTimer::singleShot(0, this, [this] { report_held_pointer(); });
+    // (Unless the window's layout reported it before the frame.)
+    QTimer::singleShot(0, this, [this] {
+        if (report_pending_) report_held_pointer();
+    });
 }
 
 void BoardPointerArea::report_held_pointer() {

@@ -64,7 +64,9 @@ struct Keeper {
     xcb_gcontext_t gc = 0;
     xcb_pixmap_t pixmap = 0;  // the kept frame, of kept_size
     xcb_render_picture_t kept = 0;
+    xcb_pixmap_t kept_background = 0;  // the pixmap last made the window's background
     QQuickWindow* quick = nullptr;
+    std::optional<QSize> stale_shown;  // the window's size, when the frame being shown is known to be stale
     QSize kept_size;    // empty until a frame is kept
     QSize frame_size;   // the size the frame being drawn is laid out for
     QSize window_size;  // the window's size as last seen
@@ -147,6 +149,14 @@ struct Keeper {
     // another frame asked for.
     void frame_shown() {
         std::lock_guard lock(mutex);
+        if (stale_shown) {
+            // Known already: no question to the server between the frame
+            // and its cover.
+            window_size = *stale_shown;
+            stale_shown.reset();
+            stretch(qt, target, QRect(QPoint(0, 0), window_size));
+            return;
+        }
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(qt, xcb_get_geometry(qt, window), nullptr),
                                                  &std::free);
         if (!geometry) return;
@@ -180,7 +190,16 @@ struct Keeper {
             xcb_render_set_picture_filter(qt, kept, sizeof filter - 1, filter, 0, nullptr);
             kept_size = size;
         }
+        const bool new_pixmap = kept_background != pixmap;
         xcb_copy_area(qt, window, pixmap, gc, 0, 0, 0, 0, uint16_t(size.width()), uint16_t(size.height()));
+        if (new_pixmap) {
+            // The kept frame is also the window's background: what the server
+            // paints the moment it clears the window, before the thread above
+            // has heard of it, is the kept frame (unstretched, tiled from the
+            // top-left corner) rather than the bare table.
+            xcb_change_window_attributes(qt, window, XCB_CW_BACK_PIXMAP, &pixmap);
+            kept_background = pixmap;
+        }
         xcb_flush(qt);
     }
 
@@ -225,8 +244,23 @@ struct Keeper {
     }
 };
 
+Keeper* the_keeper = nullptr;
+
 }  // namespace
 #endif
+
+bool cover_when_shown(const QSize& now) {
+#ifdef VORNELLE_HAVE_XCB_RENDER
+    if (!the_keeper) return false;
+    std::lock_guard lock(the_keeper->mutex);
+    if (the_keeper->kept_size.isEmpty()) return false;
+    the_keeper->stale_shown = now;
+    return true;
+#else
+    (void)now;
+    return false;
+#endif
+}
 
 void keep(QQuickWindow* window) {
 #ifdef VORNELLE_HAVE_XCB_RENDER
@@ -243,6 +277,7 @@ void keep(QQuickWindow* window) {
         return;
     }
     started = true;
+    the_keeper = keeper;
     // The picture of the cards being dragged, if the window has one.
     QPointer<QQuickItem> drag = window->findChild<QQuickItem*>(QStringLiteral("dragLayer"));
     QObject::connect(

@@ -13,11 +13,18 @@
 // happens there.
 
 class QQuickWindow;
+class QSize;
 
 namespace kept_frame {
 
 // Starts keeping `window`'s frames. Call once its platform window exists;
 // later calls do nothing.
 void keep(QQuickWindow* window);
+
+// On the thread that draws, for a frame drawn for another size than the
+// window's `now` (device pixels), before it is shown: whether the kept frame
+// will go over it at once when it is shown (false: nothing is kept, and the
+// caller covers it).
+bool cover_when_shown(const QSize& now);
 
 }  // namespace kept_frame
