@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <optional>
+#include <thread>
 #endif
 
 namespace kept_frame {

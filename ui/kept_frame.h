@@ -9,8 +9,10 @@
 // and as soon as the new size is seen (the server's report of it, or a
 // frame that turns out to have been drawn for the old size) the kept frame
 // is stretched over the whole window, by the server, until the new frame
-// replaces it. Other platforms keep the old picture themselves: nothing
-// happens there.
+// replaces it; cards being dragged are put back under the pointer. The kept
+// frame is also the window's background, so what the server paints before
+// that is the last frame, not the bare table. Other platforms keep the old
+// picture themselves: nothing happens there.
 
 class QQuickWindow;
 class QSize;
