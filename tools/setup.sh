@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev libgl-dev
     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qtquick-layouts qml6-module-qttest
-    libxcb1-dev xvfb
+    libxcb1-dev libxcb-render0-dev libxcb-xtest0-dev xvfb openbox
     portaudio19-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-cantarell

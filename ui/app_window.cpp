@@ -3,6 +3,7 @@
 #include "board_items.h"
 
 #include "keys.h"
+#include "kept_frame.h"
 #include "native_background.h"
 #include "vornelle_ui_assets.h"
 
@@ -155,7 +156,8 @@ bool AppWindow::build(std::string& error) {
     board_area_ = window_->findChild<QQuickItem*>(QStringLiteral("boardArea"));
     board_image_item_ = window_->findChild<ImageItem*>(QStringLiteral("boardImage"));
     drag_layer_item_ = window_->findChild<ImageItem*>(QStringLiteral("dragLayer"));
-    if (!key_scope_ || !board_area_ || !board_image_item_ || !drag_layer_item_) {
+    board_pointer_ = window_->findChild<BoardPointerArea*>(QStringLiteral("boardPointer"));
+    if (!key_scope_ || !board_area_ || !board_image_item_ || !drag_layer_item_ || !board_pointer_) {
         error = "the main window's QML lacks its key scope, board area or board images";
         return false;
     }
@@ -203,6 +205,11 @@ void AppWindow::report_board_size() {
     const bool height_changed = height != seen_board_height_;
     seen_board_width_ = width;
     seen_board_height_ = height;
+    // Cards dragged stay under the pointer, which has not moved on the
+    // screen, in the very frame that shows the new size: the pointer is
+    // reported where it now lies over the area before the board is painted
+    // for that size.
+    if (width_changed || height_changed) board_pointer_->report_held_pointer();
     // Once for each of the two that changed: the shell's contract.
     if (width_changed)
         board_resized();
@@ -250,6 +257,7 @@ QColor AppWindow::table_colour() const {
 void AppWindow::show() {
     const QColor board = table_colour();
     if (board.isValid()) native_background::set(window_, board.rgb());
+    kept_frame::keep(window_);
     keep_size_limited();
     window_->show();
 }

@@ -24,6 +24,7 @@ class QQuickWindow;
 class QQuickItem;
 
 class ImageItem;
+class BoardPointerArea;
 
 class AppWindow : public QObject {
     Q_OBJECT
@@ -318,6 +319,7 @@ private:
     QQuickItem* board_area_ = nullptr;
     ImageItem* board_image_item_ = nullptr;  // shows board_image_
     ImageItem* drag_layer_item_ = nullptr;   // shows drag_layer_image_
+    BoardPointerArea* board_pointer_ = nullptr;
     // Board size last reported through board_resized.
     float seen_board_width_ = 0;
     float seen_board_height_ = 0;

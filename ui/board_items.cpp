@@ -9,6 +9,16 @@
 #include <QSGTexture>
 #include <QTimer>
 
+#ifdef VORNELLE_HAVE_XCB
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+#include <optional>
+
 ImageItem::ImageItem(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
 }
@@ -59,6 +69,30 @@ int button_number(Qt::MouseButton button) {
         case Qt::MiddleButton: return 2;
         default: return 3;
     }
+}
+
+// Where the pointer lies over `window` now, in its logical pixels, asked of
+// the X server: Qt learns where a window manager has put the window (into
+// or out of full screen) only after it has learnt the new size, so a
+// position mapped through Qt's idea of it can be hundreds of pixels off.
+// Nothing elsewhere.
+std::optional<QPointF> pointer_over(QWindow* window) {
+#ifdef VORNELLE_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!window || !x11 || !x11->connection()) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, static_cast<xcb_window_t>(window->winId())), nullptr);
+    if (!reply) return std::nullopt;
+    const bool same_screen = reply->same_screen;
+    const QPointF at(reply->win_x, reply->win_y);
+    std::free(reply);
+    if (!same_screen) return std::nullopt;
+    return at / window->devicePixelRatio();
+#else
+    (void)window;
+    return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -178,14 +212,18 @@ void BoardPointerArea::geometryChange(const QRectF& now, const QRectF& before) {
     // The window may still be moving on the screen (into or out of full
     // screen): the position is worked out once the event loop comes round.
     report_pending_ = true;
-    QTimer::singleShot(0, this, [this] { report_held_pointer(); });
+    // (Unless the window's layout reported it before the frame.)
+    QTimer::singleShot(0, this, [this] {
+        if (report_pending_) report_held_pointer();
+    });
 }
 
 void BoardPointerArea::report_held_pointer() {
     report_pending_ = false;
     if (gesture_ != Gesture::Mouse)
         return;
-    const QPointF p = mapFromGlobal(mouse_on_screen_);
+    const std::optional<QPointF> over_window = pointer_over(window());
+    const QPointF p = over_window ? mapFromScene(*over_window) : mapFromGlobal(mouse_on_screen_);
     emit moved(float(p.x()), float(p.y()));
 }
 

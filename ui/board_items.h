@@ -57,6 +57,9 @@ public:
     int cursor_shape() const { return cursor_shape_; }
     void set_cursor_shape(int shape);  // a BoardCursor value
     bool gesture_open() const { return gesture_ != Gesture::None; }
+    // While the mouse holds a gesture, reports the pointer again where it
+    // now lies over the area (the area moved or changed size under it).
+    void report_held_pointer();
 
 signals:
     void pressed(float x, float y, int button, bool touch);
@@ -79,7 +82,6 @@ protected:
 private:
     enum class Gesture { None, Mouse, Touch };
     void cancel_gesture();
-    void report_held_pointer();
 
     Gesture gesture_ = Gesture::None;
     Qt::MouseButton gesture_button_ = Qt::NoButton;  // the button that started it

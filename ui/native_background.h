@@ -7,7 +7,8 @@
 // that grows would keep its old picture in its top-left corner, bars and
 // all, with the new part beside and below it (Qt asks for that): the window
 // forgets its picture instead, so the server fills all of it with the
-// table's colour until the new frame comes. Other platforms clear the
+// table's colour until the new frame comes (once a frame has been shown,
+// kept_frame.h puts that frame in its place). Other platforms clear the
 // window themselves, so this does nothing there.
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "window_limits.h"
 
+#include "kept_frame.h"
+
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -220,23 +222,29 @@ struct SizeGuard : QAbstractNativeEventFilter {
         // that the server is asked as shortly before the swap as can be.
         quick->beginExternalCommands();
         context->functions()->glFinish();
-        const bool stale = laid_out_for_other_size(context, c, w, most);
+        const std::optional<QSize> stale_for = laid_out_for_other_size(context, c, w, most);
+        const bool stale = stale_for.has_value();
         stale_in_a_row = stale ? std::min(stale_in_a_row + 1, most_covered_in_a_row + 1) : 0;
         const bool cover = stale && stale_in_a_row <= most_covered_in_a_row;
-        if (cover) clear_all(context, colour);
+        // The last good frame, stretched, goes over it once it is shown
+        // where the server can do that; the table's colour elsewhere.
+        if (cover && !kept_frame::cover_when_shown(*stale_for)) clear_all(context, colour);
         quick->endExternalCommands();
         if (cover) QMetaObject::invokeMethod(quick, [quick] { quick->update(); }, Qt::QueuedConnection);
     }
 
-    // Whether the frame just drawn was laid out for another size than the
-    // window has now. Its viewport, the last one its commands set, is the
+    // The window's size now when the frame just drawn was laid out for
+    // another one. Its viewport, the last one its commands set, is the
     // size it was laid out for. A size beyond the largest is being taken
     // back, and no frame is laid out for it.
-    static bool laid_out_for_other_size(QOpenGLContext* context, xcb_connection_t* c, xcb_window_t w, QSize most) {
+    static std::optional<QSize> laid_out_for_other_size(QOpenGLContext* context, xcb_connection_t* c, xcb_window_t w,
+                                                        QSize most) {
         GLint viewport[4] = {0, 0, 0, 0};
         context->functions()->glGetIntegerv(GL_VIEWPORT, viewport);
         const std::optional<QSize> size = server_size(c, w);
-        return size && *size != QSize(viewport[2], viewport[3]) && !too_large(size->width(), size->height(), most);
+        if (size && *size != QSize(viewport[2], viewport[3]) && !too_large(size->width(), size->height(), most))
+            return size;
+        return std::nullopt;
     }
 
     // The whole window's buffer in one colour, whatever the frame left set.
