@@ -21,9 +21,12 @@ namespace {
 bool debug_output_on() { return std::getenv("VORNELLE_SCHEME_DEBUG") != nullptr; }
 
 // Writes to standard error. A closed pipe must not end the program, so a
-// SIGPIPE raised by this write is blocked and then discarded.
+// SIGPIPE raised by this write is blocked and then discarded. Every byte
+// costs a step, paid before anything is written: a loop that prints ends
+// within its budget having written at most about a byte per step.
 void write_stderr(std::string_view text) {
     if (text.empty()) return;
+    detail::work(text.size());
 #if defined(__unix__) || defined(__APPLE__)
     sigset_t pipe_only, old_mask;
     sigemptyset(&pipe_only);
