@@ -138,12 +138,15 @@ Result error_(Interp&, Args& args) {
 }
 
 // display and write alike print the display form (strings without quotes).
+// Looking the switch up in the environment costs a few steps of its own.
 Result display(Interp&, Args& args) {
+    detail::work(2);
     if (debug_output_on()) write_stderr(args[0].display());
     return Value::unspecified();
 }
 
 Result newline(Interp&, Args&) {
+    detail::work(2);
     if (debug_output_on()) write_stderr("\n");
     return Value::unspecified();
 }

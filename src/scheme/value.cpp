@@ -545,6 +545,26 @@ namespace {
 constexpr size_t kMaxPrint = 4u << 20;  // bytes one call may add
 constexpr size_t kFreshMemory = 64u << 10;
 
+bool is_escaped(char c) { return c == '\n' || c == '"' || c == '\\'; }
+
+// The index of the first byte from `i` on that the write form escapes, or the
+// size of `s`. Looks at eight bytes at a time: long strings are common keys.
+size_t next_escaped(std::string_view s, size_t i) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    auto has_byte = [](uint64_t word, unsigned char c) {
+        const uint64_t x = word ^ (kOnes * c);
+        return (x - kOnes) & ~x & kHighs;
+    };
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (has_byte(word, '\n') | has_byte(word, '"') | has_byte(word, '\\')) break;
+    }
+    for (; i < s.size(); ++i)
+        if (is_escaped(s[i])) return i;
+    return s.size();
+}
+
 void write_atom(std::string& out, const Value& v, bool write) {
     switch (v.type()) {
     case Value::Nil: out += "()"; break;
@@ -568,11 +588,9 @@ void write_atom(std::string& out, const Value& v, bool write) {
         out += '"';
         // Runs without a character to escape are copied whole.
         size_t from = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c != '\n' && c != '"' && c != '\\') continue;
+        for (size_t i = next_escaped(text, 0); i < text.size(); i = next_escaped(text, from)) {
             out.append(text, from, i - from);
-            out += c == '\n' ? "\\n" : c == '"' ? "\\\"" : "\\\\";
+            out += text[i] == '\n' ? "\\n" : text[i] == '"' ? "\\\"" : "\\\\";
             from = i + 1;
         }
         out.append(text, from, text.size() - from);
