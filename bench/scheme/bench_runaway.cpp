@@ -71,6 +71,7 @@ const Shape kShapes[] = {
      "(let loop () (hash-ref h k) (loop))"},
     {"format_long_string_to_stderr", MEGA_STRING, "(let loop () (format #t \"~a\" s) (loop))"},
     {"format_write_long_string", MEGA_STRING, "(let loop () (format #f \"~s\" s) (loop))"},
+    {"format_long_plain_text", STRING_OF(32768), "(let loop () (format #f s) (loop))"},
     {"display_long_string", MEGA_STRING, "(let loop () (display s) (loop))"},
     {"string_to_number_long",
      "(define d (let loop ((d \"1\")) (if (< (string-length d) 65536) (loop (string-append d d)) d)))",

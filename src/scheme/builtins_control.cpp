@@ -1,6 +1,7 @@
 // Control (apply, values, eval, load), error, and the diagnostic output of
 // display, write, newline and format, which goes to standard error only.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,12 +65,13 @@ Expected<std::string> format_text(std::string_view fmt, const Args& args, size_t
     std::string out;
     size_t next = first_arg;
     for (size_t i = 0; i < fmt.size();) {
-        std::string_view ch = char_at(fmt, i);
-        i += ch.size();
-        if (ch != "~") {
-            out += ch;
-            continue;
-        }
+        // The text up to the next tilde is copied at once: a tilde is one
+        // byte that no other UTF-8 character contains.
+        const size_t tilde = std::min(fmt.find('~', i), fmt.size());
+        out.append(fmt, i, tilde - i);
+        i = tilde;
+        if (i == fmt.size()) break;
+        ++i;
         std::string_view directive = i < fmt.size() ? char_at(fmt, i) : std::string_view(" ");
         i += i < fmt.size() ? directive.size() : 0;
         if (directive == "~") {
