@@ -1,6 +1,7 @@
 // Control (apply, values, eval, load), error, and the diagnostic output of
 // display, write, newline and format, which goes to standard error only.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,9 +22,12 @@ namespace {
 bool debug_output_on() { return std::getenv("VORNELLE_SCHEME_DEBUG") != nullptr; }
 
 // Writes to standard error. A closed pipe must not end the program, so a
-// SIGPIPE raised by this write is blocked and then discarded.
+// SIGPIPE raised by this write is blocked and then discarded. Every byte
+// costs a step, paid before anything is written: a loop that prints ends
+// within its budget having written at most about a byte per step.
 void write_stderr(std::string_view text) {
     if (text.empty()) return;
+    detail::work(text.size());
 #if defined(__unix__) || defined(__APPLE__)
     sigset_t pipe_only, old_mask;
     sigemptyset(&pipe_only);
@@ -61,12 +65,13 @@ Expected<std::string> format_text(std::string_view fmt, const Args& args, size_t
     std::string out;
     size_t next = first_arg;
     for (size_t i = 0; i < fmt.size();) {
-        std::string_view ch = char_at(fmt, i);
-        i += ch.size();
-        if (ch != "~") {
-            out += ch;
-            continue;
-        }
+        // The text up to the next tilde is copied at once: a tilde is one
+        // byte that no other UTF-8 character contains.
+        const size_t tilde = std::min(fmt.find('~', i), fmt.size());
+        out.append(fmt, i, tilde - i);
+        i = tilde;
+        if (i == fmt.size()) break;
+        ++i;
         std::string_view directive = i < fmt.size() ? char_at(fmt, i) : std::string_view(" ");
         i += i < fmt.size() ? directive.size() : 0;
         if (directive == "~") {
@@ -135,12 +140,15 @@ Result error_(Interp&, Args& args) {
 }
 
 // display and write alike print the display form (strings without quotes).
+// Looking the switch up in the environment costs a few steps of its own.
 Result display(Interp&, Args& args) {
+    detail::work(2);
     if (debug_output_on()) write_stderr(args[0].display());
     return Value::unspecified();
 }
 
 Result newline(Interp&, Args&) {
+    detail::work(2);
     if (debug_output_on()) write_stderr("\n");
     return Value::unspecified();
 }

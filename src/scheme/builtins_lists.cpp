@@ -2,6 +2,7 @@
 // reduced by the length of the circle), so no count makes them run forever.
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -209,6 +210,8 @@ Result list_ref(Interp&, Args& args) {
 Result list_set(Interp&, Args& args) {
     auto k = integer_arg("list-set!", args[1]);
     if (!k) return k.error();
+    // A negative index names no element (it once quietly set the first).
+    if (k.value() < 0) return Error{"list-set!: index out of range"};
     Value at = args[0];
     if (k.value() > 0) {
         Chain c = chain_of(args[0]);
@@ -230,6 +233,7 @@ Result list_head(Interp&, Args& args) {
     bool fits = c.circular ? count <= static_cast<uint64_t>(kMaxCount) : count <= c.pairs;
     if (!fits) return Error{"list-head: index out of range"};
     std::vector<Value> items;
+    detail::need_room(count * sizeof(Value));  // a circular list gives any count up to kMaxCount
     items.reserve(count);
     const Value* v = &args[0];
     for (uint64_t i = 0; i < count; ++i, v = &next_of(*v)) items.push_back(v->as_pair()->car);
@@ -251,6 +255,7 @@ Result drop_right(Interp&, Args& args) {
     if (!items) return items.error();
     auto k = integer_arg("drop-right", args[1]);
     if (!k) return k.error();
+    if (k.value() < 0) return Error{"drop-right: index out of range"};
     std::vector<Value>& v = items.value();
     const uint64_t n = v.size(), drop = static_cast<uint64_t>(k.value());
     size_t keep = drop >= n ? 0 : static_cast<size_t>(n - drop);
@@ -262,6 +267,7 @@ Result take_right(Interp&, Args& args) {
     if (!items) return items.error();
     auto k = integer_arg("take-right", args[1]);
     if (!k) return k.error();
+    if (k.value() < 0) return Error{"take-right: index out of range"};
     std::vector<Value>& v = items.value();
     const uint64_t n = v.size(), take = static_cast<uint64_t>(k.value());
     size_t keep = take >= n ? v.size() : static_cast<size_t>(take);
@@ -281,20 +287,30 @@ Result make_list(Interp&, Args& args) {
 
 Result iota(Interp&, Args& args) {
     int64_t in[3] = {0, 0, 1};  // count, start, step
+    double real[3] = {0, 0, 1};
+    bool exact[3] = {true, true, true};  // the integer is the argument's value itself
     for (size_t i = 0; i < args.size(); ++i) {
         auto x = integer_arg("iota", args[i]);
         if (!x) return x.error();
         in[i] = x.value();
+        real[i] = args[i].as_number();
+        exact[i] = args[i].is_int() || std::fabs(real[i]) < 9223372036854775808.0;
     }
     const int64_t count = in[0];
     if (count <= 0) return Value::nil();
     if (auto e = check_count("iota", count)) return *e;
-    // start + i * step wraps around in two's complement, as unsigned arithmetic does.
-    const uint64_t start = static_cast<uint64_t>(in[1]), step = static_cast<uint64_t>(in[2]);
+    // start + i * step in integers while it fits; past that the elements go
+    // on in reals, as integer arithmetic does (they once wrapped round).
+    const bool exact_terms = exact[1] && exact[2];
     Value out;
-    for (int64_t i = count; i-- > 0;)
-        out = Value::cons(Value::integer(static_cast<int64_t>(start + static_cast<uint64_t>(i) * step)),
-                          std::move(out));
+    for (int64_t i = count; i-- > 0;) {
+        int64_t product = 0, sum = 0;
+        if (exact_terms && !__builtin_mul_overflow(i, in[2], &product) &&
+            !__builtin_add_overflow(in[1], product, &sum))
+            out = Value::cons(Value::integer(sum), std::move(out));
+        else
+            out = Value::cons(Value::real(real[1] + static_cast<double>(i) * real[2]), std::move(out));
+    }
     return out;
 }
 

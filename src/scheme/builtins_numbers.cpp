@@ -159,6 +159,7 @@ Expected<std::pair<int64_t, int64_t>> division_args(std::string_view name, const
 }
 
 Result min_max(bool want_max, std::string_view name, const Args& args) {
+    if (!args[0].is_number()) return expected(name, "number", args[0]);
     size_t best = 0;
     bool inexact = args[0].is_real();
     for (size_t k = 1; k < args.size(); ++k) {
@@ -434,7 +435,8 @@ Result number_to_string(Interp&, Args& args) {
 
 Result string_to_number(Interp&, Args& args) {
     if (!args[0].is_str()) return expected("string->number", "string", args[0]);
-    detail::work_for_bytes(args[0].as_str().size());
+    // Every byte is decoded, scanned and parsed more than once over.
+    detail::work(args[0].as_str().size() / 4);
     if (auto n = reader::parse_number(trim_unicode_space(args[0].as_str()))) return *n;
     return Value::boolean(false);
 }

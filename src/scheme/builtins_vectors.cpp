@@ -24,6 +24,8 @@ bool in_range(int64_t index, const Vector& v) { return static_cast<uint64_t>(ind
 std::string hash_key(const Value& key) {
     std::string text;
     value::write_value(text, key, true);
+    // The text is hashed, and compared with the key found under it.
+    detail::work_for_text(text.size());
     return text;
 }
 

@@ -1024,6 +1024,19 @@ Result Interp::eval_do(const Value& args, const Env& env) {
 }
 
 Result Interp::quasi(const Value& tmpl, const Env& env, uint32_t qdepth) {
+    // The expansion recurses into every car: a template nested that deep, or
+    // one whose cars lead back round to itself, meets the nesting limit of
+    // evaluations instead of growing the stack without end.
+    if (++depth > kMaxDepth) {
+        --depth;
+        return stack_overflow();
+    }
+    Result r = quasi_nested(tmpl, env, qdepth);
+    --depth;
+    return r;
+}
+
+Result Interp::quasi_nested(const Value& tmpl, const Env& env, uint32_t qdepth) {
     return stack::maybe_grow([&]() -> Result {
         if (tmpl.is_vector()) {
             const auto& items = tmpl.as_vector()->items;

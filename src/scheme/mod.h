@@ -122,6 +122,7 @@ private:
     Result eval_fast(const Value& expr, const Env& env);
     Result special_form(uint8_t form, const Value& args, Value& expr, Env& env, bool& is_tail);
     Result expand_macro(const Ref<scheme::Lambda>& macro, const Value& args);
+    Result quasi_nested(const Value& tmpl, const Env& env, uint32_t depth);
     template <class F>
     auto from_outside(F&& run) -> decltype(run());
     Result eval_from_outside(const Value& expr, const Env& env);

@@ -54,6 +54,15 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
+// Why strings and symbols may not hold `s`, or nothing when they may: they
+// hold valid UTF-8 without a NUL, at which the text of a message or a label
+// would end. `what` is "string" or "symbol".
+std::optional<std::string> text_fault(std::string_view s, std::string_view what) {
+    if (s.find('\0') != std::string_view::npos) return error("NUL byte in {}", what).message;
+    if (!valid_utf8(s)) return error("invalid UTF-8 in {}", what).message;
+    return std::nullopt;
+}
+
 // Length in bytes of the UTF-8 character starting with `c` (1 for stray bytes).
 size_t utf8_length(unsigned char c) {
     if ((c & 0xe0) == 0xc0) return 2;
@@ -258,6 +267,8 @@ Result Reader::read_atom() {
     std::string_view token = read_token();
     if (token.empty()) return fail("empty token");
     if (auto n = reader::parse_number(token)) return *n;
+    // Symbols hold text as strings do.
+    if (auto fault = text_fault(token, "symbol")) return fail(*fault);
     return Value::symbol(token);
 }
 
@@ -284,7 +295,7 @@ Result Reader::read_string() {
             text += e;
         }
     }
-    if (!valid_utf8(text)) return fail("invalid UTF-8 in string");
+    if (auto fault = text_fault(text, "string")) return fail(*fault);
     return Value::string(std::move(text));
 }
 
@@ -305,6 +316,7 @@ Result Reader::read_hash() {
         if (len > src.size() - pos) len = src.size() - pos;
         pos += len;
         std::string_view literal = src.substr(start, len);
+        if (text_fault(literal, "string")) return fail("bad character");
         while (!at_end() && is_alnum(src[pos])) ++pos;
         std::string_view name = src.substr(start, pos - start);
         if (name == "tab") return Value::string("\t");

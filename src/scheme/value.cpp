@@ -543,6 +543,27 @@ void write_real(std::string& out, double d) {
 
 namespace {
 constexpr size_t kMaxPrint = 4u << 20;  // bytes one call may add
+constexpr size_t kFreshMemory = 64u << 10;
+
+bool is_escaped(char c) { return c == '\n' || c == '"' || c == '\\'; }
+
+// The index of the first byte from `i` on that the write form escapes, or the
+// size of `s`. Looks at eight bytes at a time: long strings are common keys.
+size_t next_escaped(std::string_view s, size_t i) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    auto has_byte = [](uint64_t word, unsigned char c) {
+        const uint64_t x = word ^ (kOnes * c);
+        return (x - kOnes) & ~x & kHighs;
+    };
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (has_byte(word, '\n') | has_byte(word, '"') | has_byte(word, '\\')) break;
+    }
+    for (; i < s.size(); ++i)
+        if (is_escaped(s[i])) return i;
+    return s.size();
+}
 
 void write_atom(std::string& out, const Value& v, bool write) {
     switch (v.type()) {
@@ -555,24 +576,27 @@ void write_atom(std::string& out, const Value& v, bool write) {
         break;
     }
     case Value::Real: write_real(out, v.as_real()); break;
-    case Value::Str:
+    case Value::Str: {
+        const std::string& text = v.as_str();
+        // The text is the printer's own memory until it becomes a value:
+        // a long string must fit in the call's room before it is copied.
+        detail::need_room(out.size() + text.size() + 2);
         if (!write) {
-            out += v.as_str();
+            out += text;
             break;
         }
         out += '"';
-        for (char c : v.as_str()) {
-            if (c == '\n')
-                out += "\\n";
-            else if (c == '"')
-                out += "\\\"";
-            else if (c == '\\')
-                out += "\\\\";
-            else
-                out += c;
+        // Runs without a character to escape are copied whole.
+        size_t from = 0;
+        for (size_t i = next_escaped(text, 0); i < text.size(); i = next_escaped(text, from)) {
+            out.append(text, from, i - from);
+            out += text[i] == '\n' ? "\\n" : text[i] == '"' ? "\\\"" : "\\\\";
+            from = i + 1;
         }
+        out.append(text, from, text.size() - from);
         out += '"';
         break;
+    }
     case Value::Symbol: out += v.as_sym().name(); break;
     case Value::Lambda: {
         out += "#<procedure ";
@@ -706,15 +730,32 @@ struct Printer {
 void write_value(std::string& out, const Value& v, bool write) {
     Printer p{out, write, {}, {}};
     size_t limit = out.size() + kMaxPrint;
+    // A value printed on its own, a long string most of all, costs the
+    // bytes it writes like every element of a list does.
+    size_t before = out.size(), capacity = out.capacity();
+    // Text that outgrows its memory is copied to more. Past 64 KiB that
+    // memory comes fresh from the system, and on a busy machine its pages
+    // cost far more than the printing: a step for every byte.
+    auto charge_growth = [&] {
+        if (out.capacity() == capacity) return;
+        capacity = out.capacity();
+        if (capacity > kFreshMemory) detail::work(capacity);
+    };
     p.emit(v);
+    detail::work_for_text(out.size() - before);
+    charge_growth();
     while (!p.stack.empty()) {
         if (out.size() > limit) {
             out += "...";
             return;
         }
-        const size_t before = out.size();
+        // The text printed so far is memory of the call's too.
+        detail::need_room(out.size());
+        before = out.size();
         p.step();
-        detail::work(2 + (out.size() - before) / 32);
+        detail::work(2);
+        detail::work_for_text(out.size() - before);
+        charge_growth();
     }
 }
 

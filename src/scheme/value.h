@@ -118,6 +118,9 @@ inline void work(uint64_t units) {
     if (meter.work_left < 0) work_spent();
 }
 inline void work_for_bytes(size_t bytes) { work(bytes / 64); }
+// Text made byte by byte (printed, escaped, parsed) costs more than bytes
+// that are only copied or compared.
+inline void work_for_text(size_t bytes) { work(bytes / 32); }
 // Throws std::bad_alloc unless `bytes` more would stay within the limit.
 inline void need_room(size_t bytes) {
     if (bytes > meter.bytes_limit || meter.bytes > meter.bytes_limit - bytes) memory_spent();

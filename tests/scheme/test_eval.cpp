@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -498,6 +499,13 @@ TEST(StepBudget, TheWorkOfBuiltInsCountsAgainstTheBudget) {
         {"(define s (make-string-of 320000))", "(string-append s \"x\")"},
         {"(define s (make-string-of 320000)) (define t (string-append s \"\"))", "(string=? s t)"},
         {"(define s (make-string-of 320000))", "(string-length s)"},
+        // Text printed, parsed or hashed on its own, not inside a list.
+        {"(define s (make-string-of 65536)) (define h (make-hash-table))", "(hash-ref h s)"},
+        {"(define s (make-string-of 65536)) (define h (make-hash-table))", "(hash-set! h s 1)"},
+        {"(define s (make-string-of 65536))", "(format #f \"~s\" s)"},
+        {"(define s (make-string-of 65536))", "(format #f \"~a\" s)"},
+        {"(define d (let loop ((d \"1\")) (if (< (string-length d) 65536) (loop (string-append d d)) d)))",
+         "(string->number d)"},
     };
     for (const Shape& shape : shapes) {
         Interp in;
@@ -531,6 +539,71 @@ TEST(StepBudget, LoopsWhoseCostGrowsEachPassEnd) {
         EXPECT_EQ(in.depth, 0u);
         EXPECT_EQ(test::run(in, "(+ 1 2)"), "3") << "after " << text;
     }
+}
+
+// Standard error goes to a scratch file while an object of this lives.
+struct CapturedStderr {
+    int saved = dup(2);
+    FILE* scratch = std::tmpfile();
+    CapturedStderr() {
+        std::fflush(stderr);
+        if (scratch) dup2(fileno(scratch), 2);
+    }
+    ~CapturedStderr() {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        if (scratch) std::fclose(scratch);
+    }
+    long bytes() const {
+        std::fflush(stderr);
+        return scratch ? static_cast<long>(lseek(fileno(scratch), 0, SEEK_END)) : -1;
+    }
+};
+
+TEST(StepBudget, ALoopThatWritesEndsHavingWrittenAtMostAByteAStep) {
+    // Each pass writes 4 KiB in a handful of evaluator steps: writing must
+    // cost the budget, or the loop fills the disk before it ends.
+    const char* writers[] = {
+        "(let loop () (format #t \"~a\" s) (loop))",
+        "(let loop () (format #t \"~s~%\" s) (loop))",
+        "(let loop () (display s) (loop))",
+        "(let loop () (write (list s s)) (newline) (loop))",
+    };
+    setenv("VORNELLE_SCHEME_DEBUG", "", 1);
+    for (const char* text : writers) {
+        Interp in;
+        ASSERT_TRUE(in.eval_str(kMakeStringOf).ok());
+        ASSERT_TRUE(in.eval_str("(define s (make-string-of 4096))").ok());
+        in.step_budget = 20000;
+        CapturedStderr captured;
+        ASSERT_NE(captured.scratch, nullptr);
+        EXPECT_EQ(test::run(in, text), "ERROR: Evaluation too long (more than 20000 steps)") << text;
+        EXPECT_GT(captured.bytes(), 4096) << text;
+        EXPECT_LE(captured.bytes(), 20000) << text;
+    }
+    unsetenv("VORNELLE_SCHEME_DEBUG");
+}
+
+TEST(StepBudget, QuasiquoteOfATemplateThatLoopsThroughItsCarsEnds) {
+    // Expanding such a template recursed without end, eating gigabytes of
+    // stack; it meets the nesting limit as a deep evaluation does.
+    const char* loops[] = {
+        "(define x (list 1)) (set-car! x x) (eval (list 'quasiquote x))",
+        "(define x (list 1 2)) (set-car! (cdr x) x) (eval (list 'quasiquote x))",
+        "(define v (vector 1)) (vector-set! v 0 v) (eval (list 'quasiquote v))",
+        "(define x (list 'quasiquote 1)) (set-car! (cdr x) x) (eval (list 'quasiquote x))",
+    };
+    for (const char* text : loops) {
+        Interp in;
+        EXPECT_EQ(test::run(in, text), "ERROR: Stack overflow (recursion too deep)") << text;
+        EXPECT_EQ(in.depth, 0u);
+        EXPECT_EQ(test::run(in, "`(1 ,(+ 1 1) ,@(list 3))"), "(1 2 3)") << "after " << text;
+    }
+    // A deep template that ends still expands.
+    Interp in;
+    ASSERT_TRUE(in.eval_str("(define t (let loop ((t 1) (i 0)) (if (= i 1000) t (loop (list t) (+ i 1)))))").ok());
+    EXPECT_EQ(test::run(in, "(equal? (eval (list 'quasiquote t)) t)"), "#t");
 }
 
 TEST(Memory, ACallEndsWithOutOfMemoryWhenItsObjectsOutgrowTheBudget) {
@@ -620,6 +693,77 @@ std::string run_with_little_memory(std::initializer_list<const char*> texts, siz
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return got + "child died, status " + std::to_string(status);
     return got;
+}
+
+// The peak memory of running `setup` then `text` in a child process whose
+// address space may grow by `room` bytes: "<result> <MiB the peak grew by>",
+// or how the child died.
+std::string peak_growth(const char* setup, const char* text, size_t room) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + room;
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        std::string result;
+        {
+            Interp in;
+            if (!in.eval_str(kMakeStringOf).ok() || !in.eval_str(setup).ok()) _exit(5);
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            result = test::run(in, text);
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            result += " " + std::to_string((after.ru_maxrss - before.ru_maxrss) / 1024);
+        }
+        ssize_t written = write(out[1], result.data(), result.size());
+        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 4);
+    }
+    close(out[1]);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return got + "child died, status " + std::to_string(status);
+    return got;
+}
+
+TEST(Memory, MessagesAndTemplatesAreBoundedBeforeTheyAreBuilt) {
+    // A list that prints to 4 MiB, given 700 times: the message or text was
+    // built whole (gigabytes) before its size was looked at. A template that
+    // loops through its cars grew the stack without end.
+    const char* list_of_4_mib = "(define l (make-list 64 (make-string-of 65536)))";
+    const struct {
+        const char* setup;
+        const char* text;
+    } eaters[] = {
+        {list_of_4_mib, "(apply error (make-list 700 l))"},
+        {list_of_4_mib, "(apply format #f (apply string-append (make-list 700 \"~a\")) (make-list 700 l))"},
+        {list_of_4_mib, "(let loop ((m '())) (loop (cons (format #f \"~s\" l) m)))"},
+        {"(define x (list 1)) (set-car! x x)", "(eval (list 'quasiquote x))"},
+    };
+    for (const auto& eater : eaters) {
+        const std::string got = peak_growth(eater.setup, eater.text, size_t(1) << 30);
+        const size_t blank = got.rfind(' ');
+        ASSERT_NE(blank, std::string::npos) << got;
+        const std::string result = got.substr(0, blank);
+        EXPECT_TRUE(result == "ERROR: Out of memory" || result.rfind("ERROR: Evaluation too long", 0) == 0 ||
+                    result == "ERROR: Stack overflow (recursion too deep)")
+            << eater.text << ": " << got;
+        // The default budget is 64 MiB; the stack of the deepest nesting
+        // takes about as much again.
+        EXPECT_LT(std::stol(got.substr(blank + 1)), 200) << eater.text << ": " << got;
+    }
 }
 
 TEST(Memory, RunningOutOfMemoryIsAnErrorOfTheCall) {

@@ -157,6 +157,12 @@ TEST(Reader, Errors) {
         {"\"\xff\"", "ERROR: t.scm:1: invalid UTF-8 in string"},
         {"\"\xc3\"", "ERROR: t.scm:1: invalid UTF-8 in string"},
         {"\"\xed\xa0\x80\"", "ERROR: t.scm:1: invalid UTF-8 in string"},
+        // Symbols hold text as strings do: a name that is no UTF-8 is refused.
+        {"(a \xff)", "ERROR: t.scm:1: invalid UTF-8 in symbol"},
+        {"\n'ab\xc3", "ERROR: t.scm:2: invalid UTF-8 in symbol"},
+        {"x\xed\xa0\x80", "ERROR: t.scm:1: invalid UTF-8 in symbol"},
+        {"#\\\xff", "ERROR: t.scm:1: bad character"},
+        {"#\\\xc3", "ERROR: t.scm:1: bad character"},
         {"#", "ERROR: t.scm:1: unknown syntax #"},
         {"#T", "ERROR: t.scm:1: unknown syntax #T"},
         {"#x1F", "ERROR: t.scm:1: unknown syntax #x1F"},
@@ -171,6 +177,16 @@ TEST(Reader, Errors) {
         {"(ok) #;(", "ERROR: t.scm:1: unterminated list"},
     };
     for (const Case& c : cases) EXPECT_EQ(read_text(c.text), c.expected) << "for " << c.text;
+}
+
+TEST(Reader, NoStringOrSymbolHoldsANulByte) {
+    using namespace std::string_literals;
+    EXPECT_EQ(read_text("(a b\0c)"s), "ERROR: t.scm:1: NUL byte in symbol");
+    EXPECT_EQ(read_text("\0"s), "ERROR: t.scm:1: NUL byte in symbol");
+    EXPECT_EQ(read_text("\n\"a\0b\""s), "ERROR: t.scm:2: NUL byte in string");
+    EXPECT_EQ(read_text("#\\\0"s), "ERROR: t.scm:1: bad character");
+    // Characters beyond ASCII still read.
+    EXPECT_EQ(read_text("(caf\xc3\xa9 \"\xc3\xa9\" #\\\xc3\xa9)"s), "(caf\xc3\xa9 \"\xc3\xa9\" \"\xc3\xa9\")");
 }
 
 TEST(Reader, CharacterLiteralsAreOneCharacterStrings) {
