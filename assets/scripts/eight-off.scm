@@ -194,13 +194,16 @@
                              (outlook-resort outlook)
                              (fresh-in-suit-move outlook))))))))
 
-;; The last resort's move: a line home the look-aheads found, else the end
-;; test's (single-card moves on the table); #f when neither has one.
+;; The last resort's move: the outlook's line home (single-card moves on the
+;; table), else the deeper search's, else the end test's; #f when none has
+;; one.
 (define (outlook-resort outlook)
-  (let ((line (outlook-line outlook)))
-    (if (pair? line)
-        (last-resort line packed-play!)
-        (last-resort (cells-outlook) freecell-table-play!))))
+  (if (pair? outlook)
+      (last-resort outlook freecell-table-play!)
+      (let ((deep (without-avoiding deep-home-search)))
+        (if (pair? deep)
+            (last-resort deep packed-play!)
+            (last-resort (cells-outlook) freecell-table-play!)))))
 
 (define (fresh-in-suit-move outlook)
   (let* ((now (settled-order))
@@ -267,8 +270,15 @@
 
 (define (home-key) (cons kings-only (position-key #f (append cells tableau))))
 
-(define (home-search) (remembered 'home (home-key) search-home))
+;; A shortest line home in single-card moves on the table, by the library's
+;; search of cells and piles: it sees far more positions than the look-ahead
+;; in the time.
+(define (home-search)
+  (cells-and-piles-outlook (with-parts (cells-game) 'order 'breadth 'cap home-cap)))
 
+(define home-cap 4000)
+
+;; The look-ahead's shortest line home, turning away what the hint avoids.
 (define (search-home) (search-progress-line (in-suit-search)))
 
 ;; The most moves the deeper search tries: it runs only where the shortest
@@ -278,11 +288,6 @@
 (define (deep-home-search)
   (remembered 'deep (home-key)
               (lambda () (search-progress-guided (in-suit-search) 'estimate home-distance 'cap deep-cap))))
-
-;; A line home for the last resort: the outlook's own, else the deeper
-;; search's.
-(define (outlook-line outlook)
-  (if (pair? outlook) outlook (without-avoiding deep-home-search)))
 
 ;; The hint takes a line home that may lower the finer order only when no
 ;; line that keeps it is in sight. When such a line starts by putting a card
