@@ -376,8 +376,13 @@
 ;; whatever the options.
 (define (castle-search)
   (let ((found (cells-and-piles-outlook
-                (cells-and-piles 'cells '() 'piles tableau 'foundations foundations 'builds 'rank))))
+                (cells-and-piles 'cells '() 'piles tableau 'foundations foundations 'builds 'rank
+                                 'cap end-test-cap))))
     (if (and (eq? found 'unknown) (home-out-of-reach?)) 'exhausted found)))
+
+;; The most positions the end test's search may see: without free cells,
+;; cards shift among the piles in long chains, and each position costs more.
+(define end-test-cap 20000)
 
 ;; The hint's: the first move of a shortest line by the look-ahead's moves to
 ;; one more card home, 'exhausted where the end test's is, 'unknown when the
