@@ -388,17 +388,19 @@
 ;; home) to the nearest position where a card can go home; 'exhausted when
 ;; no position reachable from the table has one; 'unknown when the search ran
 ;; out of room first. A fact of the position and the rules: the answer is
-;; kept with both, for the hint that asks next and for undo.
+;; kept with both, for the hint that asks next and for undo (one answer for
+;; each order, so an end test and a hint that ask in both keep theirs).
 (define (cells-and-piles-outlook game)
   (let ((cells (part game 'cells)) (piles (part game 'piles)) (foundations (part game 'foundations))
         (builds (part game 'builds)) (kings-only (part-or game 'kings-only #f))
-        (take-back (part-or game 'take-back #f)) (order (part-or game 'order 'nearest)))
-    (remembered 'cells-and-piles
-                (list builds kings-only take-back order
+        (take-back (part-or game 'take-back #f)) (order (part-or game 'order 'nearest))
+        (cap (part-or game 'cap cells-and-piles-cap)))
+    (remembered (if (eq? order 'breadth) 'cells-and-piles-breadth 'cells-and-piles)
+                (list builds kings-only take-back order cap
                       (position-code (table-position) (append cells piles foundations)))
                 (lambda ()
                   (search-single-cards cells piles foundations builds kings-only take-back
-                                       (part-or game 'cap cells-and-piles-cap) order)))))
+                                       cap order)))))
 
 ;; Is the game over, though not won? Only where no card can ever go home
 ;; again.
