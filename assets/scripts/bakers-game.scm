@@ -11,6 +11,7 @@
 (define (bakers-rules)
   (with-parts (freecell-rules)
               'builds-on in-suit-builds-on?  ; down in suit
+              'builds 'suit
               'options bakers-options
               'safe in-suit-safe?
               'status foundations-status

@@ -147,18 +147,11 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can put another card
-;; home, so that only moving cards back and forth is left; or the search
-;; cannot tell and every move leads back to a position the game has been in.
+;; home, so that only moving cards back and forth is left. Where the search
+;; can neither see a line nor every position, the game goes on.
 (define (game-over)
   (and (not (game-won?))
-       (or (home-now? tableau) (castle-goes-on?))))
-
-;; Can a top card go home now (one the autoplay keeps back)? Then the game
-;; goes on, and the end test needs no look ahead.
-(define (home-now? piles)
-  (and (pair? piles)
-       (or (let ((card (top-card (car piles)))) (and card (foundation-for card foundations)))
-           (home-now? (cdr piles)))))
+       (not (eq? (castle-search) 'exhausted))))
 
 (define (get-options)
   (if (castle-rule 'options?)
@@ -212,10 +205,12 @@
 ;; earlier hint, or the first of one found now (see fresh-line). None of
 ;; these starts back to a position the game has been in, so following the
 ;; hints does not go round; only a line home may, as its last card home is
-;; always new. #f when no card can go home again, or when the search cannot
-;; tell and every move leads back: the end test then ends the game too.
+;; always new, and each first step of a shortest line brings the card home
+;; one move nearer. #f when no card can go home again (the game is over),
+;; or when the search cannot tell and every move leads back (the game goes
+;; on, and the hint says it sees nothing useful).
 (define (castle-hint-move)
-  (let ((found (castle-search)))
+  (let ((found (castle-hint-search)))
     (and (not (eq? found 'exhausted))
          (or (and (pair? found) (not (visited-after? found)) found)
              (and (eq? found 'unknown) (following-line))
@@ -272,23 +267,11 @@
                    (pile (cdr piles) depth))
                   (else (card (cdr cards) (+ depth 1)))))))))
 
-;; Does the game go on? While a line home is in sight, or the search cannot
-;; tell and some move leads to a position the game has not been in: the
-;; hint names a move just then.
-(define (castle-goes-on?)
-  (let ((found (castle-search)))
-    (or (pair? found)
-        (and (eq? found 'unknown)
-             (or (following-line)
-                 (avoiding (code-slots)
-                           (lambda () (fresh-move ((castle-rule 'searcher)) 'measure home-count))))
-             #t))))
-
 ;;; Looking ahead ---------------------------------------------------------------
 
-;; The look-ahead, breadth first within its cap, for the end test after
-;; every move; where that cannot see a card home, the hint looks deeper (see
-;; fresh-line). The foundations hold just the cards not in the piles, and
+;; The hint's look-ahead, breadth first within its cap, for lines that keep
+;; away from positions the game has been in; where that cannot see a card
+;; home, the hint looks deeper (see fresh-line). The foundations hold just the cards not in the piles, and
 ;; piles that hold the same cards in another order play alike, so the piles
 ;; alone, in any order, tell positions apart.
 (define (castle-searcher)
@@ -386,13 +369,31 @@
     (+ (length (get-cards (car f))) (length (get-cards (cadr f)))
        (length (get-cards (caddr f))) (length (get-cards (cadddr f))))))
 
-;; The first move of a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the cap came first. The end test after a move
-;; and the hint that follows ask in the same position.
+;; The end test's answer: a line (single-card moves, the last one home) to
+;; one more card home, 'exhausted when there is none, 'unknown when the
+;; library's search of cells and piles ran out of room first and the proof
+;; below does not hold. Single cards reach every position runs reach,
+;; whatever the options.
 (define (castle-search)
+  (let ((found (cells-and-piles-outlook
+                (cells-and-piles 'cells '() 'piles tableau 'foundations foundations 'builds 'rank
+                                 'cap end-test-cap))))
+    (if (and (eq? found 'unknown) (home-out-of-reach?)) 'exhausted found)))
+
+;; The most positions the end test's search may see: without free cells,
+;; cards shift among the piles in long chains, and each position costs more.
+(define end-test-cap 20000)
+
+;; The hint's: the first move of a shortest line by the look-ahead's moves to
+;; one more card home, 'exhausted where the end test's is, 'unknown when the
+;; look-ahead's cap came first. The hint after a move asks in the position
+;; the end test has just seen.
+(define (castle-hint-search)
   (let ((s ((castle-rule 'searcher))))
-    (remembered 'home (position-code (table-position) (part s 'slots))
-                (lambda () (if (home-out-of-reach?) 'exhausted (search-progress s))))))
+    (if (eq? (castle-search) 'exhausted)
+        'exhausted
+        (remembered 'home (position-code (table-position) (part s 'slots))
+                    (lambda () (search-progress s))))))
 
 ;; A proof that no card can go home, where the search may run out of room
 ;; among the ways cards can shift between piles. A card can only ever leave

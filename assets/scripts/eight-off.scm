@@ -16,8 +16,7 @@
               'safe other-colour-home?      ; FreeCell's: the cards of the other colour below are home
               'status free-cells-status
               'hint-move in-suit-hint-move  ; the look-ahead below
-              'moves in-suit-moves
-              'goes-on? home-ahead?))
+              'moves in-suit-moves))
 
 (define (eight-off-layout)
   (set! foundations (add-pile-row 4 2 0 'normal 'foundation))
@@ -184,16 +183,27 @@
 ;; would wander into a corner whose moves all lead back, while a long line
 ;; home was there all along. Where every move leads back already, or every
 ;; line home starts by leading back, a line home all the same (see
-;; last-resort).
+;; last-resort); where the look-aheads find none, the end test's line.
 (define (in-suit-hint-move)
   (let ((outlook (in-suit-outlook)))
-    (and (not (memq outlook '(exhausted cornered)))
+    (and (not (eq? outlook 'exhausted))
          (avoiding (code-slots)
                    (lambda ()
                      (or (kept-move (in-suit-table-search))
-                         (if (cornered? (in-suit-search))
-                             (last-resort (outlook-line outlook) packed-play!)
+                         (if (or (eq? outlook 'cornered) (cornered? (in-suit-search)))
+                             (outlook-resort outlook)
                              (fresh-in-suit-move outlook))))))))
+
+;; The last resort's move: the outlook's line home (single-card moves on the
+;; table), else the deeper search's, else the end test's; #f when none has
+;; one.
+(define (outlook-resort outlook)
+  (if (pair? outlook)
+      (last-resort outlook freecell-table-play!)
+      (let ((deep (without-avoiding deep-home-search)))
+        (if (pair? deep)
+            (last-resort deep packed-play!)
+            (last-resort (cells-outlook) freecell-table-play!)))))
 
 (define (fresh-in-suit-move outlook)
   (let* ((now (settled-order))
@@ -204,7 +214,7 @@
           ((pair? climb) (or (unburying-move outlook (car climb)) (car climb)))
           (else (let ((found (home-search-avoiding)))
                   (cond ((pair? found) (or (settling-instead (car found)) (car found)))
-                        ((eq? found 'exhausted) (last-resort (outlook-line outlook) packed-play!))
+                        ((eq? found 'exhausted) (outlook-resort outlook))
                         (else (or (rule-of-thumb-move)
                                   (deep-line-move)
                                   (fresh-move (in-suit-search) 'measure settled-order)))))))))
@@ -238,29 +248,37 @@
   (let ((move ((rule 'rule-of-thumb))))
     (and move (not (leads-back? (in-suit-search) move)) move)))
 
-;; What is known of the position on the table: #t on a kept line that sends
-;; a card home; else a shortest line to one more card home, 'exhausted when
-;; there is none, 'unknown when the search's cap came first. Where it came
-;; first and every move leads back to a position the game has been in, the
-;; hints have nowhere new to go, so the deeper search decides: its line
-;; home, or 'cornered when it finds none, and the game is over. The end test
-;; after a move and the hint that follows ask in the same position, so the
-;; last answer of each search is kept with the cells and piles (and the
-;; rules) it was for. These searches never avoid positions, even when a hint
-;; asks.
+;; What the hint knows of the position on the table: 'exhausted when the
+;; end test's search proves no card can go home again; #t on a kept line that
+;; sends one home; else a shortest line to one more card home, 'unknown when
+;; the look-ahead's cap came first. Where it came first and every move leads
+;; back to a position the game has been in, the hints have nowhere new to
+;; go, so the deeper search decides: its line home, or 'cornered when it
+;; finds none, and the hint falls back on the end test's line. The last
+;; answer of each search is kept with the cells and piles (and the rules) it
+;; was for: undo asks again in the position before. These searches never
+;; avoid positions, even when a hint asks.
 (define (in-suit-outlook)
-  (if (on-home-line?)
-      #t
-      (let ((found (without-avoiding home-search)))
-        (if (and (eq? found 'unknown) (cornered? (in-suit-search)))
-            (let ((deep (without-avoiding deep-home-search)))
-              (if (pair? deep) deep 'cornered))
-            found))))
+  (cond ((eq? (cells-outlook) 'exhausted) 'exhausted)
+        ((on-home-line?) #t)
+        (else
+         (let ((found (without-avoiding home-search)))
+           (if (and (eq? found 'unknown) (cornered? (in-suit-search)))
+               (let ((deep (without-avoiding deep-home-search)))
+                 (if (pair? deep) deep 'cornered))
+               found)))))
 
 (define (home-key) (cons kings-only (position-key #f (append cells tableau))))
 
-(define (home-search) (remembered 'home (home-key) search-home))
+;; A shortest line home in single-card moves on the table, by the library's
+;; search of cells and piles: it sees far more positions than the look-ahead
+;; in the time.
+(define (home-search)
+  (cells-and-piles-outlook (with-parts (cells-game) 'order 'breadth 'cap home-cap)))
 
+(define home-cap 4000)
+
+;; The look-ahead's shortest line home, turning away what the hint avoids.
 (define (search-home) (search-progress-line (in-suit-search)))
 
 ;; The most moves the deeper search tries: it runs only where the shortest
@@ -270,13 +288,6 @@
 (define (deep-home-search)
   (remembered 'deep (home-key)
               (lambda () (search-progress-guided (in-suit-search) 'estimate home-distance 'cap deep-cap))))
-
-;; A line home for the last resort: the outlook's own, else the deeper
-;; search's.
-(define (outlook-line outlook)
-  (if (pair? outlook) outlook (without-avoiding deep-home-search)))
-
-(define (home-ahead?) (not (memq (in-suit-outlook) '(exhausted cornered))))
 
 ;; The hint takes a line home that may lower the finer order only when no
 ;; line that keeps it is in sight. When such a line starts by putting a card

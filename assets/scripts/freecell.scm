@@ -18,14 +18,14 @@
    'deal-rows 7                     ; the whole deck, pile by pile, left to right
    'dealt-cells '()                 ; the cells (by place) that get a card at the deal
    'builds-on alternate-builds-on?  ; down in alternating colours
+   'builds 'alternate               ; the same, as the end test's search reads it
    'kings-only #f                   ; any card or run may fill an empty pile
    'options '()
    'safe other-colour-home?         ; which cards go home by themselves
    'status free-cells-status
    'rule-of-thumb freecell-rule-of-thumb
    'moves freecell-moves            ; the look-ahead's moves, which the rules of thumb choose from
-   'hint-move freecell-hint-move    ; the hint's move, #f when the game is over
-   'goes-on? home-in-sight?         ; may another card still go home?
+   'hint-move freecell-hint-move    ; the hint's move, #f when nothing fresh is in sight
    'best-cap 400))                  ; the most moves the hint's best line tries
 
 (define (freecell-layout)
@@ -194,9 +194,19 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or no line of moves can send another card
-;; home.
+;; home, which the search sees when it has seen every position the table can
+;; reach. Where it cannot see them all, the game goes on.
 (define (game-over)
-  (and (not (game-won?)) ((rule 'goes-on?))))
+  (and (not (game-won?)) (not (cells-and-piles-dead? (cells-game)))))
+
+;; The table as the end test's search sees it, with the rules in play.
+(define (cells-game)
+  (cells-and-piles 'cells cells 'piles tableau 'foundations foundations 'builds (rule 'builds)
+                   'kings-only kings-only 'take-back allow-take-back))
+
+;; The end test's answer for the table: a line home (single-card moves on the
+;; table), 'exhausted or 'unknown.
+(define (cells-outlook) (cells-and-piles-outlook (cells-game)))
 
 (define (hint)
   (let ((move ((rule 'hint-move))))
@@ -251,30 +261,18 @@
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
-;;; The end test looks for the next card that can go home with a bounded
-;;; search over legal moves (the library's searches). The game is over when
-;;; no line of moves sends another card home, or when the search cannot tell
-;;; and the hint has no move left (see home-in-sight?). The hint looks
-;;; further: first the positions scored most promising, toward the deal's
-;;; end, and it keeps the line to the best one it met for the hints that
-;;; follow. The hint never leads back to a position the game has been in, so
-;;; following the hints cannot go round.
-;;;
-;;; A search costs the most when nothing comes home within its cap, and the
-;;; end test runs after every move, so neither searches more than it must.
-;;; The end test first asks whether a card can go home once the cards above
-;;; it go onto other piles or into empty cells and piles, which settles most
-;;; positions at once; else it searches where the cards bound home lie
-;;; nearest the top, which finds deep lines soon, and keeps the answer for
-;;; its position, which the hint asked next looks at again. The hint keeps
-;;; the rest of the line it named (the library's keep-line!), so the next
-;;; hints along it need no search.
+;;; The end test asks the library's search of cells and piles whether any
+;;; line of moves sends another card home (see cells-game): a fact of the
+;;; position, whatever way play came to it. The hint looks further: first
+;;; the positions scored most promising, toward the deal's end, and it keeps
+;;; the line to the best one it met for the hints that follow. The hint never
+;;; leads back to a position the game has been in, so following the hints
+;;; cannot go round; where it has nothing fresh to offer, it says so while
+;;; the game goes on. The hint keeps the rest of the line it named (the
+;;; library's keep-line!), so the next hints along it need no search.
 
-;; The most positions one search of the hint may see, and the most moves
-;; the end test's search tries: it runs after every move, and any line home
-;; answers it.
+;; The most positions one search of the hint may see.
 (define search-cap 250)
-(define end-test-cap 300)
 
 (define (home-count) (total-cards foundations))
 
@@ -390,23 +388,11 @@
 ;; under other rules (an option changed since) is not used.
 (define (look-ahead-rules) (list kings-only allow-take-back))
 
-;; May another card still go home? Not when no line of moves sends one; nor
-;; when the look-ahead cannot tell and every move leads back to a position
-;; the game has been in, or the game has gone on too long with no card
-;; home: the hint then has no move to offer (it never leads back), so the
-;; game ends where the hint says so.
-(define (home-in-sight?)
-  (let ((outlook (home-outlook)))
-    (not (or (eq? outlook 'exhausted)
-             (and (eq? outlook 'unknown) (or (wandered-off?) (cornered? (freecell-search))))))))
-
 ;; Has the game gone wander-limit moves or more with the same cards home?
-;; Asked only where the look-ahead sees no card home. A table where no card
-;; can go home again may still let cards move among cells and piles in tens
-;; of thousands of positions, too many for the look-ahead to see them all:
-;; the hints would go from one to the next without ever coming back, and the
-;; game would never end. Ending such play there costs none of deals 1-50
-;; played by the hints its win.
+;; The hint asks it (it alone is lent the game's history) only where the
+;; end test's search sees no card home and cannot see every position either:
+;; there cards may move among cells and piles in more positions than the
+;; search holds, and the hints would go from one to the next without end.
 (define wander-limit 150)
 (define (wandered-off?) (>= (moves-with-same-home) wander-limit))
 
@@ -427,20 +413,18 @@
                0))))
 
 ;; Does every move of the look-ahead s lead back to a position the game has
-;; been in?
+;; been in? Only the hint asks: it alone is lent the game's history.
 (define (cornered? s)
   (avoiding (code-slots) (lambda () (not (fresh-move s 'measure home-count)))))
 
-;; What is known of the position on the table: 'exhausted when no line of
-;; moves sends another card home; else #t on a kept line that sends one
-;; home, 'near when a card goes home once the cards above it are put aside,
-;; or what remembered-search says (a line home, or 'unknown). That search
-;; never avoids positions, even when a hint asks: the end test keeps what it
-;; finds.
+;; What the hint knows of the position on the table: #t on a kept line that
+;; sends a card home, 'near when a card goes home once the cards above it
+;; are put aside, or what the end test's search says (a line home on the
+;; table, 'exhausted or 'unknown).
 (define (home-outlook)
   (cond ((on-home-line?) #t)
         ((home-within-reach?) 'near)
-        (else (without-avoiding remembered-search))))
+        (else (cells-outlook))))
 
 ;; Is the table on the kept line, does the rest of it send a card home, and
 ;; would the hint follow it? A next move that leads back is followed only on
@@ -461,18 +445,10 @@
                               (lambda () (leads-back? (table-search) (car rest))))))
          #t)))
 
-;; The last search's position (with the rules) and its result. Any line
-;; home answers the end test, so this search looks first where the cards
-;; bound home lie nearest the top, and finds deep lines soon.
-(define (remembered-search)
-  (let ((s (freecell-search)))
-    (remembered 'home (cons (look-ahead-rules) (position-key #f (part s 'slots)))
-                (lambda () (search-progress-guided s 'estimate home-distance 'cap end-test-cap)))))
-
 ;; How near the position is to a card home: three for each card above the
 ;; card bound home that lies nearest the top (17 when none is in play), and
-;; one for each filled cell. Both look-aheads ask it of every position they
-;; meet.
+;; one for each filled cell. The guided look-aheads ask it of every position
+;; they meet.
 (define (home-distance)
   (+ (* 3 (fewest-above (car (needs-now)) (append cells tableau)))
      (- (length cells) (length (empty-slots cells)))))
@@ -576,6 +552,9 @@
 ;; sight.
 (define (freecell-hint-move)
   (let ((outlook (home-outlook)))
+    ;; A stretch of 150 moves with no card home while the search cannot see
+    ;; one: the hints would wander among positions without end, so they
+    ;; stop there (the game goes on).
     (and (not (eq? outlook 'exhausted))
          (not (and (eq? outlook 'unknown) (wandered-off?)))
          (avoiding (code-slots)
@@ -628,14 +607,15 @@
     (cond ((pair? home-line) (keep-table-line! home-line #f freecell-play!))
           ((pair? climb) (car climb))
           (else (let ((found (line-home outlook)))
-                  (if (pair? found)
-                      (keep-table-line! found #f freecell-play!)
-                      (let ((move ((rule 'rule-of-thumb))))
-                        (if (and move (not (leads-back? (freecell-search) move)))
-                            move
-                            (or (fresh-move (freecell-search) 'measure freecell-order)
-                                (last-resort (if (pair? outlook) outlook (without-avoiding remembered-search))
-                                             freecell-play!))))))))))
+                  (cond ((pair? found) (keep-table-line! found #f freecell-play!))
+                        ((and (pair? outlook) (not (leads-back? (table-search) (car outlook))))
+                         (keep-table-line! outlook #f freecell-table-play!))
+                        (else
+                         (let ((move ((rule 'rule-of-thumb))))
+                           (if (and move (not (leads-back? (freecell-search) move)))
+                               move
+                               (or (fresh-move (freecell-search) 'measure freecell-order)
+                                   (last-resort (cells-outlook) freecell-table-play!)))))))))))
 
 ;; When every move leads back and yet a card can go home, a line home all the
 ;; same, followed to its end even through positions seen before: it goes
@@ -644,19 +624,14 @@
 (define (last-resort line play!)
   (and (pair? line) (keep-table-line! line #t play!)))
 
-;; A line home whose first move does not lead back: a shortest one, else the
-;; one the end test found further out, so that the hint does not wander
-;; while a card can still go home. Where the end test saw no card home
-;; within its cap, neither does a search as wide, and the hint has searched
-;; twice already: it looks no more.
+;; A shortest line home (in the look-ahead's moves) whose first move does
+;; not lead back; else the hint takes the end test's line (on the table), so
+;; that it does not wander while a card can still go home. Where the end
+;; test saw no card home, neither does a narrower search: it looks no more.
 (define (line-home outlook)
   (if (eq? outlook 'unknown)
       outlook
-      (let ((found (search-progress-line (freecell-search))))
-        (if (and (not (pair? found)) (pair? outlook)
-                 (not (leads-back? (freecell-search) (car outlook))))
-            outlook
-            found))))
+      (search-progress-line (freecell-search))))
 
 ;;; The kept line. The look-ahead keeps the cells in an order of its own, so
 ;;; its line is played out from the table first: a move from a cell is made

@@ -16,6 +16,8 @@
 ;;;   climb-move
 ;;;   kept-line keep-line! following-line fresh-following-line all-cards
 ;;;   search-avoid (host) with-search-avoid (host)
+;;;   cells-and-piles cells-and-piles-outlook cells-and-piles-dead?
+;;;   search-single-cards (host)
 ;;;
 ;;; The host lends the searches their positions: (with-search-position
 ;;; position thunk), (set-search-position! position), (search-position),
@@ -362,3 +364,44 @@
         (let ((n (count cards)))
           (vector-set! last i (cons cards n))
           n))))
+
+;;; Cells and piles -----------------------------------------------------------
+
+;; Games whose cards move one at a time between free cells and piles that
+;; build down one rank at a time (and runs only as the cells and empty piles
+;; would let them move card by card) share one question for the end test:
+;; can any line of moves bring another card home? The host answers it
+;; (search-single-cards) with moves of its own, fast enough to see every
+;; position most dead deals reach. A game names its slots and how it builds:
+;;   (cells-and-piles 'cells cells 'piles tableau 'foundations foundations
+;;                    'builds 'alternate 'kings-only #f 'take-back #f)
+;; builds is 'alternate (other colour), 'suit or 'rank (any suit). Given
+;; 'order 'breadth, the line is a shortest one; else the search looks first
+;; where a card the foundations take next lies nearest the top, which finds
+;; deep lines soonest.
+(define (cells-and-piles . parts) (add-parts (list 'searcher) parts))
+
+;; The most positions the search sees before it answers 'unknown.
+(define cells-and-piles-cap 40000)
+
+;; The line (single-card moves on the table, the last one sending a card
+;; home) to the nearest position where a card can go home; 'exhausted when
+;; no position reachable from the table has one; 'unknown when the search ran
+;; out of room first. A fact of the position and the rules: the answer is
+;; kept with both, for the hint that asks next and for undo (one answer for
+;; each order, so an end test and a hint that ask in both keep theirs).
+(define (cells-and-piles-outlook game)
+  (let ((cells (part game 'cells)) (piles (part game 'piles)) (foundations (part game 'foundations))
+        (builds (part game 'builds)) (kings-only (part-or game 'kings-only #f))
+        (take-back (part-or game 'take-back #f)) (order (part-or game 'order 'nearest))
+        (cap (part-or game 'cap cells-and-piles-cap)))
+    (remembered (if (eq? order 'breadth) 'cells-and-piles-breadth 'cells-and-piles)
+                (list builds kings-only take-back order cap
+                      (position-code (table-position) (append cells piles foundations)))
+                (lambda ()
+                  (search-single-cards cells piles foundations builds kings-only take-back
+                                       cap order)))))
+
+;; Is the game over, though not won? Only where no card can ever go home
+;; again.
+(define (cells-and-piles-dead? game) (eq? (cells-and-piles-outlook game) 'exhausted))

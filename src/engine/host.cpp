@@ -217,6 +217,16 @@ Result ignore(Interp&, Args&) { return Value::nil(); }
 
 using host::SearchLoan;
 
+}  // namespace
+
+namespace host {
+// The search of cells and piles, in host_search.cpp (see search.scm):
+// (search-single-cards cells piles foundations builds kings-only take-back cap [order])
+scheme::Result search_single_cards(scheme::Interp& interp, scheme::Args& args);
+}  // namespace host
+
+namespace {
+
 // (with-search-position position thunk): (thunk) with the host procedures
 // that read and write slot cards working on position, a vector of every
 // slot's cards.
@@ -366,6 +376,7 @@ const HostProcedure kProcedures[] = {
     {"game-ended?", game_ended, 0, 0},
     {"search-breadth-first", host::search_breadth_first, 8, 10},
     {"search-guided", host::search_guided, 9, 10},
+    {"search-single-cards", host::search_single_cards, 7, 8},
 };
 
 }  // namespace

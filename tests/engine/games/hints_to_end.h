@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "game_search.h"
 #include "hint_play.h"
 #include "hint_walk.h"
 
@@ -26,11 +27,13 @@ struct HintPlay {
     int moves = 0;
     bool repeated = false;  // a hint led back to a position seen before
     bool ended = false;     // the game ended (won or lost)
+    bool stuck = false;     // the hint saw nothing useful while the game went on
     std::string last_hint;
 };
 
 // Follows the hints for at most max_steps: "Move X onto Y." is dragged, a
-// hint in deal_hints runs the Deal action, anything else must come only when
+// hint in deal_hints runs the Deal action; "Nothing useful is in sight"
+// stops the play while the game goes on; anything else must come only when
 // the game has ended.
 inline HintPlay play_hints_to_end(Game& game, int max_steps, const std::vector<std::string>& deal_hints = {}) {
     if (kTrimmedPlay) max_steps = std::min(max_steps, 40);
@@ -52,6 +55,11 @@ inline HintPlay play_hints_to_end(Game& game, int max_steps, const std::vector<s
             const bool moved = play_move_hint(game, play.last_hint);
             EXPECT_TRUE(moved) << "step " << step << ": " << play.last_hint;
             if (!moved) break;
+        } else if (read_hint(play.last_hint).kind == HintAction::Kind::Nothing) {
+            game.test_end_of_game();
+            EXPECT_EQ(game.state, GameState::Playing) << "step " << step << ": " << play.last_hint;
+            play.stuck = true;
+            break;
         } else {
             game.test_end_of_game();
             EXPECT_NE(game.state, GameState::Playing) << "step " << step << ": " << play.last_hint;

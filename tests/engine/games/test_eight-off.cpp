@@ -223,12 +223,13 @@ TEST(EightOff, FollowingTheHintsNeverComesBackToAPosition) {
 
 // Seeds 8 and 10 once said "no moves" after 29 and 35 hinted moves while a
 // card could still go home: the hint now offers a move to a position the
-// game has not been in whenever the game goes on, so the hints end it.
+// game has not been in whenever the game goes on, so the hints end it (seed
+// 10 with a win, after 61 moves).
 TEST(EightOff, TheHintSaysNoMovesOnlyWhenTheGameHasEnded) {
     for (uint64_t seed : {8u, 10u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Game game = open("eight-off", seed);
-        game_test::expect_hints_end_the_game(game, 60);
+        game_test::expect_hints_end_the_game(game, 120);
     }
 }
 

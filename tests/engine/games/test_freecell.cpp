@@ -288,26 +288,22 @@ TEST(FreeCell, HintsDoNotLeadBackWhenTheNextCardHomeIsOutOfSight) {
 // and the fives of clubs and spades lie under the seven of hearts, the six
 // of spades and the six of clubs with the five of hearts, the cells are full
 // and one pile is empty. No card can go home again, yet the cards can still
-// move among the cells and piles through some 38,000 positions (counted with
-// piles and cells in any order), far more than the look-ahead can see: the
-// hints went from one to the next without coming back, and were still going
-// after 1,500. The game now ends once it has gone 150 moves with no card
-// home while the look-ahead sees none, and the hint agrees.
-TEST(FreeCell, HintsThatCannotBringACardHomeEndTheGame) {
-#ifdef VORNELLE_SANITIZE
-    GTEST_SKIP() << "some hundred and fifty hints, each searching its whole cap";
-#endif
+// move among the cells and piles through 38,327 more positions (counted with
+// piles and cells in any order): the hints went from one to the next without
+// coming back, and were still going after 1,500. Then the game ended after
+// 150 moves with no card home, by a count of the moves made, so a player who
+// moved a card there and back in a winnable position could lose it. The end
+// test now sees every one of those positions, and the game ends at once.
+TEST(FreeCell, ATableWhereNoCardCanGoHomeAgainEndsAtOnce) {
     Game game = open("freecell", 42);
     clear_table(game);
     set_piles(game, {{0, "4H"}, {1, "7C"}, {2, "10C"}, {3, "8C"}, {4, "AH 2H"},
                      {5, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD KD"}, {6, "AS 2S 3S 4S"}, {7, "AC 2C 3C 4C"},
                      {8, "KC QH JC 10H 9S 8H 7S 6H"}, {9, "3H 5C 5S 7H 6S 6C 5H"}, {10, "JS"},
                      {11, "KH QS JH 10S 9H 8S"}, {12, "QC"}, {13, "KS"}, {14, "9C"}});
-    const game_test::HintRun run = game_test::follow_hints(game, 400);
-    EXPECT_FALSE(run.repeated) << "after " << run.moves << " moves: " << run.last_hint;
-    EXPECT_FALSE(run.refused) << "after " << run.moves << " moves: " << run.last_hint;
-    EXPECT_EQ(game.state, GameState::Lost) << "after " << run.moves << " moves: " << run.last_hint;
-    EXPECT_GE(run.moves, 150);
+    game.start_playing();
+    game.test_end_of_game();
+    EXPECT_EQ(game.state, GameState::Lost);
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
