@@ -186,7 +186,8 @@
       (if (canfield-can-deal?)
           (or (reserve-to-tableau-move)
               (useful-tableau-move)
-              (stock-card-playable?))
+              (stock-card-home?)
+              (and (stock-card-playable?) (not (dealing-dead?))))
           (not (eq? (endgame-search) 'exhausted)))))
 
 ;; #f ends the game: it is won, or no card can be played even after a whole
@@ -236,6 +237,9 @@
 ;; dealt from now on, through the rest of this pass and the next one.
 (define (reachable-stock-cards)
   (cards-dealt-up stock waste (deal-size) (redeal-allowed?)))
+
+;; Does a card that dealing alone brings to the top of the waste go home?
+(define (stock-card-home?) (any home-for (reachable-stock-cards)))
 
 (define (stock-card-playable?)
   (some-card-plays? (reachable-stock-cards) home-for tableau-fits? tableau))
@@ -327,6 +331,46 @@
     (cond ((pair? found) (car found))
           ((eq? found 'unknown) (rule-of-thumb))
           (else #f))))
+
+;;; Looking ahead while cards can still be dealt -----------------------------
+;;;
+;;; A card that fits the tableau, from the reserve or coming up in the stock,
+;;; need not lead anywhere: the stock can go round for ever while cards only
+;;; shift between the piles. The search below plays Deal too, and turns the
+;;; waste over whenever the stock is out, as often as it likes (a game that
+;;; limits its redeals allows fewer of them: where even this game brings no
+;;; card home, none can go home in the real one). It is asked only where
+;;; a card from the stock fitting the tableau is all that is left to play,
+;;; and only its 'exhausted counts: where its cap comes first, the game
+;;; plays on.
+
+(define deal-search-cap 60)
+
+(define (deal-move) (make-move stock 0 waste))
+(define (deal-move? move) (= (move-count move) 0))
+
+(define (deal-search-moves)
+  (if (and (empty-slot? stock) (empty-slot? waste))
+      (endgame-moves)
+      (cons (deal-move) (endgame-moves))))
+
+(define (deal-search-play! move)
+  (cond ((not (deal-move? move)) (endgame-play! move))
+        ((empty-slot? stock) (turn-waste-over! waste stock))
+        (else (turn-cards! stock waste (deal-size)))))
+
+(define (deal-searcher)
+  (searcher 'slots (list stock waste reserve tableau) 'moves deal-search-moves 'play deal-search-play!
+            'measure home-count 'cap deal-search-cap))
+
+;; Has the search seen every position dealing and moving can reach, none with
+;; another card home? Remembered with the options that change the moves.
+(define (dealing-dead?)
+  (eq? (remembered 'deal-search
+                   (list (deal-size) whole-piles
+                         (position-code (table-position) (list foundations stock waste reserve tableau)))
+                   (lambda () (search-progress (deal-searcher))))
+       'exhausted))
 
 ;;; Hint ----------------------------------------------------------------------
 

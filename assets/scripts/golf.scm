@@ -109,14 +109,16 @@
     #t))
 
 (define (golf-deal-card)
-  (and (not (empty-slot? stock))
+  (and (golf-dealable?)
        (begin (turn-cards! stock waste 1)
               (golf-dealt!)
               (golf-after-move)
               #t)))
 
 (define (do-deal-next-cards) (golf-deal-card))
-(define (golf-dealable?) (not (empty-slot? stock)))
+;; A cleared tableau has won: what the stock still holds is left there (it
+;; counts for the score), and dealing it would play on after the end.
+(define (golf-dealable?) (and (not (empty-slot? stock)) (not (golf-won?))))
 
 ;;; Callbacks -------------------------------------------------------------------
 

@@ -39,11 +39,15 @@
   (set! draw-three (option-value options "Draw three")))
 
 ;; #f ends the game: it is won, or no card can be played and, dealing one,
-;; no pass is left; dealing three, as in Canfield, when no whole pass through
-;; the stock brings a play.
+;; no pass is left or no line of deals and moves brings a card home; dealing
+;; three, as in Canfield, when no whole pass through the stock brings a play.
 (define (game-over)
   (and (not (game-won?))
-       (or (and (not draw-three) (canfield-can-deal?)) (play-left?))
+       (or (foundation-move)
+           (and (not draw-three) (canfield-can-deal?)
+                (or (reserve-to-tableau-move) (useful-tableau-move) (stock-card-home?)
+                    (not (dealing-dead?))))
+           (play-left?))
        #t))
 
 ;; The hint's order of moves.

@@ -196,13 +196,17 @@
         (if pile
             (hint-for-move (make-move pile 1 (car foundations)) terrace-slot-name)
             (no-move-hint)))
-      (let ((move (or (foundation-move (list terrace))
-                      (foundation-move)
-                      (find-move tableau top-one tableau terrace-legal?
-                                 (lambda (m) (or (frees-home-card? m) (makes-gap? m))))
-                      (find-move (list waste) top-one tableau terrace-legal? any-move?)
-                      (endgame-line))))
+      ;; Where the end test finds nothing left, the moves that would look
+      ;; useful only shift cards, and the hint says the game is over.
+      (let ((move (and (not (game-ended?))
+                       (or (foundation-move (list terrace))
+                           (foundation-move)
+                           (find-move tableau top-one tableau terrace-legal?
+                                      (lambda (m) (or (frees-home-card? m) (makes-gap? m))))
+                           (find-move (list waste) top-one tableau terrace-legal? any-move?)
+                           (endgame-line)))))
         (cond (move (hint-for-move move terrace-slot-name))
+              ((game-ended?) (no-move-hint))
               ((terrace-dealable?) (hint-text "Deal a new card from the stock."))
               ((some-useful-move) (hint-for-move (some-useful-move) terrace-slot-name))
               (else (no-move-hint))))))

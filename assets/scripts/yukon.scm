@@ -291,16 +291,19 @@
   (sort piles (lambda (a b) (> (face-down-count a) (face-down-count b)))))
 
 ;; Each move the hint prefers gets somewhere for good, but one that frees a
-;; card for a foundation, and the next hint sends that card home.
+;; card for a foundation, and the next hint sends that card home. Where the
+;; end test finds no line home, moves that only turn cards up or shift them
+;; are no use, and the hint says the game is over as the end test does.
 (define (hint)
-  (let ((move (or (foundation-move)
-                  (find-move (by-face-down-count tableau) tableau-counts
-                             (filter (lambda (p) (not (empty-slot? p))) tableau)
-                             yukon-legal? reveals?)
-                  (find-move tableau tableau-counts (empty-slots tableau) yukon-legal? reveals?)
-                  (find-move tableau tableau-counts tableau yukon-legal? empties-pile?)
-                  (useful-move)
-                  (searched-move))))
+  (let ((move (and (not (game-ended?))
+                   (or (foundation-move)
+                       (find-move (by-face-down-count tableau) tableau-counts
+                                  (filter (lambda (p) (not (empty-slot? p))) tableau)
+                                  yukon-legal? reveals?)
+                       (find-move tableau tableau-counts (empty-slots tableau) yukon-legal? reveals?)
+                       (find-move tableau tableau-counts tableau yukon-legal? empties-pile?)
+                       (useful-move)
+                       (searched-move)))))
     (if move
         (hint-for-move move yukon-slot-name)
         (no-move-hint))))

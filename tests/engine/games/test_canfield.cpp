@@ -195,12 +195,12 @@ TEST(Canfield, DoubleClickSendsHomeAndTheLastCardWins) {
 
 TEST(Canfield, LostWhenNoPassBringsAPlay) {
     Game game = open("canfield", 4);
-    auto position = [&](std::string_view second_pile) {
+    auto position = [&](std::string_view second_pile, std::string_view stock = "#9C #AD #9H") {
         clear(game);
         // Base rank ace. Nothing on the tableau or the reserve moves; the
         // queen of clubs would fit on a red king but is never on top of the
-        // waste when the stock is dealt three at a time.
-        set_piles(game, {{kStock, "#9C #9D #9H"},
+        // waste when the stock is dealt three at a time, nor is the ace.
+        set_piles(game, {{kStock, stock},
                          {kWaste, "QS QC QD"},
                          {kFoundation, "AC"},
                          {kReserve, "#3H 5D"},
@@ -218,8 +218,13 @@ TEST(Canfield, LostWhenNoPassBringsAPlay) {
     EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
     EXPECT_FALSE(game.click(kStock));
     game.undo();
-    position("KS");  // the queen of diamonds on top of the waste fits
-    EXPECT_EQ(game.state, GameState::Playing);
+    position("KS");  // the queen of diamonds on top of the waste fits, and the queen
+    EXPECT_EQ(game.state, GameState::Playing);  // of clubs after it: the ace comes up
+    // Without the ace the queens still fit, but no line of deals and moves
+    // brings a card home: the deal is dead (it stayed in play with Deal on).
+    position("KS", "#9C #9D #9H");
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_FALSE(game.dealable);
 
     game.set_option(0, true);  // dealing one, the queen of clubs comes up
     ASSERT_EQ(game.deal_with_seed(4), std::nullopt);

@@ -120,6 +120,30 @@ TEST(Golf, ClearingThePilesWinsWhateverTheStockHolds) {
     EXPECT_EQ(game.rules.hint(game.table), "Every card is played: the game is over.");
 }
 
+// Once the tableau is cleared the game is won, whatever the stock still
+// holds: the script itself no longer offers Deal, and a click on the stock
+// deals nothing (Triple Peaks, Escalator, Elevator and Thieves offered Deal
+// after their wins on seeds 201-215).
+TEST(Golf, AWinLeavesTheStockWhereItIsInEveryGameOfTheFamily) {
+    for (const char* id : {"golf", "thieves", "escalator", "elevator", "triple-peaks"}) {
+        SCOPED_TRACE(id);
+        Game game = open(id, 1);
+        const size_t last = game.table.slots.size() - 1;  // the last pile, or a card of the bottom row
+        for (size_t s = kPile; s < last; ++s) game.table.slots[s].cards.clear();
+        set_piles(game, {{kStock, "#9C #9D"}, {kWaste, "5H"}, {last, "4C"}});
+        game.test_end_of_game();
+        ASSERT_TRUE(game.dealable);
+        ASSERT_TRUE(drop(game, last, 1, kWaste));
+        ASSERT_EQ(game.state, GameState::Won);
+        const std::optional<scheme::Value> dealable = game.rules.call(game.table, Callback::Dealable);
+        ASSERT_TRUE(dealable && dealable->is_bool());
+        EXPECT_FALSE(dealable->as_bool());
+        EXPECT_FALSE(game.click(kStock));
+        EXPECT_EQ(game.table.slots[kStock].cards.size(), 2u);
+        EXPECT_EQ(game.table.slots[kWaste].cards.size(), 2u);
+    }
+}
+
 TEST(Golf, NoFittingCardWithAnEmptyStockLoses) {
     Game game = open("golf", 1);
     position(game, "5H", {"9C", "JD"}, "#KS");

@@ -125,8 +125,9 @@ TEST(StraightUp, EndsWhenNoPassCanBringAPlay) {
                 ++deals;
             }
         }
-        // Three cards, then the waste turned over twice with five each time.
-        EXPECT_EQ(deals, draw_three ? 0 : 3 + 2 * (1 + 5)) << "draw three: " << draw_three;
+        // Dealing one, the passes left are not dealt first: the search has
+        // seen every pass bring nothing home.
+        EXPECT_EQ(deals, 0) << "draw three: " << draw_three;
         EXPECT_EQ(game.state, GameState::Lost) << "draw three: " << draw_three;
         EXPECT_FALSE(game.dealable) << "draw three: " << draw_three;
         EXPECT_EQ(game.rules.hint(game.table), over) << "draw three: " << draw_three;
@@ -138,13 +139,17 @@ TEST(StraightUp, EndsWhenNoPassCanBringAPlay) {
 // home. The ace of diamonds waits under the reserve's nine of clubs, which
 // needs a red ten.
 TEST(StraightUp, WithTheLastPassDealtTheGameEndsWhenNoLineBringsACardHome) {
+    // The queen of spades fits on the king of hearts, but no line of deals
+    // and moves brings a card home from the first: the game ends before the
+    // passes are dealt (it stayed in play with Deal on through them).
     const struct {
         const char* stock;
+        int deals;
         GameState state;
         const char* hint;
     } cases[] = {
-        {"#QS", GameState::Lost, "No moves are left. Undo some moves or start a new game."},
-        {"#10D", GameState::Playing, "Move the ten of diamonds onto the jack of spades."},
+        {"#QS", 0, GameState::Lost, "No moves are left. Undo some moves or start a new game."},
+        {"#10D", 5, GameState::Playing, "Move the ten of diamonds onto the jack of spades."},
     };
     for (const auto& c : cases) {
         Game game = open("straight-up", 4);
@@ -157,12 +162,13 @@ TEST(StraightUp, WithTheLastPassDealtTheGameEndsWhenNoLineBringsACardHome) {
                          {kTableau + 2, "5D"},
                          {kTableau + 3, "4H"}});
         game.start_playing();
+        game.test_end_of_game();
         // The card, then the waste turned over and the card again, twice.
-        for (int deal = 0; deal < 5; ++deal) {
+        for (int deal = 0; deal < c.deals; ++deal) {
             ASSERT_TRUE(game.dealable) << c.stock << ", deal " << deal;
             game.deal();
         }
-        EXPECT_EQ(game.table.message, "Reserve: 2  Stock: 0  Redeals left: 0");
+        EXPECT_FALSE(game.dealable) << c.stock;
         EXPECT_EQ(game.state, c.state) << c.stock;
         EXPECT_EQ(game.rules.hint(game.table), c.hint) << c.stock;
     }
@@ -171,7 +177,8 @@ TEST(StraightUp, WithTheLastPassDealtTheGameEndsWhenNoLineBringsACardHome) {
 TEST(StraightUp, HintsAndTheWin) {
     Game game = open("straight-up", 4);
     clear(game);
-    set_piles(game, {{kStock, "#2C"},
+    // The ace of hearts in the stock keeps the game in play.
+    set_piles(game, {{kStock, "#AH #2C"},
                      {kWaste, "4C"},
                      {kFoundation, "AC 2C"},
                      {kReserve, "#3C AD"},

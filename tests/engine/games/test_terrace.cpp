@@ -149,6 +149,7 @@ TEST(Terrace, HintsLossAndWin) {
     set_piles(game, {{kWaste, "3S"}});
     game.test_end_of_game();
     EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 
     game.undo();
     clear(game);

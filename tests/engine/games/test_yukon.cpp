@@ -71,11 +71,12 @@ TEST(Yukon, AnyFaceUpCardMovesWithWhatLiesOnIt) {
 TEST(Yukon, HintsTurnUpTheDeepestPileFirst) {
     Game game = open("yukon", 2);
     clear(game);
-    set_piles(game, {{kTableau, "#4D 8S"}, {kTableau + 1, "9H"}, {kTableau + 2, "#5D #6D 8C"}});
+    // The ace under the first pile keeps the game in play.
+    set_piles(game, {{kTableau, "#AD 8S"}, {kTableau + 1, "9H"}, {kTableau + 2, "#5D #6D 8C"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of clubs onto the nine of hearts.");
     set_piles(game, {{kTableau + 2, "KC"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the eight of spades onto the nine of hearts.");
-    set_piles(game, {{kTableau, "#4D KS"}});
+    set_piles(game, {{kTableau, "#AD KS"}});
     EXPECT_EQ(game.rules.hint(game.table), "Move the king of spades onto an empty tableau pile.");
 }
 
@@ -132,8 +133,13 @@ TEST(Yukon, EndsWhenNoLineOfMovesBringsACardHome) {
         game.start_playing();
         game.test_end_of_game();
         EXPECT_EQ(game.state, c.state) << c.what;
-        EXPECT_EQ(game.rules.hint(game.table), "Move the jack of hearts onto the queen of " +
-                                                   std::string(c.build_by_suit ? "hearts." : "spades."))
+        // The jack can still move, but where no card can go home the hint
+        // agrees with the end test (it named the move after the loss).
+        EXPECT_EQ(game.rules.hint(game.table),
+                  c.state == GameState::Lost
+                      ? std::string("No moves are left. Undo some moves or start a new game.")
+                      : "Move the jack of hearts onto the queen of " +
+                            std::string(c.build_by_suit ? "hearts." : "spades."))
             << c.what;
     }
 }
