@@ -66,23 +66,6 @@
   (find-move (append (reserve-sources) tableau (list waste)) top-one foundations
              forty-legal? any-move?))
 
-;; A reserve card may go onto a rib or into an empty one: always useful.
-(define (reserve-move)
-  (find-move (reserve-sources) top-one tableau forty-legal? any-move?))
-
-(define (game-over)
-  (and (not (game-won?))
-       (or (foundation-move)
-           (forty-dealable?)
-           (stock-done-playable?))
-       #t))
-
-;; Where the look-ahead runs out of room, a backbone card that can move
-;; keeps the game going too.
-(define (useful-tableau-move)
-  (or (reserve-move)
-      (find-move tableau tableau-counts tableau forty-legal? useful-tableau-move?)))
-
 ;; The look-ahead plays the backbone's cards too: home, onto a rib that
 ;; takes them or into one empty rib; the columns and the tail tell its
 ;; positions apart as well.
@@ -144,7 +127,6 @@
   (if (member slot foundations) "an empty foundation" "an empty rib"))
 
 (set-lambda! 'button-double-clicked button-double-clicked)
-(set-lambda! 'game-over game-over)
 (set-lambda! 'hint hint)
 (set-lambda! 'get-options get-options)
 (set-lambda! 'apply-options apply-options)

@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "games/hint_walk.h"
+#include "games/honest_end.h"
 
 namespace {
 
@@ -223,6 +224,14 @@ TEST(DiamondMine, ADealWhoseNextDiamondIsWalledInEnds) {
 // so one hinted move is all a walk can ask of every deal.
 TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
     game_test::expect_hint_walks_end("diamond-mine", "diamond-hint-move", 0);
+}
+
+// Deal 202 ended Lost by its hints at a score of 4 while four moves finished
+// a suit in its pile (score 17): the end test counted only diamonds while
+// any were out, and asked the hint, which aims above the best the deal has
+// reached. The score the rules count is the progress now.
+TEST(DiamondMine, HintPlayEndsOnlyWhereTheScoreCanRiseNoMore) {
+    game_test::expect_honest_end("diamond-mine", 202, 300, 3000, game_test::Progress::Kind::Score);
 }
 
 }  // namespace

@@ -321,4 +321,13 @@ TEST(Gypsy, FollowingTheHintsNeverGoesInCircles) {
         }
 }
 
+// Later deals whose hint play ended Lost while a short line still sent a card
+// home: 213 with 51 cards home (seven moves sent the last one home) and 206
+// (six moves to a card home). The end test asked the hint, whose moves keep
+// away from the positions the game has been in, so a deal ended where only
+// those moves led on. The verdict now reads the position alone.
+TEST(Gypsy, HintPlayOfLaterDealsLosesNoneWithALineHomeLeft) {
+    for (uint64_t seed : {213, 206}) game_test::expect_honest_end("gypsy", seed, 600, 3000);
+}
+
 }  // namespace

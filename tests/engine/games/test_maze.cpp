@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "game_search.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST(Maze, FourRunsAroundTheRingWin) {
     ASSERT_TRUE(drop(game, 5, 1, 48));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "44");
+    // Once the game is won the hint names no move (it once went on naming
+    // moves between the runs).
+    EXPECT_NE(game_test::read_hint(game.hint()).kind, game_test::HintAction::Kind::Move) << game.hint();
 }
 
 TEST(Maze, NoCardThatFitsAGapLoses) {
