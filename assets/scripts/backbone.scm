@@ -106,7 +106,7 @@
 (define (from-tail? move) (= (move-from move) tail))
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (find-move (list tail) top-one (append foundations tableau)
                                   forty-legal? any-move?)
                        (foundation-move)
@@ -114,7 +114,7 @@
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
                        (find-move (list waste) top-one tableau forty-legal? any-move?)
-                       (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?)))))
+                       (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

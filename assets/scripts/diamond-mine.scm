@@ -245,11 +245,10 @@
         ((= (caar cards) rank) covered)
         (else (diamond-under-diamond? (cdr cards) rank #t))))
 
-;; The goal, as the end test counts it: diamonds home and the cards in their
-;; final place (which reach 13 and 39 with the win). Whatever raises the
-;; score raises it: a diamond home, a suit finished in its pile.
+;; The goal, as the end test counts it: the score the rules count, diamonds
+;; home and suits finished in their piles.
 (define (goal-measure)
-  (+ (card-count foundation) (in-place-count tableau 0)))
+  (+ (card-count foundation) (* 13 (suits-sorted))))
 
 ;; Positions the end test's search may see before it gives the benefit of
 ;; the doubt: a deal whose moves all run out or go round within them, none

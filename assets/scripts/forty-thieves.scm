@@ -366,27 +366,34 @@
 
 ;; A line of moves to another card home (the rest of the one followed, when
 ;; the table is where it left off), or 'exhausted or 'unknown as the search
-;; answers; asked only once the stock can bring nothing more.
+;; answers; asked only once the stock can bring nothing more. A line found
+;; afresh is kept for the hints that follow it.
 (define (home-line-search)
   (let ((next (following-line)))
-    (if next (list next) (home-line-found))))
+    (if next
+        (list next)
+        (let ((found (home-line-found)))
+          (keep-line! (if (pair? found) found '()) (all-cards))
+          found))))
 
 ;; What the look-ahead finds from the position on the table alone:
 ;; 'exhausted without a search where no wanted card can come up at all. The
-;; end test and the hint after it ask in the same position, and the hint
-;; asks twice: the answer is remembered with the position it was for, and
-;; the line found kept for the hints that follow it.
+;; guided look bounds the moves it tries, old positions included, so where
+;; it runs out of room a breadth-first look, bounded by the positions it
+;; sees, settles the dead deals whose cards shift among a few hundred
+;; positions. The end test and the hint after it ask in the same position,
+;; and the hint asks twice: the answer is remembered with the position it
+;; was for.
 (define (home-line-found)
-  (let ((here (all-cards)))
-    (remembered 'home-line here
-                (lambda ()
-                  (let ((found (if (home-out-of-reach?)
-                                   'exhausted
-                                   (begin (start-digging!)
-                                          (search-progress-guided (forty-search)
-                                                                  'estimate dig-depth)))))
-                    (keep-line! (if (pair? found) found '()) here)
-                    found)))))
+  (remembered 'home-line (all-cards)
+              (lambda ()
+                (if (home-out-of-reach?)
+                    'exhausted
+                    (begin (start-digging!)
+                           (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
+                             (if (eq? found 'unknown)
+                                 (search-progress-line (forty-search))
+                                 found)))))))
 
 ;; The first move of a line to another card home, or #f.
 (define (line-home)
@@ -415,6 +422,18 @@
 (define (last-resort-move)
   (find-move (list waste) top-one tableau forty-legal? any-move?))
 
+;; Once the stock can bring nothing more, no hint leads back to a position
+;; the game has been in: where the look-ahead runs out of room, the rules of
+;; thumb could send a card back and forth for ever. Such a move gives way
+;; to nothing (the hint then says it sees nothing useful; the game plays
+;; on). A step of the line home the hints follow is taken as it is: the
+;; line ends with a card home.
+(define (fresh-hint-move move)
+  (if (or (not move) (forty-dealable?) (equal? move (following-line)))
+      move
+      (avoiding (iota SLOT-COUNT)
+                (lambda () (and (not (leads-back? (forty-search) move)) move)))))
+
 ;; Over: the stock can bring nothing more and no line brings a card home.
 ;; The hints say so before any rule of thumb, as the end test does.
 (define (deal-over?)
@@ -433,14 +452,14 @@
 
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (foundation-move)
                        (following-line)
                        (find-move (list waste) top-one tableau forty-legal? to-nonempty?)
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (empties-or-frees? m))))
                        (find-move tableau tableau-counts (empty-slots tableau) forty-legal? opens-up?)
-                       (useful-tableau-move)))))
+                       (useful-tableau-move))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

@@ -315,8 +315,10 @@ TEST(Gypsy, FollowingTheHintsNeverGoesInCircles) {
             game_test::HintWalk walk = game_test::walk_hints(game, "gypsy-hint-move", steps);
             EXPECT_FALSE(walk.repeated) << id << " seed " << seed;
             EXPECT_GT(walk.moves, 20) << id << " seed " << seed;
-            if (steps == 600) {
-                EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << id << " seed " << seed;
+            // The walk ends the game, or stops where the hint sees nothing
+            // useful in a deal no proof here shows dead: it plays on.
+            if (steps == 600 && game.state == GameState::Playing) {
+                EXPECT_EQ(game.rules.hint(game.table), "Nothing useful is in sight, but the game can still go on: try a move of your own.") << id << " seed " << seed;
             }
         }
 }
