@@ -380,8 +380,8 @@
 ;; 'exhausted without a search where no wanted card can come up at all. The
 ;; guided look bounds the moves it tries, old positions included, so where
 ;; it runs out of room a breadth-first look, bounded by the positions it
-;; sees, settles the dead deals whose cards shift among a few hundred
-;; positions. The end test and the hint after it ask in the same position,
+;; sees (dead-deal-cap), settles the dead deals whose cards shift among a
+;; few hundred positions. The end test and the hint after it ask in the same position,
 ;; and the hint asks twice: the answer is remembered with the position it
 ;; was for.
 (define (home-line-found)
@@ -392,8 +392,13 @@
                     (begin (start-digging!)
                            (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
                              (if (eq? found 'unknown)
-                                 (search-progress-line (forty-search))
+                                 (search-progress-line (forty-search) 'cap dead-deal-cap)
                                  found)))))))
+
+;; The most positions the breadth-first look of home-line-found may see:
+;; enough for the dead deals seen in hint play (216 positions), and within
+;; the time of a move.
+(define dead-deal-cap 250)
 
 ;; The first move of a line to another card home, or #f.
 (define (line-home)
