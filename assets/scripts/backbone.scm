@@ -66,23 +66,6 @@
   (find-move (append (reserve-sources) tableau (list waste)) top-one foundations
              forty-legal? any-move?))
 
-;; A reserve card may go onto a rib or into an empty one: always useful.
-(define (reserve-move)
-  (find-move (reserve-sources) top-one tableau forty-legal? any-move?))
-
-(define (game-over)
-  (and (not (game-won?))
-       (or (foundation-move)
-           (forty-dealable?)
-           (stock-done-playable?))
-       #t))
-
-;; Where the look-ahead runs out of room, a backbone card that can move
-;; keeps the game going too.
-(define (useful-tableau-move)
-  (or (reserve-move)
-      (find-move tableau tableau-counts tableau forty-legal? useful-tableau-move?)))
-
 ;; The look-ahead plays the backbone's cards too: home, onto a rib that
 ;; takes them or into one empty rib; the columns and the tail tell its
 ;; positions apart as well.
@@ -123,7 +106,7 @@
 (define (from-tail? move) (= (move-from move) tail))
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (find-move (list tail) top-one (append foundations tableau)
                                   forty-legal? any-move?)
                        (foundation-move)
@@ -131,7 +114,7 @@
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
                        (find-move (list waste) top-one tableau forty-legal? any-move?)
-                       (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?)))))
+                       (find-move (reserve-sources) top-one tableau forty-legal? to-nonempty?))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))
@@ -144,7 +127,6 @@
   (if (member slot foundations) "an empty foundation" "an empty rib"))
 
 (set-lambda! 'button-double-clicked button-double-clicked)
-(set-lambda! 'game-over game-over)
 (set-lambda! 'hint hint)
 (set-lambda! 'get-options get-options)
 (set-lambda! 'apply-options apply-options)

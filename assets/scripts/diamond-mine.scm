@@ -103,15 +103,13 @@
        (= (suits-sorted) 3)))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or nothing left can bring the goal closer.
-;; While diamonds are out, that is a diamond home: turning a card up or
-;; laying one in its final place helps only if a diamond can follow, and a
-;; line that turns up the next diamond brings it home. Once all are home, it
-;; is a card laid in its final place (see goal-in-reach?).
+;; #f ends the game: it is won, or nothing left can bring the goal closer:
+;; no line of moves brings a diamond home or lays a card in its final place
+;; (see goal-in-reach?). Turning a card up helps only if one of these can
+;; follow, and the search turns it to see.
 (define (game-over)
   (and (not (game-won?))
-       (or (home-move-now)                   ; settled without a search
-           (diamond-hint-move))
+       (goal-in-reach?)
        #t))
 
 (define (get-options) '())
@@ -203,8 +201,8 @@
         moves)))
 
 ;; For the first diamond: the one whose successor is easiest to reach, and
-;; never one whose successor lies under another diamond, which would end the
-;; game at once (see diamond-walled?).
+;; never one whose successor lies under another diamond: neither could ever
+;; move again, and no other diamond could follow (see diamond-walled?).
 (define (best-first-diamond homes best best-depth)
   (if (null? homes)
       best
@@ -231,17 +229,10 @@
 
 ;;; The end -------------------------------------------------------------------
 
-;; Is the diamond the foundation takes next buried under another diamond,
-;; face up or not? Only the foundation takes a diamond, and it takes the one
-;; on top only after the buried one: neither can ever move again. The deal
-;; knows its face-down cards, and what it proves with them a search through
-;; the moves would prove too, at far greater cost.
-(define (next-diamond-walled?)
-  (let ((top (top-card foundation)))
-    (and top (diamond-walled? (rank-up (get-rank top)) #f))))
-
-;; Is the diamond of rank under another diamond, not counting the top card
-;; of the pile leaving (#f: none), which goes home first?
+;; Is the diamond of rank under another diamond, face up or not, not
+;; counting the top card of the pile leaving (#f: none), which goes home
+;; first? Only the foundation takes a diamond, and it takes the one on top
+;; only after the buried one.
 (define (diamond-walled? rank leaving)
   (any (lambda (pile)
          (let ((cards (get-cards pile)))
@@ -254,16 +245,10 @@
         ((= (caar cards) rank) covered)
         (else (diamond-under-diamond? (cdr cards) rank #t))))
 
-;; The goal, as the end test counts it: diamonds home, and once all are home
-;; the cards in their final place (which reach 39 with the win).
+;; The goal, as the end test counts it: the score the rules count, diamonds
+;; home and suits finished in their piles.
 (define (goal-measure)
-  (let ((home (card-count foundation)))
-    (if (< home 13) home (+ home (in-place-count tableau 0)))))
-
-(define (in-place-count piles n)
-  (if (null? piles)
-      n
-      (in-place-count (cdr piles) (+ n (max 0 (pile-progress (get-cards (car piles))))))))
+  (+ (card-count foundation) (* 13 (suits-sorted))))
 
 ;; Positions the end test's search may see before it gives the benefit of
 ;; the doubt: a deal whose moves all run out or go round within them, none
@@ -271,12 +256,14 @@
 (define end-test-cap 100)
 
 ;; May a line of moves still bring the goal closer? True too when the
-;; search runs out of room before it can tell.
+;; search runs out of room before it can tell. Asked by the end test and by
+;; the hint after it in the same position: the answer is kept with it.
 (define (goal-in-reach?)
   (or (home-move-now)
-      (and (not (next-diamond-walled?))
-           (not (eq? (search-progress (diamond-searcher) 'measure goal-measure 'cap end-test-cap)
-                     'exhausted)))))
+      (remembered 'diamond-goal (position-code (table-position) (memo-slots))
+                  (lambda ()
+                    (not (eq? (search-progress (diamond-searcher) 'measure goal-measure 'cap end-test-cap)
+                              'exhausted))))))
 
 ;;; Searching ahead -----------------------------------------------------------
 
@@ -380,11 +367,11 @@
 
 (define (hint)
   (let ((move (diamond-hint-move)))
-    (if move
-        (hint-for-move move diamond-slot-name)
-        (hint-text (if (< (card-count foundation) 13)
-                       "No more diamonds can come home. Undo some moves or start a new game."
-                       "The suits can no longer be sorted. Undo some moves or start a new game.")))))
+    (cond (move (hint-for-move move diamond-slot-name))
+          ((not (game-ended?)) (no-move-hint))
+          (else (hint-text (if (< (card-count foundation) 13)
+                               "No more diamonds can come home. Undo some moves or start a new game."
+                               "The suits can no longer be sorted. Undo some moves or start a new game."))))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

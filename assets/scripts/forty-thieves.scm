@@ -146,14 +146,11 @@
 
 ;; With the stock done, the look-ahead settles it: a deal where no line of
 ;; moves brings a card home is over, however long its cards could still
-;; shift between piles. Only where the look-ahead runs out of room before
-;; it can tell do single moves that look useful keep the game going.
+;; shift between piles. Where the look-ahead runs out of room before it can
+;; tell, the game goes on. The position alone counts: not a line the hint
+;; follows, nor the positions the game has been in.
 (define (stock-done-playable?)
-  (let ((found (home-line-search)))
-    (or (pair? found)
-        (and (eq? found 'unknown)
-             (or (useful-tableau-move) (stock-card-playable?))
-             #t))))
+  (not (eq? (home-line-found) 'exhausted)))
 
 (define (get-options) '())
 (define (apply-options options) #t)
@@ -193,14 +190,6 @@
 
 (define (useful-tableau-move)
   (find-move tableau tableau-counts tableau forty-legal? useful-tableau-move?))
-
-;; The cards that would come to the top of the waste if the player only
-;; dealt from now on, through this pass and the next one when there is one.
-(define (reachable-stock-cards)
-  (cards-dealt-up stock waste (deal-size) (redeal-allowed?)))
-
-(define (stock-card-playable?)
-  (some-card-plays? (reachable-stock-cards) home-for tableau-fits? tableau))
 
 ;;; Looking ahead ---------------------------------------------------------------
 ;;;
@@ -346,62 +335,15 @@
 
 (define (card-number card) (+ (* 4 (get-rank card)) (get-suit card)))
 
-;; Can no card the foundations want ever come up? A cheap proof that a deal
-;; is dead where its lines are too many for the look-ahead to see them all.
-;; It plays a looser game: the top cards of a pile down to any card of its
-;; top group (group-holds?) leave together when that card has somewhere to
-;; go: a card one rank up that takes it (tableau-builds?) and has ever lain
-;; on top of a tableau pile or left its own, or a tableau pile that has ever
-;; been cleared. Cards that leave are forgotten but for the places they
-;; offer; the card under them comes up. Whatever the game allows, the looser
-;; game allows too, so where no wanted card comes up or leaves in it, no line
-;; of the game brings a card home. Only the top card of the other piles
-;; (side-piles: the waste, a reserve) moves, and nothing goes onto them.
+;; Can no card the foundations want ever come up? The library's relaxed
+;; proof (out-of-reach-relaxed?), with the moves of these games: a group
+;; holds by group-holds?, a card goes on another by tableau-builds?, into an
+;; empty pile by empty-tableau-accepts?; only the top card of the other
+;; piles (side-piles: the waste, a reserve) moves.
 (define (home-out-of-reach?)
-  (let ((wanted (wanted-now))
-        (offered (make-vector 15 '()))
-        (space #f)
-        (found #f)
-        (changed #f))
-    (define (offer! card)
-      (let ((rank (get-rank card)))
-        (vector-set! offered rank (cons card (vector-ref offered rank)))))
-    (define (goes? card)
-      (or (and space (empty-tableau-accepts? card))
-          (any (lambda (onto) (tableau-builds? card onto)) (vector-ref offered (+ (get-rank card) 1)))))
-    (define (want! card) (if (vector-ref wanted (card-number card)) (set! found #t)))
-    ;; The cards left on a pile once its top card has come up.
-    (define (up! in-tableau? cards)
-      (cond ((pair? cards)
-             (want! (car cards))
-             (if in-tableau? (offer! (car cards))))
-            (in-tableau? (set! space #t)))
-      cards)
-    ;; How many top cards of a pile may leave at once: down to the lowest
-    ;; card of its top group that has somewhere to go; 0 when none has.
-    (define (leaving in-tableau? cards)
-      (let loop ((left cards) (n 1) (most 0))
-        (if (null? left)
-            most
-            (let ((most (if (goes? (car left)) n most)))
-              (if (and in-tableau? (pair? (cdr left)) (group-holds? (car left) (cadr left)))
-                  (loop (cdr left) (+ n 1) most)
-                  most)))))
-    (define (dig in-tableau? cards)
-      (let ((n (if found 0 (leaving in-tableau? cards))))
-        (if (= n 0)
-            cards
-            (let ((rest (list-tail cards n)))
-              (for-each (lambda (card) (want! card) (offer! card)) (list-head cards n))
-              (set! changed #t)
-              (dig in-tableau? (up! in-tableau? rest))))))
-    (let loop ((piles (append (map (lambda (p) (cons #t (up! #t (get-cards p)))) tableau)
-                              (map (lambda (p) (cons #f (up! #f (get-cards p)))) (side-piles)))))
-      (set! changed #f)
-      (let ((piles (map (lambda (pile) (cons (car pile) (dig (car pile) (cdr pile)))) piles)))
-        (cond (found #f)
-              (changed (loop piles))
-              (else #t))))))
+  (let ((wanted (wanted-now)))
+    (out-of-reach-relaxed? tableau (side-piles) (lambda (card) (vector-ref wanted (card-number card)))
+                           tableau-builds? group-holds? empty-tableau-accepts? '())))
 
 ;; The piles other than the tableau whose top card may go onto it.
 (define (side-piles) (list waste))
@@ -424,24 +366,39 @@
 
 ;; A line of moves to another card home (the rest of the one followed, when
 ;; the table is where it left off), or 'exhausted or 'unknown as the search
-;; answers; asked only once the stock can bring nothing more. 'exhausted
-;; without a search where no wanted card can come up at all. The end test
-;; and the hint after it ask in the same position, and the hint asks twice:
-;; the answer is remembered with the position it was for.
+;; answers; asked only once the stock can bring nothing more. A line found
+;; afresh is kept for the hints that follow it.
 (define (home-line-search)
   (let ((next (following-line)))
     (if next
         (list next)
-        (let ((here (all-cards)))
-          (remembered 'home-line here
-                      (lambda ()
-                        (let ((found (if (home-out-of-reach?)
-                                         'exhausted
-                                         (begin (start-digging!)
-                                                (search-progress-guided (forty-search)
-                                                                        'estimate dig-depth)))))
-                          (keep-line! (if (pair? found) found '()) here)
-                          found)))))))
+        (let ((found (home-line-found)))
+          (keep-line! (if (pair? found) found '()) (all-cards))
+          found))))
+
+;; What the look-ahead finds from the position on the table alone:
+;; 'exhausted without a search where no wanted card can come up at all. The
+;; guided look bounds the moves it tries, old positions included, so where
+;; it runs out of room a breadth-first look, bounded by the positions it
+;; sees (dead-deal-cap), settles the dead deals whose cards shift among a
+;; few hundred positions. The end test and the hint after it ask in the same position,
+;; and the hint asks twice: the answer is remembered with the position it
+;; was for.
+(define (home-line-found)
+  (remembered 'home-line (all-cards)
+              (lambda ()
+                (if (home-out-of-reach?)
+                    'exhausted
+                    (begin (start-digging!)
+                           (let ((found (search-progress-guided (forty-search) 'estimate dig-depth)))
+                             (if (eq? found 'unknown)
+                                 (search-progress-line (forty-search) 'cap dead-deal-cap)
+                                 found)))))))
+
+;; The most positions the breadth-first look of home-line-found may see:
+;; enough for the dead deals seen in hint play (216 positions), and within
+;; the time of a move.
+(define dead-deal-cap 250)
 
 ;; The first move of a line to another card home, or #f.
 (define (line-home)
@@ -470,6 +427,18 @@
 (define (last-resort-move)
   (find-move (list waste) top-one tableau forty-legal? any-move?))
 
+;; Once the stock can bring nothing more, no hint leads back to a position
+;; the game has been in: where the look-ahead runs out of room, the rules of
+;; thumb could send a card back and forth for ever. Such a move gives way
+;; to nothing (the hint then says it sees nothing useful; the game plays
+;; on). A step of the line home the hints follow is taken as it is: the
+;; line ends with a card home.
+(define (fresh-hint-move move)
+  (if (or (not move) (forty-dealable?) (equal? move (following-line)))
+      move
+      (avoiding (iota SLOT-COUNT)
+                (lambda () (and (not (leads-back? (forty-search) move)) move)))))
+
 ;; Over: the stock can bring nothing more and no line brings a card home.
 ;; The hints say so before any rule of thumb, as the end test does.
 (define (deal-over?)
@@ -488,14 +457,14 @@
 
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (foundation-move)
                        (following-line)
                        (find-move (list waste) top-one tableau forty-legal? to-nonempty?)
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (empties-or-frees? m))))
                        (find-move tableau tableau-counts (empty-slots tableau) forty-legal? opens-up?)
-                       (useful-tableau-move)))))
+                       (useful-tableau-move))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

@@ -127,16 +127,15 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock is out and no line of moves
-;; puts another card on a foundation. A card that can go home at once to a
-;; position the game has not been in settles it; else the game goes on
-;; while a line home may be left and the hint names a move. The hint never
-;; leads back to a position the game has been in, so where every move it
-;; would give does, the game ends rather than going round.
+;; puts another card on a foundation: the end test's search sees every
+;; position play can reach from here, none with more cards home. Where it
+;; runs out of room first, the game goes on. Only the position and the stock
+;; count, never the positions the game has been in nor what the hint keeps.
 (define (game-over)
   (and (not (game-won?))
        (or (gypsy-can-deal?)
-           (fresh-home-move)
-           (and (not (eq? (home-search) 'exhausted)) (gypsy-hint-move)))
+           (home-move-now)
+           (not (home-out-of-reach?)))
        #t))
 
 (define (get-options) '())
@@ -191,6 +190,26 @@
 (define (gypsy-search)
   (searcher 'slots (search-slots) 'moves search-moves 'play search-play! 'measure home-count
             'cap search-cap))
+
+;; A move that sends a card home now, or #f.
+(define (home-move-now)
+  (find (lambda (move) (member (move-to move) foundations)) (search-moves)))
+
+;; Can no card go home again? The library's relaxed game (runs held by
+;; joins?, any card into an empty pile, the foundation cards offered where
+;; they may come back) shows that no card a foundation wants can come up;
+;; else the end test's search sees every position play can reach and none
+;; puts a card home.
+(define (home-out-of-reach?)
+  (or (out-of-reach-relaxed? tableau (if waste (list waste) '()) (wanted-now?) joins? joins?
+                             (lambda (card) #t)
+                             (if (returns-allowed?) (append-map get-cards foundations) '()))
+      (eq? (home-search) 'exhausted)))
+
+;; Does some foundation take card (by suit and rank, face up or not) now?
+(define (wanted-now?)
+  (let ((wanted (read-wanted (map length (map get-cards foundations)))))
+    (lambda (card) (vector-ref wanted (home-index card (get-rank card))))))
 
 ;; A move that sends a card home now to a position the game has not been
 ;; in, or #f.

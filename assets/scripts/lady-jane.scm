@@ -42,7 +42,7 @@
     (and onto (group-holds? (last (move-cards move)) onto))))
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (foundation-move)
                        (following-line)
                        (find-move tableau tableau-counts tableau forty-legal?
@@ -50,7 +50,7 @@
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
                        (find-move (list waste) top-one tableau forty-legal? any-move?)
-                       (useful-tableau-move)))))
+                       (useful-tableau-move))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

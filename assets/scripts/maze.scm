@@ -131,20 +131,18 @@
 (define (winning-game) (= (link-count) 44))
 
 ;; #f ends the game: it is won, or no line of moves can link another card
-;; to its successor (with no move left at all as the plainest case), or
-;; every move leads back to a position the game has been in: play that only
-;; goes round is over, and the hint, which never leads back, has no move
-;; left to offer there.
+;; to its successor (with no move left at all as the plainest case): the
+;; search sees every position play can reach and none has more links. Where
+;; it runs out of room first, the game goes on, whatever positions the game
+;; has been in.
 (define (game-over)
   (and (not (winning-game))
        (pair? (all-moves))
-       (not (cornered?))
        (progress-possible? (maze-searcher))
        #t))
 
-;; Does every move lead back to a position the game has been in?
-(define (cornered?) (moves-lead-back? (search-moves)))
-
+;; Does every move lead back to a position the game has been in? The hint
+;; keeps out of such corners (see turned-away); the game does not end there.
 (define (moves-lead-back? moves) (every leads-back-here? moves))
 
 (define (leads-back-here? move)
@@ -180,7 +178,7 @@
 ;;; again without losing a link. Beyond the searches' sight it moves on to a
 ;;; position the game has not been in (its undo history holds every one it
 ;;; has been in); no hint leads back to one, and where every move would, the
-;;; game is over.
+;;; hint says it sees nothing useful while the game plays on.
 
 ;; The most positions the end test's search, and the hint's search for
 ;; longer runs, may see; the hint looks further for a link.
@@ -338,9 +336,9 @@
 ;; link, leading back or not); else the move to a position this game has
 ;; not been in that is best by the finer measure. No hint leads back to a
 ;; position the game has been in, so the hints never go round: where every
-;; move would, the game is over (see game-over). While another move is left,
-;; no hint leads into a corner or a pocket (see turned-away and pocket?),
-;; where the game would soon be over.
+;; move would, the hint has nothing fresh to offer. While another move is
+;; left, no hint leads into a corner or a pocket (see turned-away and
+;; pocket?), where the hints would soon run out of fresh moves.
 (define (hint-move-pair)
   (let* ((pockets (make-hash-table))
          (away (turned-away pockets))
@@ -380,8 +378,8 @@
 ;; What the hint keeps away from: the positions the game has been in;
 ;; corners, positions in play whose every move leads back to one of those
 ;; (the table's position counts, as the game will have been in it); and the
-;; pockets found so far in this hint. In a corner the game ends, though a
-;; move beside it may go on; a move beside it is taken instead. Each
+;; pockets found so far in this hint. In a corner the hint would have
+;; nothing fresh to offer; a move beside it is taken instead. Each
 ;; position is judged once per hint, as its searches meet the same first
 ;; moves again.
 (define (turned-away pockets)
@@ -406,7 +404,7 @@
 ;; A pocket: a position not won from which only a few positions the game
 ;; has not been in can be reached (pocket-cap at most, however deep), none
 ;; of them won. Going in, the hints would be cornered within a few moves and
-;; the game would end; they take another way while there is one (the best
+;; have nothing fresh to offer; they take another way while there is one (the best
 ;; by the finer measure, as the searches' lines led in). Only the move a
 ;; hint chooses is looked at this way: most are no pocket, and their search
 ;; stops at the cap.
@@ -436,10 +434,7 @@
 (define (hint)
   (let ((found (hint-move-pair)))
     (cond ((pair? found) (hint-move (card-name (moved-card found)) (gap-name found)))
-          ((cornered?)
-           (hint-text "Every move leads back to a position the game has been in. Undo some moves or start a new game."))
-          ((eq? found 'exhausted) (no-move-hint))
-          (else (hint-text "No move in sight adds a link. Undo some moves or start a new game.")))))
+          (else (no-move-hint)))))
 
 (set-features droppable-feature)
 (set-lambda new-game button-pressed button-released button-clicked

@@ -114,13 +114,17 @@
 (define (game-won?) (all-cards-on? foundations 52))
 (define (winning-game) (game-won?))
 
-;; #f ends the game: it is won, or the stock is out and no line of moves can
-;; finish another suit.
+;; #f ends the game: it is won, or the stock is out and only pointless
+;; moves are left: the search sees every position the useful moves reach,
+;; and none raises the score (every useful move onto a card joins a pair,
+;; so this is where no card can join another any more, and only king
+;; groups could shuttle between empty piles). Where the search runs out of
+;; room first, the game goes on.
 (define (game-over)
   (and (not (game-won?))
        (or (scorpion-dealable?)
            (and (pair? (search-moves))
-                (progress-possible? (scorpion-search))))
+                (progress-possible? (scorpion-search) 'measure scorpion-score)))
        #t))
 
 (define (get-options) '())
@@ -254,8 +258,10 @@
                     (pick (lambda (c) (not (to-space? c)))))))
     (and found (cand-move found))))
 
+;; Once the game is over no move is named, though a king could still
+;; shuttle between empty piles.
 (define (hint)
-  (let ((move (scorpion-hint-move)))
+  (let ((move (and (not (game-ended?)) (scorpion-hint-move))))
     (cond (move (hint-for-move move scorpion-slot-name))
           ((scorpion-dealable?) (hint-text "Deal the three stock cards onto the first three piles."))
           (else (no-move-hint)))))

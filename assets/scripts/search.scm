@@ -15,6 +15,7 @@
 ;;;   seen-position? avoiding without-avoiding way-out remembered remembered-line
 ;;;   climb-move
 ;;;   kept-line keep-line! following-line fresh-following-line all-cards
+;;;   out-of-reach-relaxed?
 ;;;   search-avoid (host) with-search-avoid (host)
 ;;;   cells-and-piles cells-and-piles-outlook cells-and-piles-dead?
 ;;;   search-single-cards (host)
@@ -405,3 +406,66 @@
 ;; Is the game over, though not won? Only where no card can ever go home
 ;; again.
 (define (cells-and-piles-dead? game) (eq? (cells-and-piles-outlook game) 'exhausted))
+
+;;; A relaxed proof that no card can come home ---------------------------------
+
+;; Can no card a foundation wants now ever come up? A cheap proof that a deal
+;; is dead where its lines are too many for a search to see them all. It
+;; plays a looser game on the tableau piles piles: the top cards of a pile
+;; down to any card of its top group (holds? card the-card-under-it) leave
+;; together when that card has somewhere to go: a card one rank up that
+;; takes it (builds? card onto) and has ever lain on top of a tableau pile,
+;; left its own, or is among offers (cards that may come onto the tableau
+;; from elsewhere, as foundation cards that may be taken back), or a tableau
+;; pile that has ever been empty, when (space-takes? card). Cards that leave
+;; are forgotten but for the places they offer; the card under them comes
+;; up, face down or not. Only the top card of the side piles sides (a waste,
+;; a reserve) moves, and nothing goes onto them. Whatever the game allows,
+;; the looser game allows too, so where no card that (wanted? card) comes up
+;; or leaves in it, no line of the game brings another card home: the first
+;; card home beyond those there now is one some foundation wants now.
+(define (out-of-reach-relaxed? piles sides wanted? builds? holds? space-takes? offers)
+  (let ((offered (make-vector 15 '()))
+        (space #f)
+        (found #f)
+        (changed #f))
+    (define (offer! card)
+      (let ((rank (get-rank card)))
+        (vector-set! offered rank (cons card (vector-ref offered rank)))))
+    (define (goes? card)
+      (or (and space (space-takes? card))
+          (any (lambda (onto) (builds? card onto)) (vector-ref offered (+ (get-rank card) 1)))))
+    (define (want! card) (if (wanted? card) (set! found #t)))
+    ;; The cards left on a pile once its top card has come up.
+    (define (up! in-tableau? cards)
+      (cond ((pair? cards)
+             (want! (car cards))
+             (if in-tableau? (offer! (car cards))))
+            (in-tableau? (set! space #t)))
+      cards)
+    ;; How many top cards of a pile may leave at once: down to the lowest
+    ;; card of its top group that has somewhere to go; 0 when none has.
+    (define (leaving in-tableau? cards)
+      (let loop ((left cards) (n 1) (most 0))
+        (if (null? left)
+            most
+            (let ((most (if (goes? (car left)) n most)))
+              (if (and in-tableau? (pair? (cdr left)) (holds? (car left) (cadr left)))
+                  (loop (cdr left) (+ n 1) most)
+                  most)))))
+    (define (dig in-tableau? cards)
+      (let ((n (if found 0 (leaving in-tableau? cards))))
+        (if (= n 0)
+            cards
+            (let ((rest (list-tail cards n)))
+              (for-each (lambda (card) (want! card) (offer! card)) (list-head cards n))
+              (set! changed #t)
+              (dig in-tableau? (up! in-tableau? rest))))))
+    (for-each offer! offers)
+    (let loop ((piles (append (map (lambda (p) (cons #t (up! #t (get-cards p)))) piles)
+                              (map (lambda (p) (cons #f (up! #f (get-cards p)))) sides))))
+      (set! changed #f)
+      (let ((piles (map (lambda (pile) (cons (car pile) (dig (car pile) (cdr pile)))) piles)))
+        (cond (found #f)
+              (changed (loop piles))
+              (else #t))))))

@@ -151,11 +151,13 @@
 (define (winning-game) (game-won?))
 
 ;; #f ends the game: it is won, or the stock can no longer be dealt and no
-;; line of moves finishes another run. A card left to turn up is no reason
-;; to play on by itself: the search turns it and sees whether it helps.
+;; line of moves finishes another run: the search sees every position play
+;; can reach, none with another run home. A card left to turn up is no
+;; reason to play on by itself: the search turns it and sees whether it
+;; helps. Where the search runs out of room first, the game goes on.
 (define (game-over)
   (and (not (game-won?))
-       (or (stock-usable?) (home-move) (searched-move))
+       (or (stock-usable?) (home-move) (not (eq? (run-search) 'exhausted)))
        #t))
 
 (define (get-options)
@@ -342,26 +344,32 @@
   (let ((found (find good? (spider-candidates))))
     (and found (cand-move found))))
 
-;; The move the hint names once the stock is of no more use; the game is
-;; still in play then (see game-over), so the search finds one where no
-;; sure move is left.
+;; The move the hint names once the stock is of no more use: a sure move,
+;; else what the searches find.
 (define (endgame-move) (or (sure-move) (searched-move)))
 
-;; The first step of a shortest line to another run home; #f when no line
-;; finishes a run; where the search runs out of room first, a step that raises
-;; the finer measure (a single move that does, or climb-move's line, which
-;; looks less far), and #f when none is in sight either: then no move the
-;; player could be shown gets anywhere, and the game ends. The end test asks
-;; it and the hint after it asks the same of the same position: the last
-;; answer is kept with the position it was for (told apart by place, as the
-;; move names the piles).
+;; The first step of a shortest line to another run home, 'exhausted when
+;; no line finishes a run, 'unknown when the search runs out of room first.
+;; The end test asks it and the hint after it asks the same of the same
+;; position: the last answer is kept with the position it was for (told
+;; apart by place, as the move names the piles).
+(define (run-search)
+  (remembered 'spider-run-search (position-code (table-position) (append tableau foundations))
+              (lambda () (search-progress (spider-search)))))
+
+;; The move the hint names once the stock is of no more use: the first step
+;; of run-search's line; where the search runs out of room first, a step
+;; that raises the finer measure (a single move that does, or climb-move's
+;; line, which looks less far); #f when no line finishes a run, or none of
+;; these is in sight (the game then plays on, and the hint says it sees
+;; nothing useful).
 (define (searched-move)
-  (remembered 'spider-searched-move (position-code (table-position) (append tableau foundations))
-              (lambda ()
-                (let ((found (search-progress (spider-search))))
-                  (cond ((pair? found) found)
-                        ((eq? found 'exhausted) #f)
-                        (else (or (rising-move)
+  (let ((found (run-search)))
+    (cond ((pair? found) found)
+          ((eq? found 'exhausted) #f)
+          (else (remembered 'spider-climb (position-code (table-position) (append tableau foundations))
+                            (lambda ()
+                              (or (rising-move)
                                   (climb-move (spider-search) 'measure spider-measure
                                               'cap climb-cap))))))))
 

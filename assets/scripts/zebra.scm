@@ -76,12 +76,12 @@
 (define (apply-options options) (set! move-runs (option-value options "Move runs")))
 
 (define (hint)
-  (let ((move (and (not (deal-over?))
+  (let ((move (fresh-hint-move (and (not (deal-over?))
                    (or (foundation-move)
                        (find-move tableau tableau-counts tableau forty-legal?
                                   (lambda (m) (and (to-nonempty? m) (null? (rest-after m)))))
                        (find-move (list waste) top-one tableau forty-legal? any-move?)
-                       (find-move tableau tableau-counts tableau forty-legal? frees-home-card?)))))
+                       (find-move tableau tableau-counts tableau forty-legal? frees-home-card?))))))
     (if move
         (hint-for-move move forty-slot-name)
         (deal-hint))))

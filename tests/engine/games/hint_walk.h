@@ -72,7 +72,9 @@ inline HintWalk walk_hints(Game& game, const char* proc, int max_steps = 600) {
 
 // Walks the hints of a few deals of `game_id` from the deal: no position
 // comes round twice, more than `min_moves` moves are hinted, and the walk
-// ends the game. The checked build, many times slower, walks part of one.
+// ends the game, or stops where the hint sees nothing useful in a deal that
+// no proof here shows dead (it plays on). The checked build, many times
+// slower, walks part of one.
 inline void expect_hint_walks_end(std::string_view game_id, const char* proc, int min_moves) {
 #ifdef VORNELLE_SANITIZE
     const uint64_t seeds[] = {1};
@@ -87,7 +89,9 @@ inline void expect_hint_walks_end(std::string_view game_id, const char* proc, in
         EXPECT_FALSE(walk.repeated) << game_id << " seed " << seed;
         EXPECT_GT(walk.moves, min_moves) << game_id << " seed " << seed;
 #ifndef VORNELLE_SANITIZE
-        EXPECT_NE(game.state, GameState::Playing) << game_id << " seed " << seed;
+        if (game.state == GameState::Playing) {
+            EXPECT_EQ(game.rules.hint(game.table), "Nothing useful is in sight, but the game can still go on: try a move of your own.") << game_id << " seed " << seed;
+        }
 #endif
     }
 }

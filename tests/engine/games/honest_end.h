@@ -37,12 +37,18 @@ inline std::string seen_key(Game& game) {
 
 // Follows the hints of deal `seed` of `id` (any hint the property tests can
 // read) for at most max_steps and checks its end; `cap` bounds the search
-// that looks for a line from a loss.
-inline void expect_honest_end(std::string_view id, uint64_t seed, int max_steps, size_t cap = 300) {
+// that looks for a line from a loss. A hint that sees nothing useful in a
+// game still in play ends the walk there too: the game plays on, which is
+// no false loss. By Progress::Kind::Score, progress is the score the rules
+// count, and a loss may leave cards to turn that raise nothing.
+inline void expect_honest_end(std::string_view id, uint64_t seed, int max_steps, size_t cap = 300,
+                              Progress::Kind by = Progress::Kind::CardsOn) {
     Game game = open(id, seed);
     run_delayed(game);
     Progress progress;
+    progress.kind = by;
     progress.bind(game);
+    const bool by_score = by == Progress::Kind::Score;
     const std::vector<std::string> types = pile_types(game);
     std::set<std::string> seen;
     std::string hint;
@@ -57,6 +63,7 @@ inline void expect_honest_end(std::string_view id, uint64_t seed, int max_steps,
             game.test_end_of_game();
             break;
         }
+        if (h.kind == HintAction::Kind::Nothing) return;
         const std::vector<Action> actions = hint_actions(game, h);
         ASSERT_FALSE(actions.empty()) << id << " seed " << seed << " step " << step << ": " << hint;
         apply(game, actions.front());
@@ -70,7 +77,7 @@ inline void expect_honest_end(std::string_view id, uint64_t seed, int max_steps,
     const long home = progress.measure(game.table);
     const long hidden = hidden_cards(game.table, types);
     const SearchResult found = search(game, cap, [&](const Table& t, GameState s) {
-        return s == GameState::Won || progress.measure(t) > home || hidden_cards(t, types) < hidden;
+        return s == GameState::Won || progress.measure(t) > home || (!by_score && hidden_cards(t, types) < hidden);
     });
     EXPECT_NE(found.answer, Answer::Yes) << id << " seed " << seed << " ended Lost, yet "
                                          << describe(found.path, game.table) << " gets further\n"

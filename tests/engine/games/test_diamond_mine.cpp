@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "games/hint_walk.h"
+#include "games/honest_end.h"
 
 namespace {
 
@@ -147,8 +148,10 @@ TEST(DiamondMine, Hints) {
          "No more diamonds can come home. Undo some moves or start a new game."},
         {"the next diamond face down under a later one", {{0, "9D"}, {1, "#10D QD"}, {2, "9C"}, {3, "#JD 8H"}},
          "No more diamonds can come home. Undo some moves or start a new game."},
+        // Dead too, but the clubs can be split among the empty piles in more
+        // ways than the search sees, and no proof here reaches it: it plays on.
         {"the diamonds home, a suit missing", {{0, run_of('D')}, {1, run_of('C')}, {2, "KH"}},
-         "The suits can no longer be sorted. Undo some moves or start a new game."},
+         "Nothing useful is in sight, but the game can still go on: try a move of your own."},
     };
     for (const Case& c : cases) {
         clear(game);
@@ -223,6 +226,14 @@ TEST(DiamondMine, ADealWhoseNextDiamondIsWalledInEnds) {
 // so one hinted move is all a walk can ask of every deal.
 TEST(DiamondMine, FollowingTheHintsNeverGoesInCircles) {
     game_test::expect_hint_walks_end("diamond-mine", "diamond-hint-move", 0);
+}
+
+// Deal 202 ended Lost by its hints at a score of 4 while four moves finished
+// a suit in its pile (score 17): the end test counted only diamonds while
+// any were out, and asked the hint, which aims above the best the deal has
+// reached. The score the rules count is the progress now.
+TEST(DiamondMine, HintPlayEndsOnlyWhereTheScoreCanRiseNoMore) {
+    game_test::expect_honest_end("diamond-mine", 202, 300, 3000, game_test::Progress::Kind::Score);
 }
 
 }  // namespace

@@ -324,10 +324,21 @@ TEST(Gypsy, FollowingTheHintsNeverGoesInCircles) {
             game_test::HintWalk walk = game_test::walk_hints(game, "gypsy-hint-move", steps);
             EXPECT_FALSE(walk.repeated) << id << " seed " << seed;
             EXPECT_GT(walk.moves, 20) << id << " seed " << seed;
-            if (steps == 600) {
-                EXPECT_TRUE(game.state == GameState::Won || game.state == GameState::Lost) << id << " seed " << seed;
+            // The walk ends the game, or stops where the hint sees nothing
+            // useful in a deal no proof here shows dead: it plays on.
+            if (steps == 600 && game.state == GameState::Playing) {
+                EXPECT_EQ(game.rules.hint(game.table), "Nothing useful is in sight, but the game can still go on: try a move of your own.") << id << " seed " << seed;
             }
         }
+}
+
+// Later deals whose hint play ended Lost while a short line still sent a card
+// home: 213 with 51 cards home (seven moves sent the last one home) and 206
+// (six moves to a card home). The end test asked the hint, whose moves keep
+// away from the positions the game has been in, so a deal ended where only
+// those moves led on. The verdict now reads the position alone.
+TEST(Gypsy, HintPlayOfLaterDealsLosesNoneWithALineHomeLeft) {
+    for (uint64_t seed : {213, 206}) game_test::expect_honest_end("gypsy", seed, 600, 3000);
 }
 
 }  // namespace

@@ -203,5 +203,11 @@ TEST(LadyJane, TheEndComesOnlyWhenNoLineLeadsHome) {
     }
 }
 
+// Deal 202 ended Lost by its hints while five moves still sent a card home:
+// where the look-ahead ran out of room, the end test asked whether some
+// single move looked useful, and none did. A search that runs out of room
+// proves nothing: the game plays on.
+TEST(LadyJane, HintPlayLosesNoDealWithALineHomeLeft) { game_test::expect_honest_end("lady-jane", 202, 600, 3000); }
+
 }  // namespace
 

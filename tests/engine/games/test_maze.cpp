@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "game_search.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST(Maze, FourRunsAroundTheRingWin) {
     ASSERT_TRUE(drop(game, 5, 1, 48));
     EXPECT_EQ(game.state, GameState::Won);
     EXPECT_EQ(game.table.score, "44");
+    // Once the game is won the hint names no move (it once went on naming
+    // moves between the runs).
+    EXPECT_NE(game_test::read_hint(game.hint()).kind, game_test::HintAction::Kind::Move) << game.hint();
 }
 
 TEST(Maze, NoCardThatFitsAGapLoses) {
@@ -253,9 +257,11 @@ TEST(Maze, UndoForgetsThePositionsItTakesBack) {
 // Seed 20, played by its hints, came here after 1193 moves, and every move
 // from here led back to a position it had been in: the hint took one, and
 // play went round. Here each move is made and taken back by another move
-// (not undone, so both positions stay in the game's past): once every move
-// leads back, play can only go round, and the game is over.
-TEST(Maze, TheGameEndsWhereEveryMoveLeadsBack) {
+// (not undone, so both positions stay in the game's past): the hints never
+// take a move back, and once every move leads back the hint has nothing
+// fresh to offer, while the game, whose verdict reads the position alone,
+// plays on.
+TEST(Maze, TheGamePlaysOnWhereEveryMoveLeadsBack) {
     Game game = open("maze", 20);
     const char* const ring[54] = {
         "",    "",    "2D", "3D", "4D", "5D", "6D", "",    "",     //
@@ -277,9 +283,11 @@ TEST(Maze, TheGameEndsWhereEveryMoveLeadsBack) {
         EXPECT_FALSE(slot_of(game, what) == to && hinted_gap(game, where) == from) << "the hint goes back: " << hint;
         ASSERT_TRUE(drop(game, to, 1, from)) << to << " back to " << from;
     }
-    EXPECT_EQ(game.state, GameState::Lost);
-    EXPECT_EQ(game.rules.hint(game.table),
-              "Every move leads back to a position the game has been in. Undo some moves or start a new game.");
+    // Every move leads back to a position the game has been in, but that is
+    // no loss: the verdict reads the position alone. The hint, which keeps
+    // away from those positions, has nothing fresh to offer.
+    EXPECT_EQ(game.state, GameState::Playing);
+    EXPECT_EQ(game.rules.hint(game.table), "Nothing useful is in sight, but the game can still go on: try a move of your own.");
     game.undo();  // forgets the last move: the way back to here is open again
     EXPECT_EQ(game.state, GameState::Playing);
 }

@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "games/hint_walk.h"
+#include "games/honest_end.h"
 
 namespace {
 
@@ -151,17 +152,18 @@ TEST(Scorpion, LostWhenOnlyAKingCanShuttle) {
     }
 }
 
-// With the stock dealt, moves that join cards keep the game going only while
-// some line of them can still finish a suit.
-TEST(Scorpion, EndsWhenNoSuitCanBeFinished) {
+// With the stock dealt, the game goes on while some line of moves can still
+// raise the score: a card joined to the next of its suit is such a move,
+// though the suit may lack the cards to finish. Once no card can join
+// another, only pointless moves are left and the game is over.
+TEST(Scorpion, EndsWhenTheScoreCanRiseNoMore) {
     struct Case {
         const char* what;
         std::string pile;  // on the first pile; the second holds the king to ten of hearts
-        GameState state;
     };
     const Case cases[] = {
-        {"the nine to ace of hearts finish the suit", "#2C " + run_of('H', 9, 1), GameState::Playing},
-        {"the nine joins the ten, and the suit still lacks its low cards", "#2C 9H", GameState::Lost},
+        {"the nine to ace of hearts finish the suit", "#2C " + run_of('H', 9, 1)},
+        {"the nine joins the ten, and the suit still lacks its low cards", "#2C 9H"},
     };
     for (const Case& c : cases) {
         Game game = open("scorpion", 5);
@@ -169,9 +171,16 @@ TEST(Scorpion, EndsWhenNoSuitCanBeFinished) {
         set_piles(game, {{5, c.pile}, {6, run_of('H', 13, 10)}, {7, "#3C 6S"}, {8, "#4C 8D"}});
         game.start_playing();
         game.test_end_of_game();
-        EXPECT_EQ(game.state, c.state) << c.what;
+        EXPECT_EQ(game.state, GameState::Playing) << c.what;
         EXPECT_EQ(game.rules.hint(game.table), "Move the nine of hearts onto the ten of hearts.") << c.what;
     }
+    Game game = open("scorpion", 5);
+    clear(game);
+    set_piles(game, {{5, "#2C 9H"}, {6, run_of('H', 13, 10)}, {7, "#3C 6S"}, {8, "#4C 8D"}});
+    game.start_playing();
+    ASSERT_TRUE(drop(game, 5, 1, 6));
+    EXPECT_EQ(game.state, GameState::Lost);
+    EXPECT_EQ(game.rules.hint(game.table), "No moves are left. Undo some moves or start a new game.");
 }
 
 // A king lying on the rest of its suit can only go into an empty pile, and
@@ -246,6 +255,28 @@ TEST(Scorpion, FollowingTheHintsNeverGoesInCircles) {
         EXPECT_FALSE(walk.repeated) << "seed " << seed;
         EXPECT_EQ(walk.deals, 1) << "seed " << seed;
         EXPECT_NE(game.state, GameState::Playing) << "seed " << seed;
+    }
+}
+
+// Of deals 201 to 215, 13 ended Lost by their hints while the hint still
+// named a move that joined a card to the next of its suit, raising the
+// score: the end test asked only whether a suit could still be finished.
+// Lost now means that no line of moves raises the score, and the hint then
+// names no move.
+TEST(Scorpion, HintPlayEndsOnlyWhereTheScoreCanRiseNoMore) {
+    for (uint64_t seed = 201; seed <= 215; ++seed) {
+        game_test::expect_honest_end("scorpion", seed, 300, 3000, game_test::Progress::Kind::Score);
+        Game game = open("scorpion", seed);
+        game_test::run_delayed(game);
+        for (int step = 0; step < 300 && game.state == GameState::Playing; ++step) {
+            const std::vector<game_test::Action> actions =
+                game_test::hint_actions(game, game_test::read_hint(game.rules.hint(game.table)));
+            if (actions.empty()) break;
+            game_test::apply(game, actions.front());
+        }
+        if (game.state != GameState::Lost) continue;
+        EXPECT_EQ(game_test::read_hint(game.rules.hint(game.table)).kind, game_test::HintAction::Kind::Over)
+            << "seed " << seed << ": " << game.rules.hint(game.table);
     }
 }
 

@@ -459,7 +459,11 @@ TEST(Spider, NoMovesIsSaidOnlyOnceTheGameHasEnded) {
         game.test_end_of_game();
         const std::string hint = game.rules.hint(game.table);
         if (game.state == GameState::Playing) {
-            EXPECT_TRUE(game_test::play_move_hint(game, hint)) << "position " << i << ": " << hint;
+            // In play, the hint names a move, or says it sees nothing useful
+            // where the search runs out of room before it can tell.
+            if (hint != "Nothing useful is in sight, but the game can still go on: try a move of your own.") {
+                EXPECT_TRUE(game_test::play_move_hint(game, hint)) << "position " << i << ": " << hint;
+            }
         } else {
             EXPECT_EQ(game.state, GameState::Lost) << "position " << i;
             EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.") << "position " << i;

@@ -110,7 +110,11 @@ TEST(SpiderThreeDecks, NoMovesIsSaidOnlyOnceTheGameHasEnded) {
     game.test_end_of_game();
     const std::string hint = game.rules.hint(game.table);
     if (game.state == GameState::Playing) {
-        EXPECT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+        // In play, the hint names a move, or says it sees nothing useful
+        // where the search runs out of room before it can tell.
+        if (hint != "Nothing useful is in sight, but the game can still go on: try a move of your own.") {
+            EXPECT_TRUE(game_test::play_move_hint(game, hint)) << hint;
+        }
     } else {
         EXPECT_EQ(game.state, GameState::Lost);
         EXPECT_EQ(hint, "No moves are left. Undo some moves or start a new game.");

@@ -252,4 +252,18 @@ TEST(Valentine, HintsNeverComeRound) {
     }
 }
 
+// Deal 215 ends after its first turn and redeal. The card knows no forced
+// loss, but the end is no reading of the past: every position play can
+// reach from there is seen, and none scores higher, so none is won.
+TEST(Valentine, Deal215EndsWhereNoPositionPlayCanReachScoresHigher) {
+    Game game = open("valentine", 215);
+    game.deal();
+    game.deal();
+    ASSERT_EQ(game.state, GameState::Lost);
+    game_test::Progress score{game_test::Progress::Kind::Score, {}, {}};
+    score.bind(game);
+    const game_test::SearchResult up = game_test::search_progress(game, score, 20000);
+    EXPECT_EQ(up.answer, game_test::Answer::No) << up.nodes << " positions\n" << game_test::show(game.table);
+}
+
 }  // namespace
