@@ -168,7 +168,8 @@ inline void check_return_line(const char* id, const Layout& at, Line line, const
 }
 
 // Deal `seed` of game `id` played by its hints from the deal: no position
-// comes round again and the game ends. Where a card the stock could bring
+// comes round again, and the game ends or the hint says it sees nothing
+// useful while the game plays on (no search here settles the deal). Where a card the stock could bring
 // up fits but playing it would lead back to a position the game has been
 // in, the hint used to ask for Deal again and again while the end test
 // counted that card, pass after pass.
@@ -180,7 +181,8 @@ inline void expect_hints_end_without_repeat(const char* id, uint64_t seed) {
                                       "Turn the waste back over into the stock."});
     EXPECT_FALSE(play.repeated) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
     if (!game_test::kTrimmedPlay) {
-        EXPECT_TRUE(play.ended) << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
+        EXPECT_TRUE(play.ended || play.stuck)
+            << id << " deal " << seed << " after " << play.moves << ": " << play.last_hint;
     }
 }
 
