@@ -4,7 +4,7 @@
 // Lost and Won, how many of the Lost positions fc-solve solved (refuted: a
 // winnable position called Lost), and those it could not settle within its
 // iterations; then each refuted position: the seed, the line of play and
-// fc-solve's line replayed on our table.
+// whether fc-solve's line wins on our table (also on stderr as it is found).
 //
 //   oracle_sweep [--seeds FIRST-LAST] [--plays N] [--steps N] [--iterations N] [game ...]
 //
@@ -100,12 +100,15 @@ int main(int argc, char** argv) {
                 if (sol.verdict != fc_oracle::Solution::Verdict::Solved) continue;
                 ++t.refuted;
                 const fc_oracle::Refutation r = fc_oracle::refute(game, sol);
-                refutations += id + " seed " + std::to_string(seed) + " line " + std::to_string(line) + ": Lost after " +
+                std::string refutation = id + " seed " + std::to_string(seed) + " line " + std::to_string(line) + ": Lost after " +
                                std::to_string(play.moves.size()) + " moves; fc-solve's " +
                                std::to_string(sol.moves.size()) + " moves " + (r.won ? "win" : "do not win") +
                                " on our table" + (r.fault.empty() ? "" : " (" + r.fault + ")") + "\n  moves:";
-                for (const std::string& m : play.moves) refutations += " [" + m + "]";
-                refutations += "\n" + position;
+                for (const std::string& m : play.moves) refutation += " [" + m + "]";
+                refutation += "\n" + position;
+                // At once, so that a sweep cut short keeps what it found.
+                std::fprintf(stderr, "refuted: %s", refutation.c_str());
+                refutations += refutation;
             }
         std::printf("%-20s %7d %7d %7d %8d %8d\n", id.c_str(), t.plays, t.lost, t.won, t.refuted, t.unknown);
         std::fflush(stdout);

@@ -5,6 +5,7 @@
 // plainly, and with such back-and-forth pairs inserted at some of its
 // positions, as a player parks a card in a cell and takes it back; the two
 // games are compared at every position both reach, and at the end.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,10 @@ constexpr uint64_t kSeeds = 3;
 constexpr int kSteps = 40;
 constexpr int kPairs = 4;
 #endif
+// A line also stops once the two games have tried this many candidate
+// actions to list their legal moves: the games with some fifty piles to
+// drag between (Accordion, Gaps, Maze) try thousands per position.
+constexpr size_t kCandidateBudget = 30000;
 // How many of a position's drags are tried for one that comes back exactly.
 constexpr int kPairTries = 12;
 
@@ -81,6 +86,12 @@ struct Lines {
     }
 };
 
+// The legal steps of the position, counting the candidate actions tried.
+std::vector<Step> listed(Game& game, size_t& tried) {
+    tried += game_test::candidate_actions(game).size();
+    return game_test::legal_steps(game);
+}
+
 std::set<std::string> action_set(const std::vector<Action>& actions, const Table& table) {
     std::set<std::string> out;
     for (const Action& a : actions) out.insert(game_test::describe(a, table));
@@ -90,7 +101,7 @@ std::set<std::string> action_set(const std::vector<Action>& actions, const Table
 // Compares the two games, which stand on the same position: a failure names
 // what differs. False when they differ.
 bool same_verdict(Game& plain, Game& twisty, const Lines& lines, const std::vector<Action>& plain_actions,
-                  const char* where) {
+                  const char* where, size_t& tried) {
     const std::string key = game_test::search_key(plain);
     if (key != game_test::search_key(twisty)) {
         ADD_FAILURE() << where << ": the two lines reach different positions: " << lines.text() << "\n  plain:\n"
@@ -99,7 +110,9 @@ bool same_verdict(Game& plain, Game& twisty, const Lines& lines, const std::vect
         return false;
     }
     const std::set<std::string> a = action_set(plain_actions, plain.table);
-    const std::set<std::string> b = action_set(game_test::legal_actions(twisty), twisty.table);
+    std::vector<Action> twisty_actions;
+    for (const Step& s : listed(twisty, tried)) twisty_actions.push_back(s.action);
+    const std::set<std::string> b = action_set(twisty_actions, twisty.table);
     std::string differ;
     if (plain.state != twisty.state)
         differ += std::string("\n  state: ") + state_name(plain.state) + " plainly, " + state_name(twisty.state) +
@@ -154,9 +167,12 @@ bool insert_pair(Game& twisty, std::vector<Step>& steps, std::mt19937& rng, Line
 
 // Plays one seed's random line plainly and with pairs inserted, comparing at
 // every position.
-void play_twice(const std::string& id, uint64_t seed) {
-    Game plain = game_test::open(id, seed);
-    Game twisty = game_test::open(id, seed);
+void play_twice(const std::string& id, uint64_t seed, scheme::Loader loader = rules::source) {
+    auto opened = Game::open(id, seed, loader);
+    auto opened_twice = Game::open(id, seed, loader);
+    ASSERT_TRUE(opened && opened_twice) << id;
+    Game plain = opened.take();
+    Game twisty = opened_twice.take();
     for (Game* g : {&plain, &twisty}) {
         game_test::run_delayed(*g);
         g->start_playing();
@@ -168,22 +184,23 @@ void play_twice(const std::string& id, uint64_t seed) {
     std::mt19937 rng(static_cast<uint32_t>(seed * 104729 + 7));
     Lines lines{id, seed, {}, {}};
     int pairs = 0;
+    size_t tried = 0;
     for (int step = 0; step <= kSteps; ++step) {
-        std::vector<Step> steps = game_test::legal_steps(plain);
+        std::vector<Step> steps = listed(plain, tried);
         std::vector<Action> actions;
         for (const Step& s : steps) actions.push_back(s.action);
-        if (!same_verdict(plain, twisty, lines, actions, ("after " + std::to_string(step) + " moves").c_str()))
+        if (!same_verdict(plain, twisty, lines, actions, ("after " + std::to_string(step) + " moves").c_str(), tried))
             return;
-        if (ended(plain) || steps.empty() || step == kSteps) return;
+        if (ended(plain) || steps.empty() || step == kSteps || tried > kCandidateBudget) return;
         // Now and then a card there and back, then the same position again.
         if (pairs < kPairs && rng() % 3 == 0) {
-            std::vector<Step> twisty_steps = game_test::legal_steps(twisty);
+            std::vector<Step> twisty_steps = listed(twisty, tried);
             const size_t before = lines.twisty.size();
             if (!insert_pair(twisty, twisty_steps, rng, lines)) return;
             if (lines.twisty.size() > before) {
                 ++pairs;
                 if (!same_verdict(plain, twisty, lines, actions,
-                                  ("after " + std::to_string(step) + " moves and a move there and back").c_str()))
+                                  ("after " + std::to_string(step) + " moves and a move there and back").c_str(), tried))
                     return;
             }
         }
@@ -197,10 +214,32 @@ void play_twice(const std::string& id, uint64_t seed) {
         const std::string move = game_test::describe(a, plain.table);
         lines.plain.push_back(move);
         lines.twisty.push_back(move);
+        // A redeal shuffles with the game's random numbers, which the
+        // moves tried on the way have used more often in one game than in
+        // the other: the same numbers for both.
+        twisty.rules.host().rng = plain.rules.host().rng;
         game_test::apply(plain, a);
         game_test::apply(twisty, a);
     }
 }
+
+#ifndef VORNELLE_SANITIZE
+// A FreeCell whose end test counts its own calls, one per move, and ends the
+// game after the twelfth: a verdict that reads how many moves were made.
+// The moves there and back make the count differ at the same position.
+TEST(GameHistoryCheck, FindsAnEndTestThatCountsMoves) {
+    auto loader = [](std::string_view name) {
+        std::optional<std::string> text = rules::source(name);
+        if (text && name.find("freecell") != std::string_view::npos)
+            *text += "(define end-tests 0) (define plain-rule rule)"
+                     "(define (rule name) (if (eq? name 'goes-on?)"
+                     "  (begin (set! end-tests (+ end-tests 1)) (if (> end-tests 12) (lambda () #f) (plain-rule name)))"
+                     "  (plain-rule name)))";
+        return text;
+    };
+    EXPECT_NONFATAL_FAILURE(play_twice("freecell", 1, loader), "another verdict");
+}
+#endif
 
 class GameHistory : public testing::TestWithParam<std::string> {};
 
