@@ -10,10 +10,13 @@
 //
 // --plays is the number of random lines per seed (line numbers differ from
 // seed to seed, so every play is its own); the default games are all six.
+// The plays go in rounds, one line of every seed and game each, with the
+// table so far printed after every round.
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,13 +76,15 @@ int main(int argc, char** argv) {
     }
     if (games.empty())
         for (const fc_oracle::Preset& p : fc_oracle::presets()) games.push_back(p.game);
-    std::printf("%-20s %7s %7s %7s %8s %8s\n", "game", "plays", "Lost", "Won", "refuted", "unknown");
-    std::fflush(stdout);
+    // Round by round: each round plays one line of every seed of every game,
+    // and the table so far is printed after it, so a sweep cut short still
+    // covers every seed and game.
+    std::map<std::string, Tally> tally;
     std::string refutations;
-    for (const std::string& id : games) {
-        Tally t;
+    for (long k = 0; k < plays; ++k) {
         for (uint64_t seed = first; seed <= last; ++seed)
-            for (long k = 0; k < plays; ++k) {
+            for (const std::string& id : games) {
+                Tally& t = tally[id];
                 const uint64_t line = seed * 100003 + static_cast<uint64_t>(k);
                 auto opened = Game::open(id, seed);
                 if (!opened) return 1;
@@ -100,17 +105,23 @@ int main(int argc, char** argv) {
                 if (sol.verdict != fc_oracle::Solution::Verdict::Solved) continue;
                 ++t.refuted;
                 const fc_oracle::Refutation r = fc_oracle::refute(game, sol);
-                std::string refutation = id + " seed " + std::to_string(seed) + " line " + std::to_string(line) + ": Lost after " +
-                               std::to_string(play.moves.size()) + " moves; fc-solve's " +
-                               std::to_string(sol.moves.size()) + " moves " + (r.won ? "win" : "do not win") +
-                               " on our table" + (r.fault.empty() ? "" : " (" + r.fault + ")") + "\n  moves:";
+                std::string refutation = id + " seed " + std::to_string(seed) + " line " + std::to_string(line) +
+                                         ": Lost after " + std::to_string(play.moves.size()) + " moves; fc-solve's " +
+                                         std::to_string(sol.moves.size()) + " moves " +
+                                         (r.won ? "win" : "do not win") + " on our table" +
+                                         (r.fault.empty() ? "" : " (" + r.fault + ")") + "\n  moves:";
                 for (const std::string& m : play.moves) refutation += " [" + m + "]";
                 refutation += "\n" + position;
                 // At once, so that a sweep cut short keeps what it found.
                 std::fprintf(stderr, "refuted: %s", refutation.c_str());
                 refutations += refutation;
             }
-        std::printf("%-20s %7d %7d %7d %8d %8d\n", id.c_str(), t.plays, t.lost, t.won, t.refuted, t.unknown);
+        std::printf("after round %ld of %ld (seeds %lu-%lu):\n%-20s %7s %7s %7s %8s %8s\n", k + 1, plays, first, last,
+                    "game", "plays", "Lost", "Won", "refuted", "unknown");
+        for (const std::string& id : games) {
+            const Tally& t = tally[id];
+            std::printf("%-20s %7d %7d %7d %8d %8d\n", id.c_str(), t.plays, t.lost, t.won, t.refuted, t.unknown);
+        }
         std::fflush(stdout);
     }
     if (!refutations.empty()) std::printf("\nRefuted positions:\n%s", refutations.c_str());

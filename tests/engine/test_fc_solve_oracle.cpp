@@ -75,6 +75,9 @@ class FcSolveOracle : public testing::TestWithParam<std::string> {};
 
 // A deal fc-solve solves from the start plays to Won move by move.
 TEST_P(FcSolveOracle, ASolutionOfTheDealPlaysToWon) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "a solution is a hundred moves, each with its end test; the random plays take the same paths";
+#endif
     ASSERT_TRUE(fc_oracle::installed());
     const std::string id = GetParam();
     int solved = 0;
@@ -94,7 +97,8 @@ TEST_P(FcSolveOracle, ASolutionOfTheDealPlaysToWon) {
                                               << " drags:\n" << testing::PrintToString(drags) << "\n"
                                               << game_test::show(game.table);
     }
-    RecordProperty("solved", solved);
+    // Most deals of these games are won; fc-solve solves them in a blink.
+    EXPECT_GT(solved, 0) << id << ": fc-solve solved none of the first " << kDeals << " deals";
 }
 
 // Random play to the end; where our game calls the position Lost, fc-solve
@@ -102,11 +106,13 @@ TEST_P(FcSolveOracle, ASolutionOfTheDealPlaysToWon) {
 TEST_P(FcSolveOracle, NoPositionCalledLostHasASolution) {
     ASSERT_TRUE(fc_oracle::installed());
     const std::string id = GetParam();
+    int lost = 0;
     for (uint64_t line = 1; line <= kPlays; ++line) {
         const uint64_t seed = 1 + (line - 1) % 40;
         Game game = game_test::open(id, seed);
         const fc_oracle::RandomPlay play = fc_oracle::play_random(game, line, kPlaySteps);
         if (game.state != GameState::Lost) continue;
+        ++lost;
         const std::string position = game_test::show(game.table);
         const std::string board = fc_oracle::board_text(game.table, fc_oracle::Layout(game));
         const fc_oracle::Solution sol = fc_oracle::solve(fc_oracle::preset_of(id), board, kIterations);
@@ -123,6 +129,11 @@ TEST_P(FcSolveOracle, NoPositionCalledLostHasASolution) {
                       << "\n  moves:" << moves << "\n  position:\n"
                       << position << "  fc-solve's line on our table:" << line_won;
     }
+#ifndef VORNELLE_SANITIZE
+    // Random play of these games nearly always ends Lost: a check of none
+    // would check nothing.
+    EXPECT_GT(lost, 0) << id << ": no random play ended Lost";
+#endif
 }
 
 std::string test_name(const testing::TestParamInfo<std::string>& info) {

@@ -41,7 +41,11 @@ constexpr int kPairs = 4;
 // A line also stops once the two games have tried this many candidate
 // actions to list their legal moves: the games with some fifty piles to
 // drag between (Accordion, Gaps, Maze) try thousands per position.
+#ifdef VORNELLE_SANITIZE
+constexpr size_t kCandidateBudget = 2000;
+#else
 constexpr size_t kCandidateBudget = 30000;
+#endif
 // How many of a position's drags are tried for one that comes back exactly.
 constexpr int kPairTries = 12;
 
