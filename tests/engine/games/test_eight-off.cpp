@@ -306,8 +306,8 @@ TEST(EightOff, HintsNeverSayNoMovesWhileALineHomeIsLeft) {
     for (uint64_t seed : {30u, 40u, 41u, 49u, 50u}) game_test::expect_honest_end("eight-off", seed, 200, 2000);
 }
 
-// Deal 29 after seven moves, one card put in a cell and back: no card home
-// and one move left. The end test once read the history and ended the deal
+// Deal 29 after seven moves, the last two a card from a cell onto a pile
+// and back: every cell full, no card home, and one move left. The end test once read the history and ended the deal
 // Lost there; fc-solve wins it from there, and its line plays to Won on our
 // table.
 TEST(EightOff, APositionReachedByMovesThereAndBackPlaysOnAndIsWon) {

@@ -327,9 +327,9 @@ TEST(FreeCell, HintsNeverSayNoMovesWhileTheGameGoesOn) {
     game_test::expect_honest_end("freecell", 67, 300, 3000);
 }
 
-// Deal 35 after thirteen moves, the eight of spades put in a cell and back
-// twice on the way: cells full, five cards home, one move left, the eight
-// back onto the nine of hearts. The end test once read the history and
+// Deal 35 after thirteen moves, a card put in a cell and taken back twice
+// on the way: cells full, five cards home, one move left, the eight of
+// spades from its cell back onto the nine of hearts. The end test once read the history and
 // called every move there a return, so the deal ended Lost; fc-solve wins it
 // from there, and its line plays to Won on our table.
 TEST(FreeCell, APositionReachedByMovesThereAndBackPlaysOnAndIsWon) {
