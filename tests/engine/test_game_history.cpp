@@ -203,9 +203,8 @@ void play_twice(const std::string& id, uint64_t seed, scheme::Loader loader = ru
             if (!insert_pair(twisty, twisty_steps, rng, lines)) return;
             if (lines.twisty.size() > before) {
                 ++pairs;
-                if (!same_verdict(plain, twisty, lines, actions,
-                                  ("after " + std::to_string(step) + " moves and a move there and back").c_str(), tried))
-                    return;
+                const std::string where = "after " + std::to_string(step) + " moves and a move there and back";
+                if (!same_verdict(plain, twisty, lines, actions, where.c_str(), tried)) return;
             }
         }
         // Half the time a move that makes progress, when one does.
@@ -213,7 +212,8 @@ void play_twice(const std::string& id, uint64_t seed, scheme::Loader loader = ru
         std::vector<const Step*> gains;
         for (const Step& s : steps)
             if (s.state == GameState::Won || progress_of(foundations, s.after.table) > now) gains.push_back(&s);
-        const Step& pick = !gains.empty() && rng() % 2 == 0 ? *gains[rng() % gains.size()] : steps[rng() % steps.size()];
+        const bool lean = !gains.empty() && rng() % 2 == 0;
+        const Step& pick = lean ? *gains[rng() % gains.size()] : steps[rng() % steps.size()];
         const Action a = pick.action;
         const std::string move = game_test::describe(a, plain.table);
         lines.plain.push_back(move);

@@ -339,7 +339,9 @@ TEST(FreeCell, APositionReachedByMovesThereAndBackPlaysOnAndIsWon) {
     Game game = open("freecell", 35);
     game_test::run_delayed(game);
     game.start_playing();
-    ASSERT_EQ(fc_oracle::play_drags(game, "d:14:5:0 d:15:5:13 d:14:4:1 d:9:5:2 d:13:6:3 d:3:0:13 d:13:6:3 d:3:0:13 d:12:5:3 d:11:6:10 d:8:6:5 d:1:0:9 d:9:5:1"), "");
+    ASSERT_EQ(fc_oracle::play_drags(game, "d:14:5:0 d:15:5:13 d:14:4:1 d:9:5:2 d:13:6:3 d:3:0:13 d:13:6:3 "
+                                          "d:3:0:13 d:12:5:3 d:11:6:10 d:8:6:5 d:1:0:9 d:9:5:1"),
+              "");
     EXPECT_EQ(game.state, GameState::Playing) << game_test::show(game.table);
     ASSERT_TRUE(fc_oracle::installed()) << "tools/setup.sh installs freecell-solver-bin";
     const fc_oracle::Solution sol = fc_oracle::solve(
