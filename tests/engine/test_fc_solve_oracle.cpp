@@ -29,14 +29,14 @@ constexpr int kPlaySteps = 300;
 // solve within a few thousand.
 constexpr long kIterations = 200000;
 
-TEST(FcSolveOracle, IsInstalled) {
+TEST(FcSolve, IsInstalled) {
     EXPECT_TRUE(fc_oracle::installed()) << "fc-solve is missing: tools/setup.sh installs freecell-solver-bin";
 }
 
 // The board text fc-solve reads: foundations by suit, cells in order, each
 // tableau pile bottom first; and its solution read back move by move with
 // the cards each move takes.
-TEST(FcSolveOracle, WritesTheBoardAndReadsTheMovesBack) {
+TEST(FcSolve, WritesTheBoardAndReadsTheMovesBack) {
     Game game = game_test::open("freecell", 1);
     game_test::clear_table(game);
     game_test::set_piles(game, {{1, "KD"}, {4, "AC 2C"}, {6, "AH"}, {8, "10S 9H"}, {9, "3C"}});
