@@ -4,6 +4,7 @@
 // and back on the way) has a solution. The sweep over thousands of plays is
 // bench/engine/bench_oracle_sweep.cpp; here each game gets a few deals and a
 // few dozen plays, some seconds of work.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,13 +104,14 @@ TEST_P(FcSolveOracle, ASolutionOfTheDealPlaysToWon) {
 
 // Random play to the end; where our game calls the position Lost, fc-solve
 // finds no solution. One it finds is played on the same position to show it.
-TEST_P(FcSolveOracle, NoPositionCalledLostHasASolution) {
+void check_lost_plays(const std::string& id, scheme::Loader loader = rules::source, uint64_t plays = kPlays) {
     ASSERT_TRUE(fc_oracle::installed());
-    const std::string id = GetParam();
     int lost = 0;
-    for (uint64_t line = 1; line <= kPlays; ++line) {
+    for (uint64_t line = 1; line <= plays; ++line) {
         const uint64_t seed = 1 + (line - 1) % 40;
-        Game game = game_test::open(id, seed);
+        auto opened = Game::open(id, seed, loader);
+        ASSERT_TRUE(opened) << id;
+        Game game = opened.take();
         const fc_oracle::RandomPlay play = fc_oracle::play_random(game, line, kPlaySteps);
         if (game.state != GameState::Lost) continue;
         ++lost;
@@ -135,6 +137,25 @@ TEST_P(FcSolveOracle, NoPositionCalledLostHasASolution) {
     EXPECT_GT(lost, 0) << id << ": no random play ended Lost";
 #endif
 }
+
+TEST_P(FcSolveOracle, NoPositionCalledLostHasASolution) { check_lost_plays(GetParam()); }
+
+#ifndef VORNELLE_SANITIZE
+// A FreeCell whose end test gives up after its twentieth call, one per move:
+// fc-solve solves such positions, and the check says so.
+TEST(FcSolve, RefutesALossDeclaredTooSoon) {
+    auto loader = [](std::string_view name) {
+        std::optional<std::string> text = rules::source(name);
+        if (text && name.find("freecell") != std::string_view::npos)
+            *text += "(define end-tests 0) (define plain-rule rule)"
+                     "(define (rule name) (if (eq? name 'goes-on?)"
+                     "  (begin (set! end-tests (+ end-tests 1)) (if (> end-tests 20) (lambda () #f) (plain-rule name)))"
+                     "  (plain-rule name)))";
+        return text;
+    };
+    EXPECT_NONFATAL_FAILURE(check_lost_plays("freecell", loader, 1), "yet fc-solve solves it");
+}
+#endif
 
 std::string test_name(const testing::TestParamInfo<std::string>& info) {
     std::string name;
