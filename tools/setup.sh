@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-cantarell
     zlib1g-dev
+    freecell-solver-bin  # fc-solve, which judges the solitaire tests
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "fc_solve_oracle.h"
 #include "game_fixture.h"
 #include "hint_follow.h"
 #include "hint_play.h"
@@ -304,6 +305,28 @@ TEST(EightOff, HintsNameLegalMoves) {
 TEST(EightOff, HintsNeverSayNoMovesWhileALineHomeIsLeft) {
     if (game_test::kTrimmedPlay) return;  // most of these deals take sixty hints or more
     for (uint64_t seed : {30u, 40u, 41u, 49u, 50u}) game_test::expect_honest_end("eight-off", seed, 200, 2000);
+}
+
+// Deal 29 after seven moves, the last two a card from a cell onto a pile
+// and back: every cell full, no card home, and one move left. The end test once read the history and ended the deal
+// Lost there; fc-solve wins it from there, and its line plays to Won on our
+// table.
+TEST(EightOff, APositionReachedByMovesThereAndBackPlaysOnAndIsWon) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "the solver's line runs the end test after each of some hundred moves";
+#endif
+    Game game = open("eight-off", 29);
+    game_test::run_delayed(game);
+    game.start_playing();
+    ASSERT_EQ(fc_oracle::play_drags(game, "d:19:5:8 d:12:5:9 d:17:5:14 d:16:5:10 d:19:4:11 d:5:0:12 d:12:5:5"), "");
+    EXPECT_EQ(game.state, GameState::Playing) << game_test::show(game.table);
+    ASSERT_TRUE(fc_oracle::installed()) << "tools/setup.sh installs freecell-solver-bin";
+    const fc_oracle::Solution sol = fc_oracle::solve(
+        fc_oracle::preset_of("eight-off"), fc_oracle::board_text(game.table, fc_oracle::Layout(game)), 200000);
+    ASSERT_EQ(sol.verdict, fc_oracle::Solution::Verdict::Solved) << sol.error;
+    std::vector<std::string> drags;
+    EXPECT_EQ(fc_oracle::replay(game, sol.moves, drags), "");
+    EXPECT_EQ(game.state, GameState::Won) << testing::PrintToString(drags) << "\n" << game_test::show(game.table);
 }
 
 }  // namespace

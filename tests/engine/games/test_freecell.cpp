@@ -2,6 +2,7 @@
 // hint look ahead for the next card that can go home.
 #include <gtest/gtest.h>
 
+#include "fc_solve_oracle.h"
 #include "game_fixture.h"
 #include "game_search.h"
 #include "hint_follow.h"
@@ -320,6 +321,31 @@ TEST(FreeCell, HintsNeverSayNoMovesWhileTheGameGoesOn) {
     GTEST_SKIP() << "some ninety hints, each searching its whole cap";
 #endif
     game_test::expect_honest_end("freecell", 67, 300, 3000);
+}
+
+// Deal 35 after thirteen moves, a card put in a cell and taken back twice
+// on the way: cells full, five cards home, one move left, the eight of
+// spades from its cell back onto the nine of hearts. The end test once read the history and
+// called every move there a return, so the deal ended Lost; fc-solve wins it
+// from there, and its line plays to Won on our table.
+TEST(FreeCell, APositionReachedByMovesThereAndBackPlaysOnAndIsWon) {
+#ifdef VORNELLE_SANITIZE
+    GTEST_SKIP() << "the solver's line runs the end test after each of some hundred moves";
+#endif
+    Game game = open("freecell", 35);
+    game_test::run_delayed(game);
+    game.start_playing();
+    ASSERT_EQ(fc_oracle::play_drags(game, "d:14:5:0 d:15:5:13 d:14:4:1 d:9:5:2 d:13:6:3 d:3:0:13 d:13:6:3 "
+                                          "d:3:0:13 d:12:5:3 d:11:6:10 d:8:6:5 d:1:0:9 d:9:5:1"),
+              "");
+    EXPECT_EQ(game.state, GameState::Playing) << game_test::show(game.table);
+    ASSERT_TRUE(fc_oracle::installed()) << "tools/setup.sh installs freecell-solver-bin";
+    const fc_oracle::Solution sol = fc_oracle::solve(
+        fc_oracle::preset_of("freecell"), fc_oracle::board_text(game.table, fc_oracle::Layout(game)), 200000);
+    ASSERT_EQ(sol.verdict, fc_oracle::Solution::Verdict::Solved) << sol.error;
+    std::vector<std::string> drags;
+    EXPECT_EQ(fc_oracle::replay(game, sol.moves, drags), "");
+    EXPECT_EQ(game.state, GameState::Won) << testing::PrintToString(drags) << "\n" << game_test::show(game.table);
 }
 
 }  // namespace
