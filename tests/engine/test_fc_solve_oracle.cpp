@@ -147,10 +147,11 @@ TEST(FcSolve, RefutesALossDeclaredTooSoon) {
     auto loader = [](std::string_view name) {
         std::optional<std::string> text = rules::source(name);
         if (text && name.find("freecell") != std::string_view::npos)
-            *text += "(define end-tests 0) (define plain-rule rule)"
-                     "(define (rule name) (if (eq? name 'goes-on?)"
-                     "  (begin (set! end-tests (+ end-tests 1)) (if (> end-tests 20) (lambda () #f) (plain-rule name)))"
-                     "  (plain-rule name)))";
+            *text += "(define end-tests 0) (define plain-game-over game-over)"
+                     "(define (game-over)"
+                     "  (set! end-tests (+ end-tests 1))"
+                     "  (and (<= end-tests 20) (plain-game-over)))"
+                     "(set-lambda! 'game-over game-over)";
         return text;
     };
     EXPECT_NONFATAL_FAILURE(check_lost_plays("freecell", loader, 1), "yet fc-solve solves it");

@@ -234,10 +234,11 @@ TEST(GameHistoryCheck, FindsAnEndTestThatCountsMoves) {
     auto loader = [](std::string_view name) {
         std::optional<std::string> text = rules::source(name);
         if (text && name.find("freecell") != std::string_view::npos)
-            *text += "(define end-tests 0) (define plain-rule rule)"
-                     "(define (rule name) (if (eq? name 'goes-on?)"
-                     "  (begin (set! end-tests (+ end-tests 1)) (if (> end-tests 12) (lambda () #f) (plain-rule name)))"
-                     "  (plain-rule name)))";
+            *text += "(define end-tests 0) (define plain-game-over game-over)"
+                     "(define (game-over)"
+                     "  (set! end-tests (+ end-tests 1))"
+                     "  (and (<= end-tests 12) (plain-game-over)))"
+                     "(set-lambda! 'game-over game-over)";
         return text;
     };
     EXPECT_NONFATAL_FAILURE(play_twice("freecell", 1, loader), "another verdict");
